@@ -48,7 +48,7 @@ void Application::RegisterScenes(engine::Engine& engine) {
     // The game's scenes are registered here as they are built; the first one starts.
     engine.scenes().Register("Startup", 0, nullptr, 0.0f);
     engine.scenes().LoadScene(0);
-    engine.Frame(0.0f);
+    engine.scenes().ApplyPendingLoad();
 }
 
 bool Application::FrameBudgetSpent(long long frame) const {
