@@ -47,12 +47,12 @@ bool CharacterMotor::Walkable(glm::vec3 normal) const {
     return normal.y >= std::cos(glm::radians(shape_.slopeLimit)) - 1e-4f;
 }
 
-void CharacterMotor::Record(const WorldHit& hit, glm::vec3 direction, float length, Pass pass) {
+void CharacterMotor::Record(const SweepHit& hit, glm::vec3 direction, float length, Pass pass) {
     contacts_.push_back({hit.body, hit.point, hit.normal, direction, length});
     if (hit.normal.y <= kCeiling)
         flags_ |= CollisionFlags::Above;
     else if ((pass == Pass::Down && hit.normal.y > 0) ||
-             (pass == Pass::Side && Walkable(hit.normal)))
+             (pass == Pass::Side && Walkable(hit.surfaceNormal)))
         flags_ |= CollisionFlags::Below;
     else if (pass != Pass::Up)
         flags_ |= CollisionFlags::Sides;
@@ -82,13 +82,13 @@ CharacterMotor::SlideResult CharacterMotor::Slide(glm::vec3& position, glm::vec3
         Record(*hit, direction, length, pass);
         glm::vec3 normal = hit->normal;
         if (pass == Pass::Down && normal.y > 0) {
-            if (Walkable(normal)) {
+            if (Walkable(hit->surfaceNormal)) {
                 result.walkableGround = true;
                 break; // standing: no creeping down walkable slopes
             }
             result.steepGround = true;
         }
-        if (pass == Pass::Side && normal.y > 0 && !Walkable(normal)) {
+        if (pass == Pass::Side && normal.y > 0 && !Walkable(hit->surfaceNormal)) {
             // A steep slope met sideways is a wall: it must not be climbed by sliding.
             glm::vec3 flat(normal.x, 0.0f, normal.z);
             if (glm::length(flat) > 1e-4f)

@@ -62,7 +62,7 @@ private:
     SlideResult Slide(glm::vec3& position, glm::vec3 motion, Pass pass);
     float Lift(glm::vec3& position);
     void MoveFrom(glm::vec3 start, glm::vec3 motion, bool allowStep);
-    void Record(const WorldHit& hit, glm::vec3 direction, float length, Pass pass);
+    void Record(const SweepHit& hit, glm::vec3 direction, float length, Pass pass);
     bool Walkable(glm::vec3 normal) const;
     Pose PoseAt(glm::vec3 position) const;
 

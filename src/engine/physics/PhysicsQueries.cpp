@@ -75,7 +75,7 @@ std::vector<WorldHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direc
     return hits;
 }
 
-static std::optional<WorldHit> Sweep(const PhysicsWorld::Impl& impl, const ConvexSweep& sweep,
+static std::optional<SweepHit> Sweep(const PhysicsWorld::Impl& impl, const ConvexSweep& sweep,
                                      float length, auto accepts) {
     btVector3 boxMin, boxMax;
     btTransform rotation(sweep.from.getRotation());
@@ -92,8 +92,13 @@ static std::optional<WorldHit> Sweep(const PhysicsWorld::Impl& impl, const Conve
                    });
     if (bestBody == nullptr)
         return std::nullopt;
-    return WorldHit{ToGlm(best.point), ToGlm(best.normal), best.fraction * length,
-                    const_cast<Body*>(bestBody)};
+    SweepHit hit;
+    hit.point = ToGlm(best.point);
+    hit.normal = ToGlm(best.normal);
+    hit.distance = best.fraction * length;
+    hit.body = const_cast<Body*>(bestBody);
+    hit.surfaceNormal = ToGlm(best.surfaceNormal);
+    return hit;
 }
 
 std::optional<WorldHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius,
@@ -105,11 +110,14 @@ std::optional<WorldHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius,
     btSphereShape sphere(radius);
     ConvexSweep sweep{&sphere, btTransform(btQuaternion::getIdentity(), ray.from),
                       btTransform(btQuaternion::getIdentity(), ray.to), false};
-    return Sweep(*impl_, sweep, ray.length,
-                 [&](const Body& body) { return Accepts(body, filter); });
+    auto hit =
+        Sweep(*impl_, sweep, ray.length, [&](const Body& body) { return Accepts(body, filter); });
+    if (!hit)
+        return std::nullopt;
+    return static_cast<WorldHit>(*hit);
 }
 
-std::optional<WorldHit> PhysicsWorld::SweepBody(const Body* body, const Pose& from,
+std::optional<SweepHit> PhysicsWorld::SweepBody(const Body* body, const Pose& from,
                                                 glm::vec3 motion) const {
     const float length = glm::length(motion);
     if (!(length > 0) || body->kind == ShapeKind::Mesh)

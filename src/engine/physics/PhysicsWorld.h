@@ -27,6 +27,12 @@ struct WorldHit {
     Body* body = nullptr;
 };
 
+struct SweepHit : WorldHit {
+    // The touched face's own normal: a capsule resting on a block's edge touches it with a
+    // leaning contact normal, while the face under it is flat.
+    glm::vec3 surfaceNormal{0.0f};
+};
+
 struct QueryFilter {
     LayerMask layerMask = Layers::kAll;
     bool ignoreTriggers = false;
@@ -86,7 +92,7 @@ public:
     // Sweeps the body's own shape from `from` along `motion` against the solid bodies its layer
     // collides with (not triggers, not itself). Touching or overlapping at the start is a hit at
     // distance 0 unless the motion leads away. The hit normal faces the swept body.
-    std::optional<WorldHit> SweepBody(const Body* body, const Pose& from, glm::vec3 motion) const;
+    std::optional<SweepHit> SweepBody(const Body* body, const Pose& from, glm::vec3 motion) const;
 
     int BodyCount() const;
 

@@ -2,6 +2,8 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <cmath>
+
 namespace engine::physics {
 namespace {
 
@@ -24,6 +26,7 @@ public:
         const btScalar farthest = n.dot(Support(n) - triangle[0]);
         if (nearest + n.dot(motion_) > kSlack || farthest < 0)
             return; // stops short of the plane, or wholly behind it
+        triangleNormal_ = n;
         btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
     }
 
@@ -34,6 +37,7 @@ public:
         m_hitFraction = fraction;
         normal_ = normal;
         point_ = point;
+        surface_ = triangleNormal_;
         found_ = true;
         return fraction;
     }
@@ -41,6 +45,7 @@ public:
     bool found_ = false;
     btVector3 normal_{0, 0, 0};
     btVector3 point_{0, 0, 0};
+    btVector3 surface_{0, 0, 0};
 
 private:
     static constexpr btScalar kSlack = 1e-3f;
@@ -53,6 +58,7 @@ private:
     }
 
     btVector3 motion_;
+    btVector3 triangleNormal_{0, 0, 0};
     bool startOverlapHits_;
 };
 
@@ -73,6 +79,7 @@ bool SweepMesh(const Body& body, const ConvexSweep& sweep, SweepResult& result) 
     result.fraction = cast.m_hitFraction;
     result.normal = (toWorld.getBasis() * cast.normal_).normalized();
     result.point = toWorld * cast.point_;
+    result.surfaceNormal = toWorld.getBasis() * cast.surface_;
     return true;
 }
 
@@ -93,6 +100,31 @@ struct ConvexResult : btCollisionWorld::ConvexResultCallback {
     btVector3 point{0, 0, 0};
 };
 
+// Of the box faces through the contact point, the one facing the motion most squarely.
+btVector3 BoxFace(const Body& body, const btVector3& point, const btVector3& motion) {
+    const btTransform& toWorld = body.object.getWorldTransform();
+    const btVector3 local = toWorld.invXform(point);
+    const btVector3 half =
+        static_cast<const btBoxShape*>(body.shape.get())->getHalfExtentsWithMargin();
+    btVector3 best(0, 0, 0);
+    btScalar bestFacing = BT_LARGE_FLOAT;
+    for (int a = 0; a < 3; ++a) {
+        for (btScalar sign : {-1.0f, 1.0f}) {
+            if (std::abs(local[a] - sign * half[a]) > 1e-2f)
+                continue;
+            btVector3 face(0, 0, 0);
+            face[a] = sign;
+            face = toWorld.getBasis() * face;
+            const btScalar facing = face.dot(motion);
+            if (facing < bestFacing) {
+                bestFacing = facing;
+                best = face;
+            }
+        }
+    }
+    return best;
+}
+
 bool SweepConvex(const Body& body, const ConvexSweep& sweep, SweepResult& result) {
     ConvexResult hit(sweep.startOverlapHits);
     hit.m_closestHitFraction = result.fraction;
@@ -104,6 +136,13 @@ bool SweepConvex(const Body& body, const ConvexSweep& sweep, SweepResult& result
     result.fraction = hit.m_closestHitFraction;
     result.normal = hit.normal;
     result.point = hit.point;
+    result.surfaceNormal = hit.normal;
+    if (body.kind == ShapeKind::Box) {
+        const btVector3 face =
+            BoxFace(body, hit.point, sweep.to.getOrigin() - sweep.from.getOrigin());
+        if (!face.isZero())
+            result.surfaceNormal = face;
+    }
     return true;
 }
 
@@ -117,6 +156,8 @@ bool SweepTestBody(const Body& body, const ConvexSweep& sweep, SweepResult& resu
     const btVector3 motion = sweep.to.getOrigin() - sweep.from.getOrigin();
     if (result.normal.dot(motion) > 0)
         result.normal = -result.normal;
+    if (result.surfaceNormal.dot(result.normal) < 0)
+        result.surfaceNormal = -result.surfaceNormal;
     return true;
 }
 

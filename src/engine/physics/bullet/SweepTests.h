@@ -18,6 +18,9 @@ struct SweepResult {
     float fraction = 1.0f;
     btVector3 normal{0, 0, 0}; // world space, facing the swept shape
     btVector3 point{0, 0, 0};  // world space
+    // The normal of the face touched (a mesh triangle, a box side); on an edge the contact
+    // normal leans between two faces while this stays the face's own.
+    btVector3 surfaceNormal{0, 0, 0};
 };
 
 // The earliest contact of the swept shape with one body; `result` is only replaced by an
