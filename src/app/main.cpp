@@ -1,15 +1,22 @@
-#include "engine/core/Log.h"
+#include "AppOptions.h"
+#include "Application.h"
 
 #include <cstdio>
-#include <cstring>
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("hatchling %s\n", HH_VERSION);
-            return 0;
-        }
+    std::string error;
+    auto options = app::ParseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "hatchling: %s\n%s", error.c_str(), app::HelpText().c_str());
+        return 2;
     }
-    engine::log::Info("app", "Hatchling Hills {}", HH_VERSION);
-    return 0;
+    if (options->showHelp) {
+        std::fputs(app::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (options->showVersion) {
+        std::printf("hatchling %s\n", HH_VERSION);
+        return 0;
+    }
+    return app::Application(std::move(*options)).Run();
 }

@@ -34,8 +34,12 @@ const char* LevelName(LogLevel level) {
 
 } // namespace
 
-void SetMinimumLevel(LogLevel level) { TheSink().minimum = level; }
-LogLevel MinimumLevel() { return TheSink().minimum; }
+void SetMinimumLevel(LogLevel level) {
+    TheSink().minimum = level;
+}
+LogLevel MinimumLevel() {
+    return TheSink().minimum;
+}
 
 void OpenFile(const std::filesystem::path& path) {
     Sink& sink = TheSink();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool showVersion = false;
+    bool showHelp = false;
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::int64_t> frames;
+    std::optional<std::uint64_t> seed;
+    // Game time each headless frame advances, so that seeded headless runs repeat exactly.
+    float headlessFrameSeconds = 1.0f / 60.0f;
+    std::optional<std::string> demo;
+    std::optional<std::string> screenshot;
+    // Words after the options, for tools such as "save dump FILE".
+    std::vector<std::string> command;
+};
+
+// Parses argv; on a mistake returns nothing and fills error.
+std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error);
+std::string HelpText();
+
+} // namespace app

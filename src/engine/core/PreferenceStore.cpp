@@ -1,0 +1,211 @@
+#include "engine/core/PreferenceStore.h"
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kHeader = "hatchling-preferences 1";
+
+// Keys and strings may hold tabs and line breaks; they are escaped so one entry is one line.
+std::string Escape(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+bool Unescape(std::string_view text, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size())
+            return false;
+        switch (text[i]) {
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
+
+void PreferenceStore::Load() {
+    std::error_code error;
+    if (!std::filesystem::exists(file_, error))
+        return;
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad() || !Parse(text.str())) {
+        values_.clear();
+        setAside_ = SetFileAside(file_, ".damaged");
+        log::Warning("preferences",
+                     "the preference file {} is damaged; it was moved to {} and the "
+                     "game starts with default settings",
+                     file_.string(), setAside_.string());
+    }
+}
+
+bool PreferenceStore::Parse(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line) || line != kHeader)
+        return false;
+    while (std::getline(lines, line)) {
+        if (line.empty())
+            continue;
+        std::size_t first = line.find('\t');
+        std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+        if (second == std::string::npos || first != 1)
+            return false;
+        std::string key;
+        if (!Unescape(std::string_view(line).substr(2, second - 2), key))
+            return false;
+        std::string_view raw = std::string_view(line).substr(second + 1);
+        switch (line[0]) {
+        case 'i': {
+            int value = 0;
+            if (!ParseNumber(raw, value))
+                return false;
+            values_[key] = value;
+            break;
+        }
+        case 'f': {
+            float value = 0.0f;
+            if (!ParseNumber(raw, value))
+                return false;
+            values_[key] = value;
+            break;
+        }
+        case 's': {
+            std::string value;
+            if (!Unescape(raw, value))
+                return false;
+            values_[key] = std::move(value);
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string PreferenceStore::Serialize() const {
+    std::string text(kHeader);
+    text += '\n';
+    for (const auto& [key, value] : values_) {
+        if (const int* integer = std::get_if<int>(&value))
+            text += fmt::format("i\t{}\t{}\n", Escape(key), *integer);
+        else if (const float* real = std::get_if<float>(&value))
+            text += fmt::format("f\t{}\t{}\n", Escape(key), *real);
+        else
+            text += fmt::format("s\t{}\t{}\n", Escape(key), Escape(std::get<std::string>(value)));
+    }
+    return text;
+}
+
+int PreferenceStore::GetInt(std::string_view key, int fallback) const {
+    auto found = values_.find(key);
+    if (found == values_.end())
+        return fallback;
+    const int* value = std::get_if<int>(&found->second);
+    return value ? *value : fallback;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
+    auto found = values_.find(key);
+    if (found == values_.end())
+        return fallback;
+    const float* value = std::get_if<float>(&found->second);
+    return value ? *value : fallback;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
+    auto found = values_.find(key);
+    if (found == values_.end())
+        return std::string(fallback);
+    const std::string* value = std::get_if<std::string>(&found->second);
+    return value ? *value : std::string(fallback);
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    values_[std::string(key)] = value;
+}
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    values_[std::string(key)] = value;
+}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    values_[std::string(key)] = std::string(value);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    if (auto found = values_.find(key); found != values_.end())
+        values_.erase(found);
+}
+
+void PreferenceStore::DeleteAll() {
+    values_.clear();
+}
+
+bool PreferenceStore::Flush() {
+    std::error_code error;
+    std::filesystem::create_directories(file_.parent_path(), error);
+    return WriteFileAtomically(file_, Serialize());
+}
+
+} // namespace engine

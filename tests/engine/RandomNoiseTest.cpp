@@ -1,0 +1,63 @@
+#include "engine/core/Noise.h"
+#include "engine/core/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+TEST(Random, IntegerRangeExcludesTheUpperBound) {
+    engine::Random::InitState(7);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i)
+        seen.insert(engine::Random::Range(-2, 3));
+    EXPECT_EQ(seen, (std::set<int>{-2, -1, 0, 1, 2}));
+    EXPECT_EQ(engine::Random::Range(5, 5), 5);
+    EXPECT_EQ(engine::Random::Range(5, 1), 5);
+}
+
+TEST(Random, RealRangeIncludesBothEnds) {
+    engine::Random::InitState(11);
+    float low = 1.0f;
+    float high = 0.0f;
+    for (int i = 0; i < 200000; ++i) {
+        float value = engine::Random::Range(0.0f, 1.0f);
+        ASSERT_GE(value, 0.0f);
+        ASSERT_LE(value, 1.0f);
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    EXPECT_LT(low, 1e-4f);
+    EXPECT_GT(high, 1.0f - 1e-4f);
+    EXPECT_EQ(engine::Random::Range(2.5f, 2.5f), 2.5f);
+}
+
+TEST(Random, SeedingRepeatsTheSequence) {
+    engine::Random::InitState(42);
+    int a = engine::Random::Range(0, 1000000);
+    float b = engine::Random::value();
+    engine::Random::InitState(42);
+    EXPECT_EQ(engine::Random::Range(0, 1000000), a);
+    EXPECT_EQ(engine::Random::value(), b);
+}
+
+TEST(PerlinNoise, IsDeterministicSmoothAndAboutZeroToOne) {
+    float low = 1.0f;
+    float high = 0.0f;
+    for (int x = -200; x < 200; ++x) {
+        for (int y = -50; y < 50; ++y) {
+            float fx = static_cast<float>(x) * 0.173f;
+            float fy = static_cast<float>(y) * 0.291f + 1337.0f;
+            float value = engine::PerlinNoise(fx, fy);
+            ASSERT_EQ(value, engine::PerlinNoise(fx, fy));
+            ASSERT_GE(value, -0.05f);
+            ASSERT_LE(value, 1.05f);
+            // Gradient noise changes little over a small step.
+            ASSERT_NEAR(value, engine::PerlinNoise(fx + 0.001f, fy), 0.01f);
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
+    }
+    EXPECT_LT(low, 0.25f);
+    EXPECT_GT(high, 0.75f);
+    EXPECT_EQ(engine::PerlinNoise(3.0f, -7.0f), 0.5f);
+}
