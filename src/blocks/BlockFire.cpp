@@ -79,12 +79,22 @@ MeshData* BlockFire::BlockData(RuVoxel::Chunk* chunk, int x, int y, int z, MeshD
 }
 
 // Everything else is the covered block's.
-bool BlockFire::IsWater() { return overrideBlock && overrideBlock->IsWater(); }
-bool BlockFire::IsTransparent() { return overrideBlock && overrideBlock->IsTransparent(); }
-bool BlockFire::ShouldCollide() { return !overrideBlock || overrideBlock->ShouldCollide(); }
-bool BlockFire::IsGrass() { return overrideBlock && overrideBlock->IsGrass(); }
+bool BlockFire::IsWater() {
+    return overrideBlock && overrideBlock->IsWater();
+}
+bool BlockFire::IsTransparent() {
+    return overrideBlock && overrideBlock->IsTransparent();
+}
+bool BlockFire::ShouldCollide() {
+    return !overrideBlock || overrideBlock->ShouldCollide();
+}
+bool BlockFire::IsGrass() {
+    return overrideBlock && overrideBlock->IsGrass();
+}
 // So a fire can be neither lit again nor spread into.
-bool BlockFire::IsFlammable() { return false; }
+bool BlockFire::IsFlammable() {
+    return false;
+}
 bool BlockFire::IsSolid(Direction direction) {
     return overrideBlock && overrideBlock->IsSolid(direction);
 }

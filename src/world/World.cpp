@@ -1,5 +1,6 @@
 #include "world/World.h"
 
+#include "blocks/BlockTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "world/BlockAir.h"
@@ -21,6 +22,10 @@ int FloorToMultiple(int value, int size) {
 } // namespace
 
 World::World() : chunkPrefab(ChunkTemplates::Chunk) {}
+
+void World::Awake() {
+    BlockTemplates::RegisterMissing();
+}
 
 WorldPos World::ChunkOrigin(int x, int y, int z) {
     return {FloorToMultiple(x, Chunk::chunkSizeX), FloorToMultiple(y, Chunk::chunkSizeY),
