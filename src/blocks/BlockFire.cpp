@@ -39,13 +39,15 @@ bool BlockFire::AdvanceFire(float deltaTime) {
     }
     if (destroyCount_ < timeTillDestroyed)
         return false;
-    BlockRef replacement;
-    if (static_cast<float>(worldPos_.y) <= TerrainGen::waterHeight)
-        replacement = MakeRef<BlockWater>();
-    else
-        replacement = MakeRef<BlockAir>();
-    // Without a chunk this writes nothing and the fire starts another cycle.
-    Terrain::SetBlockFromUser(worldPos_, chunk_.get(), std::move(replacement));
+    // Without a chunk these write nothing and the fire starts another cycle.
+    if (static_cast<float>(worldPos_.y) <= TerrainGen::waterHeight) {
+        // Below the water line water written onto the burning cell would land on top of it and
+        // leave the fire burning for ever; clearing the cell first lets the water take its place.
+        Terrain::SetBlockFromUser(worldPos_, chunk_.get(), MakeRef<BlockAir>());
+        Terrain::SetBlockFromUser(worldPos_, chunk_.get(), MakeRef<BlockWater>());
+    } else {
+        Terrain::SetBlockFromUser(worldPos_, chunk_.get(), MakeRef<BlockAir>());
+    }
     destroyCount_ = 0.0f;
     return true;
 }
