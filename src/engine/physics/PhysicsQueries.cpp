@@ -133,4 +133,40 @@ std::optional<SweepHit> PhysicsWorld::SweepBody(const Body* body, const Pose& fr
     });
 }
 
+namespace {
+
+struct PenetrationCheck : btCollisionWorld::ContactResultCallback {
+    PenetrationCheck(const Body& self, float depth) : self_(self), depth_(depth) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Body& other = *BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return &other != &self_ && other.enabled && !other.trigger &&
+               (Layers::Bit(other.layer) & Layers::CollisionMask(self_.layer));
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() < -depth_)
+            found = true;
+        return 0;
+    }
+
+    const Body& self_;
+    float depth_;
+    bool found = false;
+};
+
+} // namespace
+
+bool PhysicsWorld::Penetrates(const Body* body, const Pose& pose, float depth) const {
+    if (body->kind == ShapeKind::Mesh)
+        return false;
+    auto& object = const_cast<btCollisionObject&>(body->object);
+    const btTransform kept = object.getWorldTransform();
+    object.setWorldTransform(ToBt(pose));
+    PenetrationCheck check(*body, depth);
+    impl_->world.contactTest(&object, check);
+    object.setWorldTransform(kept);
+    return check.found;
+}
+
 } // namespace engine::physics

@@ -38,7 +38,10 @@ btVector3 UnitNormal(const btVector3& n) {
 } // namespace
 
 CellMeshShape::CellMeshShape() {
-    m_shapeType = CUSTOM_CONCAVE_SHAPE_TYPE;
+    // Not CUSTOM_CONCAVE_SHAPE_TYPE: Bullet aliases it to its signed-distance shape and casts
+    // such shapes to that class in the convex-concave contact test. This type is concave and
+    // special-cased nowhere.
+    m_shapeType = FAST_CONCAVE_MESH_PROXYTYPE;
     m_collisionMargin = 0;
 }
 
