@@ -98,6 +98,10 @@ public:
     // collides with.
     bool Penetrates(const Body* body, const Pose& pose, float depth) const;
 
+    // The shortest way out of the deepest overlap of the body at `pose` with a solid body its
+    // layer collides with; zero when there is none.
+    glm::vec3 PenetrationPush(const Body* body, const Pose& pose) const;
+
     int BodyCount() const;
 
     struct Impl; // the Bullet side, private to the physics sources
