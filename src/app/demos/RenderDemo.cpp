@@ -140,7 +140,12 @@ void AddEffects(engine::Scene& scene) {
     Emitter(scene, "Fish", {4.5f, 1.0f, 8.0f}, engine::ParticlePresets::Fish(), 9);
 }
 
-void AddCameraAndLights(engine::Scene& scene, bool tintOn, bool night) {
+struct DemoLook {
+    bool tint = false, night = false, underwater = false, drops = false, stereo = false;
+};
+
+void AddCameraAndLights(engine::Scene& scene, const DemoLook& look) {
+    bool night = look.night;
     // The day cycle's two ends: sky blue by day, nearly black at night.
     const glm::vec4 day{0.51171875f, 0.765625f, 0.921875f, 1.0f}, dark{0.05f, 0.06f, 0.12f, 1.0f};
     engine::RenderSettings::fog = true;
@@ -163,7 +168,10 @@ void AddCameraAndLights(engine::Scene& scene, bool tintOn, bool night) {
     camera.fieldOfView = 60.0f;
     camera.backgroundColor = engine::RenderSettings::fogColor;
     auto& tint = eye->AddComponent<engine::ColorTintEffect>();
-    tint.SetEnabled(tintOn);
+    tint.SetEnabled(look.tint);
+    eye->AddComponent<engine::UnderwaterEffect>().SetEnabled(look.underwater);
+    eye->AddComponent<engine::WaterDropsEffect>().SetEnabled(look.drops);
+    engine::XRSettings::enabled = look.stereo;
     eye->AddComponent<RenderDemoController>().tint = &tint;
 }
 
@@ -185,13 +193,15 @@ void BuildRenderDemo(engine::Scene& scene) {
     AddTorch(scene);
     AddEffects(scene);
     AddTitle(scene);
-    AddCameraAndLights(scene, has("tint"), has("night"));
+    AddCameraAndLights(scene, {has("tint"), has("night"), has("underwater"), has("drops"),
+                               has("stereo")});
 }
 
 const bool registered = Register(
     {"render",
      "atlas cubes, glass, water, plants, fog, a torch light, "
-     "particles, 3-D text; T switches the tint (words: 'tint' starts it on, 'night' darkens)",
+     "particles, 3-D text; T switches the tint (words after the name: tint, night, underwater, "
+                                  "drops, stereo)",
      BuildRenderDemo});
 
 } // namespace
