@@ -186,9 +186,18 @@ void GlRenderer::RequestScreenshot(const std::filesystem::path& path) {
     screenshot_ = path;
 }
 
-engine::Image GlRenderer::ReadBack() {
+engine::Image GlRenderer::ReadBack(const engine::RenderTexture* target) {
+    if (target == nullptr) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return ReadFramebuffer(size_.x, size_.y);
+    }
+    auto* gpu = dynamic_cast<GlRenderTarget*>(target->gpu.get());
+    if (gpu == nullptr || !gpu->complete())
+        return {};
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu->framebuffer());
+    engine::Image image = ReadFramebuffer(gpu->width(), gpu->height());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return ReadFramebuffer(size_.x, size_.y);
+    return image;
 }
 
 } // namespace platform::gl
