@@ -65,7 +65,7 @@ bool Application::RegisterScenes(engine::Engine& engine) {
         engine.scenes().Register("Startup", 0, nullptr, 0.0f);
     }
     engine.scenes().LoadScene(0);
-    engine.Frame(0.0f);
+    engine.scenes().ApplyPendingLoad();
     return true;
 }
 
