@@ -7,6 +7,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenOverlay.h"
+#include "engine/render/TextMesh.h"
 #include "platform/Display.h"
 
 #include <gtest/gtest.h>
@@ -235,4 +237,38 @@ TEST_F(RendererTest, ScreenshotIsWrittenAsAPngFile) {
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_GT(std::filesystem::file_size(path), 60u);
     std::filesystem::remove_all(path.parent_path());
+}
+
+TEST_F(RendererTest, OverlayDrawsImagesAndLabelsInPixelsFromTheTopLeft) {
+    ScreenOverlay::Image({{0, 0, 32, 16}, nullptr, {0, 0, 1, 1}, {1, 0, 0, 1}});
+    ScreenOverlay::Label({{0, 40, 64, 24}, "WWWW", 24, {1, 1, 1, 1}, TextAnchor::UpperLeft});
+    Image image = Frame();
+    EXPECT_EQ(image.At(4, 4), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(image.At(40, 4), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(image.At(4, 20), (Rgba8{0, 0, 255, 255}));
+    int lit = 0;
+    for (int y = 40; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            lit += image.At(x, y).r > 128;
+    EXPECT_GT(lit, 20) << "the label's glyphs";
+    EXPECT_TRUE(ScreenOverlay::Pending().empty()) << "items last one frame";
+    EXPECT_EQ(Frame().At(4, 4), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, WorldTextIsDrawnFacingACameraThatLooksAtIt) {
+    GameObject* title = GameObject::Create("title");
+    title->transform().SetPosition({0, 0, 5});
+    auto& text = title->AddComponent<TextMesh>("HH");
+    text.color = {1, 1, 0, 1};
+    text.fontSize = 20;
+    text.characterSize = 1.0f; // a line 2 units high, a third of the view
+    int yellow = 0;
+    Image image = Frame();
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            yellow += image.At(x, y).r > 128 && image.At(x, y).b < 128;
+    EXPECT_GT(yellow, 10);
+    text.SetAlpha(-0.5f); // a fade that ran past zero shows nothing
+    image = Frame();
+    EXPECT_EQ(Centre(image), (Rgba8{0, 0, 255, 255}));
 }

@@ -16,7 +16,7 @@ public:
     virtual ~Renderer() = default;
 
     // Draws every enabled camera: those with a target texture first, then the screen cameras
-    // by depth; then screen labels; then takes a requested screenshot.
+    // by depth; then the screen overlay; then takes a requested screenshot.
     virtual void RenderFrame() = 0;
     // Draws one camera now, into its target texture or onto the screen.
     virtual void RenderCamera(Camera& camera) = 0;
