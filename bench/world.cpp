@@ -1,13 +1,15 @@
+#include "world/World.h"
+
 #include "blocks/BlockWater.h"
 #include "blocks/CubeBlocks.h"
 #include "blocks/PlantBlocks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
 #include "generation/TerrainGen.h"
 #include "world/BlockAir.h"
 #include "world/Chunk.h"
-#include "world/World.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,9 +37,15 @@ void FillColumn(World& world, int x, int z) {
             block = MakeRef<BlockSand>();
         else
             switch (hash % 4) {
-            case 0: block = MakeRef<BlockSand>(); break;
-            case 1: block = MakeRef<BlockGravelGrass>(); break;
-            default: block = MakeRef<BlockGrass>(); break;
+            case 0:
+                block = MakeRef<BlockSand>();
+                break;
+            case 1:
+                block = MakeRef<BlockGravelGrass>();
+                break;
+            default:
+                block = MakeRef<BlockGrass>();
+                break;
             }
         world.SetBlock(x, y, z, block);
     }
@@ -83,13 +91,11 @@ struct Scene {
 
 void Report(benchmark::State& state, const Chunk& chunk) {
     auto quads = static_cast<double>(chunk.filter->mesh().triangles().size() / 6);
-    state.counters["us_per_chunk"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 1e-6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const auto perItem =
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+    state.counters["per_chunk"] = benchmark::Counter(1.0, perItem);
+    state.counters["per_solid_quad"] = benchmark::Counter(quads, perItem);
     state.counters["solid_quads"] = quads;
-    state.counters["ns_per_quad"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * quads * 1e-9,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["collider_triangles"] = chunk.col->triangleCount();
 }
 
