@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "world/BlockFactory.h"
-#include "world/BlockModel.h"
+#include "world/BlockMenuModel.h"
 #include "world/BlockObj.h"
 
 #include <string>
@@ -151,7 +151,7 @@ engine::GameObject* InstantiateModel(const char* path, engine::GameObject* paren
 
 engine::GameObject* BlockWithTopping(const CatalogueEntry& entry, engine::GameObject* parent) {
     BlockRef block = CreateBlock(entry.type);
-    engine::GameObject* model = BlockModel::Create(*block, parent);
+    engine::GameObject* model = BlockMenuModel::Create(*block, parent);
     if (entry.topping)
         if (engine::GameObject* topping = InstantiateModel(entry.topping, model))
             topping->transform().SetLocalPosition({0.0f, block->halfVoxSizeY, 0.0f});

@@ -11,8 +11,12 @@ namespace RuVoxel {
 
 namespace {
 
-bool IsAirBlock(const BlockRef& block) { return dynamic_cast<BlockAir*>(block.get()) != nullptr; }
-bool IsFireBlock(const BlockRef& block) { return dynamic_cast<BlockFire*>(block.get()) != nullptr; }
+bool IsAirBlock(const BlockRef& block) {
+    return dynamic_cast<BlockAir*>(block.get()) != nullptr;
+}
+bool IsFireBlock(const BlockRef& block) {
+    return dynamic_cast<BlockFire*>(block.get()) != nullptr;
+}
 
 } // namespace
 
@@ -153,8 +157,9 @@ void Chunk::RebuildMeshesNow() {
     Rebuild rebuild;
     for (int x = 0; x < chunkSizeX; ++x) {
         for (int z = 0; z < chunkSizeZ; ++z) {
-            int top = std::min(BlockHeights[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)],
-                               chunkSizeY - 1);
+            int top =
+                std::min(BlockHeights[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)],
+                         chunkSizeY - 1);
             for (int y = 0; y <= top; ++y) {
                 // Held for the call: a block's meshing may not pull it out of its slot, but the
                 // reference keeps that a non-issue.
@@ -174,8 +179,9 @@ engine::Routine Chunk::RebuildMeshesRoutine() {
     for (int x = 0; x < chunkSizeX; ++x) {
         for (int z = 0; z < chunkSizeZ; ++z) {
             // Read once per column: writes while the routine waits are seen only below it.
-            int top = std::min(BlockHeights[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)],
-                               chunkSizeY - 1);
+            int top =
+                std::min(BlockHeights[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)],
+                         chunkSizeY - 1);
             for (int y = 0; y <= top; ++y) {
                 BlockRef block = Slot(x, y, z);
                 if (!block)

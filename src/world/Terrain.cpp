@@ -13,7 +13,9 @@ using RuVoxel::Chunk;
 namespace {
 
 // Ties go to the even neighbour, as the current (default) rounding mode does.
-int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundHalfEven(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 } // namespace
 
@@ -29,15 +31,15 @@ float Terrain::NudgeAlongNormal(float coordinate, float normal, bool adjacent) {
     return adjacent ? coordinate + normal * 0.5f : coordinate - normal * 0.5f;
 }
 
-WorldPos Terrain::GetBlockPos(const RayHit& hit, bool adjacent) {
+WorldPos Terrain::GetBlockPos(const engine::RayHit& hit, bool adjacent) {
     glm::vec3 point(NudgeAlongNormal(hit.point.x, hit.normal.x, adjacent),
                     NudgeAlongNormal(hit.point.y, hit.normal.y, adjacent),
                     NudgeAlongNormal(hit.point.z, hit.normal.z, adjacent));
     return GetBlockPos(point);
 }
 
-bool Terrain::SetBlockFromUser(const RayHit& hit, BlockRef block, bool adjacent) {
-    Chunk* chunk = hit.gameObject ? hit.gameObject->GetComponentInParent<Chunk>() : nullptr;
+bool Terrain::SetBlockFromUser(const engine::RayHit& hit, BlockRef block, bool adjacent) {
+    Chunk* chunk = hit.collider ? hit.gameObject()->GetComponentInParent<Chunk>() : nullptr;
     if (!chunk)
         return false;
     WorldPos pos = GetBlockPos(hit, adjacent);
@@ -56,8 +58,8 @@ bool Terrain::SetBlockFromUser(const WorldPos& pos, Chunk* chunk, BlockRef block
     return true;
 }
 
-BlockRef Terrain::GetBlock(const RayHit& hit, bool adjacent) {
-    Chunk* chunk = hit.gameObject ? hit.gameObject->GetComponentInChildren<Chunk>() : nullptr;
+BlockRef Terrain::GetBlock(const engine::RayHit& hit, bool adjacent) {
+    Chunk* chunk = hit.collider ? hit.gameObject()->GetComponentInChildren<Chunk>() : nullptr;
     if (!chunk || !chunk->world)
         return nullptr;
     return chunk->world->GetBlock(GetBlockPos(hit, adjacent));

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/physics/RayHit.h"
 #include "world/Block.h"
-#include "world/RayHit.h"
 #include "world/WorldPos.h"
 
 #include <glm/vec3.hpp>
@@ -17,15 +17,15 @@ public:
     // Each coordinate rounded to the nearest integer, halves to even.
     static WorldPos GetBlockPos(const glm::vec3& point);
     // The block that was hit, or with `adjacent` the empty cell in front of the hit face.
-    static WorldPos GetBlockPos(const RayHit& hit, bool adjacent);
+    static WorldPos GetBlockPos(const engine::RayHit& hit, bool adjacent);
     // False when the hit object and its ancestors carry no chunk. Targets below y = 1 are ignored
     // but reported as done.
-    static bool SetBlockFromUser(const RayHit& hit, BlockRef block, bool adjacent);
+    static bool SetBlockFromUser(const engine::RayHit& hit, BlockRef block, bool adjacent);
     // False without a chunk; targets below y = 1 are ignored but reported as done.
     static bool SetBlockFromUser(const WorldPos& pos, RuVoxel::Chunk* chunk, BlockRef block);
     // Null when the hit object and its descendants carry no chunk (so hits on a chunk's child
     // meshes read nothing).
-    static BlockRef GetBlock(const RayHit& hit, bool adjacent);
+    static BlockRef GetBlock(const engine::RayHit& hit, bool adjacent);
     // Each flammable face neighbour of pos with y >= 1 catches fire with 31 chances in 100.
     static void IgniteNeighbours(const WorldPos& pos, RuVoxel::Chunk* chunk);
 

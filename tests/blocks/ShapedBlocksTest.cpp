@@ -182,13 +182,13 @@ TEST_F(ShapedWorldTest, OnlyLaddersAnswerTheLadderLayer) {
     Fill(3, 1, 6, MakeRef<BlockBase>(6, 3));
     chunk.RebuildMeshesNow();
     RunFrames(1);
-    engine::LayerMask ladders = engine::Layers::GetMask({BlockTemplates::ladderLayerName});
+    engine::LayerMask ladders = engine::Layers::GetMask({ShapedBlockTemplates::ladderLayerName});
     // From the middle of the ladder's cell towards its wall, and towards the cube further on.
     auto hit = engine::Physics::Raycast({3.0f, 1.0f, 3.0f}, {0, 0, 1}, 0.5f, ladders);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject()->name(), "Ladder");
     EXPECT_FALSE(engine::Physics::Raycast({3.0f, 1.0f, 4.6f}, {0, 0, 1}, 3.0f, ladders));
-    int layer = BlockTemplates::LadderLayer();
+    int layer = ShapedBlockTemplates::LadderLayer();
     EXPECT_EQ(engine::Layers::CollisionMask(layer), 0u) << "nothing bumps into a ladder";
 }
 

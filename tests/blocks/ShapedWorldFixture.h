@@ -1,9 +1,9 @@
 #pragma once
 
 #include "blocks/BlockFence.h"
-#include "blocks/BlockTemplates.h"
 #include "blocks/Facing.h"
 #include "blocks/PlayerLocator.h"
+#include "blocks/ShapedBlockTemplates.h"
 #include "engine/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "world/Block.h"
@@ -19,7 +19,7 @@ class ShapedWorldTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        BlockTemplates::Register();
+        ShapedBlockTemplates::RegisterMissing();
         BlockFence::ClearFences();
         Facing::SetHeadingSource(nullptr);
         PlayerLocator::SetPositionSource(nullptr);

@@ -38,7 +38,10 @@ btVector3 UnitNormal(const btVector3& n) {
 } // namespace
 
 CellMeshShape::CellMeshShape() {
-    m_shapeType = CUSTOM_CONCAVE_SHAPE_TYPE;
+    // Not CUSTOM_CONCAVE_SHAPE_TYPE: Bullet aliases it to its signed-distance shape and casts
+    // such shapes to that class in the convex-concave contact test. This type is concave and
+    // special-cased nowhere.
+    m_shapeType = FAST_CONCAVE_MESH_PROXYTYPE;
     m_collisionMargin = 0;
 }
 
@@ -62,80 +65,98 @@ void CellMeshShape::ChooseGrid() {
 
 CellMeshShape::CellRange CellMeshShape::CellsOfBox(const btVector3& lo, const btVector3& hi) const {
     CellRange range{};
+    const float inverse = 1.0f / cellSize_;
     for (int a = 0; a < 3; ++a) {
-        float from = (lo[a] - gridMin_[a]) / cellSize_;
-        float to = (hi[a] - gridMin_[a]) / cellSize_;
-        range.lo[a] = std::clamp(static_cast<int>(std::floor(from)), 0, dims_[a] - 1);
-        range.hi[a] = std::clamp(static_cast<int>(std::floor(to)), 0, dims_[a] - 1);
+        range.lo[a] = std::clamp(static_cast<int>(std::floor((lo[a] - gridMin_[a]) * inverse)), 0,
+                                 dims_[a] - 1);
+        range.hi[a] = std::clamp(static_cast<int>(std::floor((hi[a] - gridMin_[a]) * inverse)), 0,
+                                 dims_[a] - 1);
     }
     return range;
 }
 
+// The cells a triangle's bounds overlap. Inside the grid every offset is positive, so
+// truncation is the floor; a bound ending exactly on a cell boundary does not reach into the
+// next cell, so a unit block face lands in exactly one cell.
+CellMeshShape::CellRange CellMeshShape::CellsOfTriangle(const btVector3* v) const {
+    CellRange range{};
+    const float inverse = 1.0f / cellSize_;
+    for (int a = 0; a < 3; ++a) {
+        const float lo = (std::min({v[0][a], v[1][a], v[2][a]}) - gridMin_[a]) * inverse;
+        const float hi = (std::max({v[0][a], v[1][a], v[2][a]}) - gridMin_[a]) * inverse;
+        const int first = std::min(static_cast<int>(lo), dims_[a] - 1);
+        int last = static_cast<int>(hi);
+        if (static_cast<float>(last) == hi)
+            --last;
+        range.lo[a] = first;
+        range.hi[a] = std::clamp(last, first, dims_[a] - 1);
+    }
+    return range;
+}
+
+// Three passes over the input, none of which copies it: bounds and validity, cell counts,
+// then the scatter into cell order.
 int CellMeshShape::Build(std::span<const glm::vec3> vertices,
                          std::span<const std::int32_t> indices) {
+    constexpr int kInvalid = -2, kSpanning = -1;
     corners_.clear();
     sourceIndex_.clear();
     cellStart_.clear();
     hasSpanningTriangles_ = false;
-    int skipped = 0;
+    const std::size_t triangles = indices.size() / 3;
+    int skipped = static_cast<int>(indices.size() % 3 != 0);
+    scratchCell_.resize(triangles);
 
-    // Valid triangles first, in input order, with the mesh bounds.
-    std::vector<btVector3> input;
-    input.reserve(indices.size());
-    std::vector<int> inputSource;
-    inputSource.reserve(indices.size() / 3);
-    aabbMin_.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    aabbMax_ = -aabbMin_;
     const auto count = static_cast<std::int64_t>(vertices.size());
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        std::int32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    auto corners = [&](std::size_t t, btVector3* v) {
+        for (int k = 0; k < 3; ++k)
+            v[k] = ToBt(vertices[indices[3 * t + k]]);
+    };
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const std::int32_t a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
+        btVector3 v[3];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count ||
+            (corners(t, v), (v[1] - v[0]).cross(v[2] - v[0]).length2() == 0)) {
+            scratchCell_[t] = kInvalid;
             ++skipped;
             continue;
         }
-        btVector3 v0 = ToBt(vertices[a]), v1 = ToBt(vertices[b]), v2 = ToBt(vertices[c]);
-        if ((v1 - v0).cross(v2 - v0).length2() == 0) {
-            ++skipped;
-            continue;
+        scratchCell_[t] = 0;
+        for (int k = 0; k < 3; ++k) {
+            lo.setMin(v[k]);
+            hi.setMax(v[k]);
         }
-        for (const btVector3& v : {v0, v1, v2}) {
-            aabbMin_.setMin(v);
-            aabbMax_.setMax(v);
-            input.push_back(v);
-        }
-        inputSource.push_back(static_cast<int>(i / 3));
     }
-    skipped += static_cast<int>(indices.size() % 3 != 0);
-    if (input.empty()) {
+    if (lo.x() > hi.x()) {
         aabbMin_.setZero();
         aabbMax_.setZero();
         dims_[0] = dims_[1] = dims_[2] = 0;
         return skipped;
     }
+    aabbMin_ = lo;
+    aabbMax_ = hi;
     ChooseGrid();
 
-    // Counting sort of the triangles into the cells their bounds overlap. A bound that ends
-    // exactly on a cell boundary does not reach into the next cell, so a unit block face lands
-    // in exactly one cell.
+    // Most triangles sit in one cell, remembered for the scatter; the others are rare and
+    // walked again.
     const int cellCount = dims_[0] * dims_[1] * dims_[2];
     cellStart_.assign(static_cast<std::size_t>(cellCount) + 1, 0);
-    auto rangeOf = [&](std::size_t t) {
-        btVector3 lo = input[3 * t], hi = lo;
-        lo.setMin(input[3 * t + 1]);
-        lo.setMin(input[3 * t + 2]);
-        hi.setMax(input[3 * t + 1]);
-        hi.setMax(input[3 * t + 2]);
-        CellRange r = CellsOfBox(lo, hi);
-        for (int a = 0; a < 3; ++a) {
-            float top = std::ceil((hi[a] - gridMin_[a]) / cellSize_) - 1.0f;
-            r.hi[a] = std::clamp(static_cast<int>(top), r.lo[a], dims_[a] - 1);
-        }
-        return r;
-    };
-    const std::size_t triangles = inputSource.size();
-    std::size_t stored = 0;
+    std::size_t stored = 0, valid = 0;
     for (std::size_t t = 0; t < triangles; ++t) {
-        CellRange r = rangeOf(t);
+        if (scratchCell_[t] == kInvalid)
+            continue;
+        ++valid;
+        btVector3 v[3];
+        corners(t, v);
+        const CellRange r = CellsOfTriangle(v);
+        if (r.lo[0] == r.hi[0] && r.lo[1] == r.hi[1] && r.lo[2] == r.hi[2]) {
+            scratchCell_[t] = CellIndex(r.lo[0], r.lo[1], r.lo[2]);
+            ++cellStart_[scratchCell_[t] + 1];
+            ++stored;
+            continue;
+        }
+        scratchCell_[t] = kSpanning;
         for (int z = r.lo[2]; z <= r.hi[2]; ++z)
             for (int y = r.lo[1]; y <= r.hi[1]; ++y)
                 for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
@@ -143,24 +164,35 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
                     ++stored;
                 }
     }
-    hasSpanningTriangles_ = stored != triangles;
+    hasSpanningTriangles_ = stored != valid;
     for (int c = 0; c < cellCount; ++c)
         cellStart_[c + 1] += cellStart_[c];
 
     corners_.resize(3 * stored);
     sourceIndex_.resize(stored);
-    std::vector<int> cursor(cellStart_.begin(), cellStart_.end() - 1);
+    scratchCursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t t = 0; t < triangles; ++t) {
-        CellRange r = rangeOf(t);
+        const int cell = scratchCell_[t];
+        if (cell == kInvalid)
+            continue;
+        btVector3 v[3];
+        corners(t, v);
+        auto place = [&](int into) {
+            const int slot = scratchCursor_[into]++;
+            std::copy_n(v, 3, &corners_[3 * slot]);
+            sourceIndex_[slot] = static_cast<int>(t);
+        };
+        if (cell >= 0) {
+            place(cell);
+            continue;
+        }
+        const CellRange r = CellsOfTriangle(v);
         for (int z = r.lo[2]; z <= r.hi[2]; ++z)
             for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-                for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
-                    int slot = cursor[CellIndex(x, y, z)]++;
-                    std::copy_n(&input[3 * t], 3, &corners_[3 * slot]);
-                    sourceIndex_[slot] = inputSource[t];
-                }
+                for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+                    place(CellIndex(x, y, z));
     }
-    visitStamp_.assign(hasSpanningTriangles_ ? indices.size() / 3 : 0, 0);
+    visitStamp_.assign(hasSpanningTriangles_ ? triangles : 0, 0);
     stamp_ = 0;
     return skipped;
 }

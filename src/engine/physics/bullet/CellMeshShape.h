@@ -65,6 +65,7 @@ private:
     };
 
     CellRange CellsOfBox(const btVector3& lo, const btVector3& hi) const;
+    CellRange CellsOfTriangle(const btVector3* corners) const;
     int CellIndex(int x, int y, int z) const {
         return x + dims_[0] * (y + dims_[1] * z);
     }
@@ -83,6 +84,9 @@ private:
     float cellSize_ = 1.0f;
     int dims_[3] = {0, 0, 0};
     bool hasSpanningTriangles_ = false; // some triangle sits in more than one cell
+    // Reused by every build, so that a rebuild allocates nothing once warm.
+    std::vector<int> scratchCell_;
+    std::vector<int> scratchCursor_;
     mutable std::vector<std::uint32_t> visitStamp_;
     mutable std::uint32_t stamp_ = 0;
 };
