@@ -82,20 +82,26 @@ struct Scene {
         for (int x = -10 * reach; x < 10 + 10 * reach; ++x)
             for (int z = -10 * reach; z < 10 + 10 * reach; ++z)
                 FillColumn(*world, x, z);
-        engine.Frame(0.02f); // chunks start and take their meshes
-        engine.Frame(0.02f);
-        engine.Frame(0.02f);
+        engine.Frame(0.02f); // chunks start and take their mesh holders and colliders
+        for (auto& [origin, chunk] : world->chunks)
+            chunk->RebuildMeshesNow();
         centre = world->GetChunk(0, 0, 0);
     }
 };
 
+std::size_t QuadsOf(engine::MeshFilter* filter) {
+    return filter ? filter->mesh().triangles().size() / 6 : 0;
+}
+
 void Report(benchmark::State& state, const Chunk& chunk) {
-    auto quads = static_cast<double>(chunk.filter->mesh().triangles().size() / 6);
+    auto quads = static_cast<double>(QuadsOf(chunk.filter) + QuadsOf(chunk.waterFilter) +
+                                     QuadsOf(chunk.transparentFilter) +
+                                     QuadsOf(chunk.transparentNoWalkFilter));
     const auto perItem =
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
     state.counters["per_chunk"] = benchmark::Counter(1.0, perItem);
-    state.counters["per_solid_quad"] = benchmark::Counter(quads, perItem);
-    state.counters["solid_quads"] = quads;
+    state.counters["per_quad"] = benchmark::Counter(quads, perItem);
+    state.counters["quads"] = quads;
     state.counters["collider_triangles"] = chunk.col->triangleCount();
 }
 
@@ -107,6 +113,16 @@ void RebuildMeshesNow(benchmark::State& state) {
     Report(state, *scene.centre);
 }
 BENCHMARK(RebuildMeshesNow)->Arg(1)->Arg(0)->ArgName("neighbours")->Unit(benchmark::kMicrosecond);
+
+// The collider's share of a rebuild: replacing the chunk's solid collision mesh.
+void ColliderReplace(benchmark::State& state) {
+    Scene scene(true);
+    const engine::Mesh& solid = scene.centre->filter->mesh();
+    for (auto _ : state)
+        scene.centre->col->SetMesh(solid.vertices(), solid.triangles());
+    state.counters["triangles"] = scene.centre->col->triangleCount();
+}
+BENCHMARK(ColliderReplace)->Unit(benchmark::kMicrosecond);
 
 // Reads at world coordinates across the 3 x 3 group and into unloaded space.
 void GetBlock(benchmark::State& state) {

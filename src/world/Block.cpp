@@ -3,6 +3,10 @@
 #include "world/Chunk.h"
 #include "world/MeshData.h"
 
+// A chunk holds 7,000 slots and a streamed world a few hundred chunks.
+static_assert(sizeof(BlockRef) == sizeof(void*));
+static_assert(sizeof(Block) <= 24);
+
 MeshData* Block::AppendQuad(Direction direction, const std::array<glm::vec3, 4>& corners,
                             MeshData* meshData) {
     for (const glm::vec3& corner : corners)

@@ -104,6 +104,14 @@ void Chunk::Update() {
     }
 }
 
+void Chunk::OnDestroy() {
+    if (!world)
+        return;
+    auto found = world->chunks.find(worldPos);
+    if (found != world->chunks.end() && found->second == this)
+        world->chunks.erase(found);
+}
+
 void Chunk::BeginRebuild() {
     maxHeight = std::min(maxHeight, chunkSizeY - 1);
     rendered = true;

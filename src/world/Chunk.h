@@ -81,6 +81,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // A chunk destroyed by anything but its world (a scene unloading) leaves the world's table.
+    void OnDestroy() override;
 
     void ApplySolidMesh(const MeshData& solid, const MeshData& transparent, bool hasTransparent);
     void ApplyWaterMesh(const MeshData& data);

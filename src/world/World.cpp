@@ -29,6 +29,12 @@ void World::Awake() {
     ShapedBlockTemplates::RegisterMissing();
 }
 
+void World::OnDestroy() {
+    for (auto& [origin, chunk] : chunks)
+        chunk->world = nullptr;
+    chunks.clear();
+}
+
 WorldPos World::ChunkOrigin(int x, int y, int z) {
     return {FloorToMultiple(x, Chunk::chunkSizeX), FloorToMultiple(y, Chunk::chunkSizeY),
             FloorToMultiple(z, Chunk::chunkSizeZ)};

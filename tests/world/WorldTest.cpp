@@ -164,3 +164,18 @@ TEST_F(WorldTest, DestroyChunkSavesThenRemovesTheChunkWithItsChildren) {
     world->SaveAll();
     EXPECT_EQ(saved, (std::vector<WorldPos>{{0, 0, 0}, {10, 0, 0}}));
 }
+
+TEST_F(WorldTest, ChunksAndTheWorldForgetEachOtherWhicheverGoesFirst) {
+    Chunk& doomed = AddChunk(0, 0);
+    Chunk& survivor = AddChunk(10, 0);
+    engine::DestroyImmediate(&doomed.gameObject());
+    EXPECT_EQ(world->GetChunk(0, 0, 0), nullptr);
+    EXPECT_EQ(world->chunks.size(), 1u);
+
+    engine::DestroyImmediate(&world->gameObject());
+    EXPECT_EQ(survivor.world, nullptr);
+    // Reads across its border now find nothing loaded.
+    EXPECT_TRUE(dynamic_cast<BlockAir*>(survivor.GetBlock(-1, 3, 3).get()));
+    survivor.SetBlockFromUser(3, 3, 3, MakeRef<BlockSand>());
+    survivor.RebuildMeshesNow();
+}
