@@ -117,8 +117,14 @@ void Night(engine::Scene& scene) {
                                                                                       1.0f};
     GameObject* eye = GameObject::Create("Main Camera", scene);
     eye->SetTag("MainCamera");
-    eye->transform().SetPosition({3.0f, 7.5f, -5.5f});
-    eye->transform().LookAt({3.0f, 2.5f, 6.0f});
+    const auto& words = Arguments();
+    if (std::find(words.begin(), words.end(), "close") != words.end()) {
+        eye->transform().SetPosition({1.0f, 5.0f, -2.0f});
+        eye->transform().LookAt({1.0f, 2.0f, 3.0f});
+    } else {
+        eye->transform().SetPosition({3.0f, 7.5f, -5.5f});
+        eye->transform().LookAt({3.0f, 2.5f, 6.0f});
+    }
     auto& camera = eye->AddComponent<engine::Camera>();
     camera.farClipPlane = 80.0f;
     camera.backgroundColor = dark;
@@ -220,7 +226,8 @@ void BuildIconsDemo(engine::Scene& scene) {
 const bool registeredShapes =
     Register({"shapes",
               "stairs and half roofs in four directions, a fence line, doors (one held open), "
-              "trapdoors, a ladder, torches and wall torches, at night",
+              "trapdoors, a ladder, torches and wall torches, at night (word: 'close' looks at the "
+              "stairs and the fence)",
               BuildShapesDemo});
 const bool registeredIcons = Register(
     {"icons", "the inventory icon of every catalogue entry, in catalogue order", BuildIconsDemo});
