@@ -42,18 +42,25 @@ bool WriteWavFile(const std::filesystem::path& path, std::span<const float> inte
     auto frameBytes = static_cast<std::uint32_t>(channels) * bytesPerSample;
 
     std::vector<std::byte> out;
-    out.reserve(44 + dataBytes);
+    auto frames =
+        static_cast<std::uint32_t>(interleaved.size() / static_cast<std::size_t>(channels));
+    // Non-integer samples call for the longer format chunk and a "fact" chunk.
+    out.reserve(58 + dataBytes);
     PutTag(out, "RIFF");
-    PutLittle(out, 36 + dataBytes, 4);
+    PutLittle(out, 50 + dataBytes, 4);
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    PutLittle(out, 16, 4);
+    PutLittle(out, 18, 4);
     PutLittle(out, floatFormat, 2);
     PutLittle(out, static_cast<std::uint32_t>(channels), 2);
     PutLittle(out, static_cast<std::uint32_t>(frequency), 4);
     PutLittle(out, static_cast<std::uint32_t>(frequency) * frameBytes, 4);
     PutLittle(out, frameBytes, 2);
     PutLittle(out, bytesPerSample * 8, 2);
+    PutLittle(out, 0, 2);
+    PutTag(out, "fact");
+    PutLittle(out, 4, 4);
+    PutLittle(out, frames, 4);
     PutTag(out, "data");
     PutLittle(out, dataBytes, 4);
     for (float sample : interleaved) {
