@@ -89,18 +89,48 @@ float Noise::Uniform(float low, float high) {
 void AddTone(Samples& out, float startSeconds, const Tone& tone, bool wrap) {
     long start = ToSamples(startSeconds);
     int count = ToSamples(tone.seconds);
+    bool steady = (tone.endFrequency <= 0.0f || tone.endFrequency == tone.frequency) &&
+                  tone.vibratoDepth <= 0.0f;
+    // A steady pitch turns a unit phasor by a fixed step, which needs no sine per sample.
+    double stepAngle = twoPi * tone.frequency / sampleRate;
+    double stepCos = std::cos(stepAngle);
+    double stepSin = std::sin(stepAngle);
+    double c = 1.0;
+    double s = 0.0;
     double phase = 0.0;
+    double decayStep = tone.decay > 0.0f ? std::exp(-1.0 / (tone.decay * sampleRate)) : 1.0;
+    double decayLevel = 1.0;
     for (int i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / sampleRate;
-        double frequency = GlideAt(tone.frequency, tone.endFrequency, t / tone.seconds);
-        if (tone.vibratoDepth > 0.0f)
-            frequency *= 1.0 + tone.vibratoDepth * std::sin(twoPi * tone.vibratoRate * t);
-        phase += twoPi * frequency / sampleRate;
-        double value = 0.0;
-        for (std::size_t h = 0; h < tone.harmonics.size(); ++h)
-            if (tone.harmonics[h] != 0.0f)
-                value += tone.harmonics[h] * std::sin(phase * static_cast<double>(h + 1));
-        double level = Envelope(t, tone.seconds, tone.attack, tone.decay, tone.release);
+        if (steady) {
+            double turned = c * stepCos - s * stepSin;
+            s = s * stepCos + c * stepSin;
+            c = turned;
+            if (i % 1024 == 0) {
+                double length = std::sqrt(c * c + s * s);
+                c /= length;
+                s /= length;
+            }
+        } else {
+            double frequency = GlideAt(tone.frequency, tone.endFrequency, t / tone.seconds);
+            if (tone.vibratoDepth > 0.0f)
+                frequency *= 1.0 + tone.vibratoDepth * std::sin(twoPi * tone.vibratoRate * t);
+            phase += twoPi * frequency / sampleRate;
+            c = std::cos(phase);
+            s = std::sin(phase);
+        }
+        // Higher harmonics by the recurrence sin((h + 1)x) = 2 cos x sin(hx) - sin((h - 1)x).
+        double value = tone.harmonics[0] * s;
+        double previous = 0.0;
+        double current = s;
+        for (std::size_t h = 1; h < tone.harmonics.size(); ++h) {
+            double next = 2.0 * c * current - previous;
+            previous = current;
+            current = next;
+            value += tone.harmonics[h] * current;
+        }
+        double level = Envelope(t, tone.seconds, tone.attack, 0.0, tone.release) * decayLevel;
+        decayLevel *= decayStep;
         Put(out, start + i, tone.amplitude * level * value, wrap);
     }
 }
