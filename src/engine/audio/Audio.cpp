@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioDevice.h"
 
 #include <algorithm>
 #include <vector>

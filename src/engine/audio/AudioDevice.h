@@ -46,12 +46,4 @@ public:
     virtual std::string_view name() const = 0;
 };
 
-// Plays nothing. Used when no sound hardware can be opened and in headless runs.
-class SilentAudioDevice final : public AudioDevice {
-public:
-    std::unique_ptr<AudioChannel> OpenChannel() override;
-    void SetListenerGain(float /*gain*/) override {}
-    std::string_view name() const override { return "silent"; }
-};
-
 } // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/SilentAudioDevice.h"
 
 namespace engine {
 namespace {
