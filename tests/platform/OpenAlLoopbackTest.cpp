@@ -5,11 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Time.h"
-#include "game/AudioManager.h"
 #include "game/GameAudioController.h"
-#include "game/audio/SoundLibrary.h"
+#include "game/audio/SoundDemo.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/OpenAlDevice.h"
 
@@ -19,7 +16,6 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <span>
 #include <vector>
 
@@ -43,15 +39,8 @@ float Peak(std::span<const float> samples) {
     return peak;
 }
 
-// Stands in for the game manager: the sound controller's per-frame call.
-class SoundTicker : public engine::Component {
-public:
-    GameAudioController* controller = nullptr;
-    void Update() override { controller->OnUpdate(engine::Time::deltaTime()); }
-};
-
-// The game's sound objects on a loopback device, stepped frame by frame while the mix of each
-// frame is rendered into a stereo recording.
+// Sound objects on a loopback device, stepped frame by frame while the mix of each frame is
+// rendered into a stereo recording.
 class OpenAlLoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,17 +60,11 @@ protected:
         std::vector<float> heard(static_cast<std::size_t>(frames * samplesPerFrame * 2));
         for (int i = 0; i < frames; ++i) {
             engine_.Frame(1.0f / framesPerSecond);
-            if (auto action = script_.find(frame_++); action != script_.end())
-                action->second();
             device_->Render(std::span(heard).subspan(std::size_t(i) * samplesPerFrame * 2,
                                                      samplesPerFrame * 2));
         }
         return heard;
     }
-    void At(float seconds, std::function<void()> action) {
-        script_[static_cast<int>(seconds * framesPerSecond + 0.5f)] = std::move(action);
-    }
-
     engine::AudioSource& AddSpeaker(std::shared_ptr<engine::AudioClip> clip) {
         auto& source = engine::GameObject::Create("Speaker")->AddComponent<engine::AudioSource>();
         source.SetClip(std::move(clip));
@@ -90,8 +73,6 @@ protected:
 
     engine::Engine engine_;
     platform::OpenAlDevice* device_ = nullptr;
-    std::map<int, std::function<void()>> script_;
-    int frame_ = 0;
 };
 
 std::shared_ptr<engine::AudioClip> Hum(float seconds) {
@@ -106,35 +87,7 @@ std::shared_ptr<engine::AudioClip> Hum(float seconds) {
 
 TEST_F(OpenAlLoopbackTest, AFewSecondsOfGameSoundRecordToAWavThatIsNeitherSilentNorClipped) {
     engine::Random::InitState(3);
-    SoundLibrary::RegisterSounds();
-    engine::GameObject* sounds = engine::GameObject::Create("Sounds");
-    sounds->AddComponent<engine::AudioSource>();
-    sounds->AddComponent<engine::AudioSource>();
-    AudioManager& manager = sounds->AddComponent<AudioManager>();
-    engine::GameObject* game = engine::GameObject::Create("Game Sounds");
-    auto& controller = game->AddComponent<GameAudioController>();
-    SoundLibrary::AssignClips(controller);
-    game->AddComponent<SoundTicker>().controller = &controller;
-    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-    camera->SetTag(GameAudioController::mainCameraTag);
-    auto& music = camera->AddComponent<engine::AudioSource>();
-    music.SetClip(engine::Resources::Load<engine::AudioClip>(SoundLibrary::music));
-    music.SetLoop(true);
-    music.playOnAwake = true;
-
-    At(0.1f, [] { GameAudioController::PlayWalk(); });
-    At(0.6f, [] { GameAudioController::PlayPlace(); });
-    At(1.0f, [] { GameAudioController::PlayRemove(); });
-    At(1.4f, [] { GameAudioController::PlayLand(); });
-    At(1.8f, [] { GameAudioController::StopWalk(); });
-    At(2.0f, [] { GameAudioController::PlayWaterEnter(); });
-    At(2.7f, [] { GameAudioController::PlayWaterExit(); });
-    for (float at : {3.0f, 3.2f, 3.4f})
-        At(at, [&manager] {
-            manager.PlaySoundWithIncreasingPitch(
-                engine::Resources::Load<engine::AudioClip>(SoundLibrary::place));
-        });
-    At(3.6f, [] { GameAudioController::PlayHatchEgg(); });
+    SoundDemo::Build(engine_.scenes().activeScene());
     std::vector<float> heard = Record(5.0f);
 
     auto folder = std::filesystem::path(::testing::TempDir()) / "hatchling-audio";
