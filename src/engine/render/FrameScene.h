@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/render/Frustum.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/particles/ParticleSimulation.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class RenderTexture;
+
+// Where a camera looks from, in left-handed world coordinates (+z forward, +y up).
+struct CameraView {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fieldOfView = 60.0f; // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    float aspect = 16.0f / 9.0f;
+
+    glm::mat4 View() const;
+    glm::mat4 Projection() const;
+    glm::mat4 ViewProjection() const { return Projection() * View(); }
+    glm::vec3 Forward() const { return rotation * glm::vec3(0.0f, 0.0f, 1.0f); }
+    glm::vec3 Right() const { return rotation * glm::vec3(1.0f, 0.0f, 0.0f); }
+    glm::vec3 Up() const { return rotation * glm::vec3(0.0f, 1.0f, 0.0f); }
+};
+
+struct PointLightData {
+    glm::vec3 position{0.0f};
+    float range = 10.0f;
+    glm::vec3 color{1.0f}; // already multiplied by intensity
+};
+
+inline constexpr std::size_t kMaxPointLights = 8;
+
+struct LightingData {
+    glm::vec3 ambient{0.5f};                   // colour times intensity
+    glm::vec3 sunDirection{0.0f, -1.0f, 0.0f}; // the way the light travels
+    glm::vec3 sunColor{0.0f};                  // colour times intensity; zero without a sun
+    std::vector<PointLightData> points;        // nearest first, at most kMaxPointLights
+    bool fog = false;
+    glm::vec3 fogColor{0.5f};
+    float fogStart = 0.0f;
+    float fogEnd = 300.0f;
+};
+
+struct MeshDraw {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    glm::mat4 model{1.0f};
+    float distance = 0.0f; // camera to the centre of the world bounds
+};
+
+struct ParticleDraw {
+    ParticleSprite sprite = ParticleSprite::SoftDot;
+    BlendMode blend = BlendMode::Additive;
+    std::vector<ParticleBillboard> billboards;
+};
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+enum class TextAlignment { Left, Center, Right };
+
+struct TextDraw {
+    std::string text;
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    float characterSize = 1.0f; // world units per font pixel, times 0.1
+    int fontSize = 32;
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+    TextAlignment alignment = TextAlignment::Center;
+};
+
+// Everything blended, in one list so meshes, particles and text sort among each other.
+struct BlendedDraw {
+    enum class Kind { Mesh, Particles, Text } kind = Kind::Mesh;
+    std::size_t index = 0; // into the matching list of the frame scene
+    float distance = 0.0f;
+    int queue = RenderQueue::Transparent;
+};
+
+// One camera's view of the scene, culled and sorted, ready for a backend to draw.
+struct FrameScene {
+    CameraView view;
+    LightingData lighting;
+    std::vector<MeshDraw> opaque; // queue below alpha test, sorted by material
+    std::vector<MeshDraw> cutout; // alpha-tested, after opaque
+    std::vector<MeshDraw> blendedMeshes;
+    std::vector<ParticleDraw> particles;
+    std::vector<TextDraw> texts;
+    std::vector<BlendedDraw> blended; // back to front
+
+    void Clear();
+};
+
+// Draw order: opaque and cut-out by queue then material (fewer state changes); everything
+// blended by queue, then farthest first. Ties keep submission order.
+void SortFrameScene(FrameScene& scene);
+
+} // namespace engine

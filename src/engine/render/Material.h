@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/render/Texture.h"
+
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// How a material meets what is already drawn.
+enum class BlendMode {
+    Opaque,      // depth-tested and written, no blending
+    Cutout,      // like opaque, but texels below `alphaCutoff` are discarded (plants, cut-outs)
+    Transparent, // alpha-blended, no depth writes, drawn back to front after opaque
+    Additive,    // added onto the scene (flames, sparkles), no depth writes
+};
+
+// Draw order buckets; lower queues draw first.
+namespace RenderQueue {
+inline constexpr int Opaque = 2000;
+inline constexpr int AlphaTest = 2450;
+inline constexpr int Transparent = 3000;
+} // namespace RenderQueue
+
+// How a surface is drawn: its picture, colour, blending and lighting. Shared between mesh holders;
+// `MeshRenderer::material()` gives a holder its own copy when it needs to change it.
+class Material {
+public:
+    explicit Material(std::string name = "Material");
+
+    std::string name;
+    BlendMode blend = BlendMode::Opaque;
+    std::shared_ptr<Texture> mainTexture;
+    glm::vec4 color{1.0f};
+    float alphaCutoff = 0.5f;
+    bool lit = true; // ambient, sun and point lights apply
+    bool useVertexColors = false;
+    bool fog = true;
+    float wrapLighting = 0.0f;  // 1: lit from both sides alike (thin crossed plant quads)
+    float waveAmplitude = 0.0f; // >0: vertices bob and the texture drifts (water)
+    int renderQueueOverride = -1;
+
+    int renderQueue() const;
+    bool isTransparentQueue() const { return renderQueue() >= RenderQueue::Transparent - 500; }
+
+    // Texture placement by property name, as models address them ("_MainTex").
+    void SetTextureOffset(std::string_view property, glm::vec2 offset);
+    glm::vec2 GetTextureOffset(std::string_view property) const;
+    void SetTextureScale(std::string_view property, glm::vec2 scale);
+    glm::vec2 GetTextureScale(std::string_view property) const;
+    // Offset and scale of "_MainTex", what the shaders use.
+    glm::vec2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
+    glm::vec2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
+
+private:
+    struct Placement {
+        glm::vec2 offset{0.0f};
+        glm::vec2 scale{1.0f};
+    };
+    std::map<std::string, Placement, std::less<>> placements_;
+};
+
+} // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/render/Bounds.h"
+#include "engine/render/GpuResource.h"
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+// Triangles in the object's own coordinates (left-handed, clockwise front faces). Setters copy;
+// every change raises the version so the backend re-uploads before the next draw.
+class Mesh {
+public:
+    void Clear();
+    void SetVertices(std::span<const glm::vec3> vertices);
+    void SetTriangles(std::span<const std::int32_t> triangles);
+    void SetUVs(std::span<const glm::vec2> uv);
+    void SetColors(std::span<const glm::vec4> colors);
+    void SetNormals(std::span<const glm::vec3> normals);
+    // Area-weighted smooth normals from the triangles (clockwise front faces).
+    void RecalculateNormals();
+    void RecalculateBounds();
+
+    const std::vector<glm::vec3>& vertices() const { return vertices_; }
+    const std::vector<std::int32_t>& triangles() const { return triangles_; }
+    const std::vector<glm::vec2>& uv() const { return uv_; }
+    const std::vector<glm::vec4>& colors() const { return colors_; }
+    const std::vector<glm::vec3>& normals() const { return normals_; }
+    const Bounds& bounds() const { return bounds_; }
+    std::uint64_t version() const { return version_; }
+    std::size_t vertexCount() const { return vertices_.size(); }
+
+    struct CombineInstance {
+        const Mesh* mesh = nullptr;
+        glm::mat4 transform{1.0f};
+    };
+    // Replaces this mesh's content with all the given meshes, each moved by its transform.
+    void CombineMeshes(std::span<const CombineInstance> parts);
+
+    mutable GpuSlot gpu;
+
+private:
+    void Touch() { ++version_; }
+
+    std::vector<glm::vec3> vertices_;
+    std::vector<std::int32_t> triangles_;
+    std::vector<glm::vec2> uv_;
+    std::vector<glm::vec4> colors_;
+    std::vector<glm::vec3> normals_;
+    Bounds bounds_;
+    std::uint64_t version_ = 1;
+};
+
+} // namespace engine

@@ -1,0 +1,219 @@
+#include "platform/gl/GlResources.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace platform::gl {
+namespace {
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    float color[4];
+};
+
+template <typename T>
+void DeleteAll(std::vector<GLuint>& names, T deleter) {
+    if (!names.empty())
+        deleter(static_cast<GLsizei>(names.size()), names.data());
+    names.clear();
+}
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+} // namespace
+
+void DeletionQueue::Flush() {
+    DeleteAll(buffers_, [](GLsizei n, const GLuint* p) { glDeleteBuffers(n, p); });
+    DeleteAll(vertexArrays_, [](GLsizei n, const GLuint* p) { glDeleteVertexArrays(n, p); });
+    DeleteAll(textures_, [](GLsizei n, const GLuint* p) { glDeleteTextures(n, p); });
+    DeleteAll(framebuffers_, [](GLsizei n, const GLuint* p) { glDeleteFramebuffers(n, p); });
+    DeleteAll(renderbuffers_, [](GLsizei n, const GLuint* p) { glDeleteRenderbuffers(n, p); });
+}
+
+GlMesh::GlMesh(QueueRef queue) : queue_(std::move(queue)) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+}
+
+GlMesh::~GlMesh() {
+    if (auto queue = queue_.lock()) {
+        queue->VertexArray(vao_);
+        queue->Buffer(vbo_);
+        queue->Buffer(ebo_);
+    }
+}
+
+void GlMesh::Upload(const engine::Mesh& mesh) {
+    const auto& positions = mesh.vertices();
+    const auto& normals = mesh.normals();
+    const auto& uvs = mesh.uv();
+    const auto& colors = mesh.colors();
+    std::vector<Vertex> vertices(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        Vertex& v = vertices[i];
+        glm::vec3 n = i < normals.size() ? normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
+        glm::vec2 t = i < uvs.size() ? uvs[i] : glm::vec2(0.0f);
+        glm::vec4 c = i < colors.size() ? colors[i] : glm::vec4(1.0f);
+        v = {{positions[i].x, positions[i].y, positions[i].z},
+             {n.x, n.y, n.z},
+             {t.x, t.y},
+             {c.r, c.g, c.b, c.a}};
+    }
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    const auto& indices = mesh.triangles();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::int32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    indexCount = static_cast<GLsizei>(indices.size());
+    version = mesh.version();
+}
+
+void GlMesh::Draw() const {
+    if (indexCount == 0)
+        return;
+    glBindVertexArray(vao_);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+GlTexture::GlTexture(QueueRef queue) : queue_(std::move(queue)) {
+    glGenTextures(1, &name_);
+}
+
+GlTexture::~GlTexture() {
+    if (auto queue = queue_.lock())
+        queue->Texture(name_);
+}
+
+void GlTexture::Upload(const engine::Texture2D& texture) {
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const auto& levels = texture.levels();
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        const auto& image = levels[level];
+        // Images keep row 0 at the top; texture coordinates put v = 0 at the bottom.
+        auto bytes = image.bytes();
+        std::size_t row = static_cast<std::size_t>(image.width()) * 4;
+        std::vector<std::uint8_t> flipped(bytes.size());
+        for (int y = 0; y < image.height(); ++y)
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                        flipped.begin() +
+                            static_cast<std::ptrdiff_t>((image.height() - 1 - y) * row));
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, image.width(),
+                     image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
+    if (texture.generateMipmaps() && levels.size() == 1) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    bool nearest = texture.filter == engine::TextureFilter::Nearest;
+    GLint minFilter = nearest ? GL_NEAREST : GL_LINEAR;
+    // Nearest-of-nearest between levels keeps atlas cells crisp and apart at a distance.
+    if (texture.hasMipmaps())
+        minFilter = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    GLint wrap = texture.wrap == engine::TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    version = texture.version();
+}
+
+GlRenderTarget::GlRenderTarget(QueueRef queue, int width, int height, int depthBits, bool linear)
+    : queue_(std::move(queue)), width_(width), height_(height) {
+    glGenTextures(1, &colour_);
+    glBindTexture(GL_TEXTURE_2D, colour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+    if (depthBits > 0) {
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        GLenum format = depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    }
+    complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete_)
+        engine::log::Error("render", "render target {} x {} is incomplete", width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GlRenderTarget::~GlRenderTarget() {
+    if (auto queue = queue_.lock()) {
+        queue->Framebuffer(framebuffer_);
+        queue->Texture(colour_);
+        if (depth_ != 0)
+            queue->Renderbuffer(depth_);
+    }
+}
+
+GlMesh& MeshOnGpu(const engine::Mesh& mesh, const std::shared_ptr<DeletionQueue>& queue) {
+    auto* gpu = dynamic_cast<GlMesh*>(mesh.gpu.get());
+    if (gpu == nullptr) {
+        mesh.gpu = std::make_unique<GlMesh>(queue);
+        gpu = static_cast<GlMesh*>(mesh.gpu.get());
+    }
+    if (gpu->version != mesh.version())
+        gpu->Upload(mesh);
+    return *gpu;
+}
+
+GlTexture& TextureOnGpu(const engine::Texture2D& texture,
+                        const std::shared_ptr<DeletionQueue>& queue) {
+    auto* gpu = dynamic_cast<GlTexture*>(texture.gpu.get());
+    if (gpu == nullptr) {
+        texture.gpu = std::make_unique<GlTexture>(queue);
+        gpu = static_cast<GlTexture*>(texture.gpu.get());
+    }
+    if (gpu->version != texture.version())
+        gpu->Upload(texture);
+    return *gpu;
+}
+
+GlRenderTarget& TargetOnGpu(const engine::RenderTexture& texture,
+                            const std::shared_ptr<DeletionQueue>& queue) {
+    auto* gpu = dynamic_cast<GlRenderTarget*>(texture.gpu.get());
+    if (gpu == nullptr) {
+        texture.gpu = std::make_unique<GlRenderTarget>(
+            queue, texture.width(), texture.height(), texture.depthBits(),
+            texture.filter == engine::TextureFilter::Linear);
+        gpu = static_cast<GlRenderTarget*>(texture.gpu.get());
+    }
+    return *gpu;
+}
+
+} // namespace platform::gl

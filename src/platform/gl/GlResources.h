@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/render/GpuResource.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Mesh;
+class Texture2D;
+class RenderTexture;
+} // namespace engine
+
+namespace platform::gl {
+
+// GL names whose owners died. Owners may die anywhere (a mesh freed by game code, a static
+// texture at exit); the names are deleted on the next frame while the context is current, or
+// never if the context has gone.
+class DeletionQueue {
+public:
+    void Buffer(GLuint name) { buffers_.push_back(name); }
+    void VertexArray(GLuint name) { vertexArrays_.push_back(name); }
+    void Texture(GLuint name) { textures_.push_back(name); }
+    void Framebuffer(GLuint name) { framebuffers_.push_back(name); }
+    void Renderbuffer(GLuint name) { renderbuffers_.push_back(name); }
+    void Flush();
+
+private:
+    std::vector<GLuint> buffers_, vertexArrays_, textures_, framebuffers_, renderbuffers_;
+};
+
+using QueueRef = std::weak_ptr<DeletionQueue>;
+
+// A mesh on the GPU: position, normal, uv, colour interleaved; 32-bit indices.
+class GlMesh : public engine::GpuResource {
+public:
+    explicit GlMesh(QueueRef queue);
+    ~GlMesh() override;
+    void Upload(const engine::Mesh& mesh);
+    void Draw() const;
+    std::uint64_t version = 0;
+    GLsizei indexCount = 0;
+
+private:
+    QueueRef queue_;
+    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+};
+
+class GlTexture : public engine::GpuResource {
+public:
+    explicit GlTexture(QueueRef queue);
+    ~GlTexture() override;
+    void Upload(const engine::Texture2D& texture);
+    GLuint name() const { return name_; }
+    std::uint64_t version = 0;
+
+private:
+    QueueRef queue_;
+    GLuint name_ = 0;
+};
+
+// A colour texture with a depth buffer, drawn into through a framebuffer.
+class GlRenderTarget : public engine::GpuResource {
+public:
+    GlRenderTarget(QueueRef queue, int width, int height, int depthBits, bool linear);
+    ~GlRenderTarget() override;
+    GlRenderTarget(const GlRenderTarget&) = delete;
+    GlRenderTarget& operator=(const GlRenderTarget&) = delete;
+
+    GLuint framebuffer() const { return framebuffer_; }
+    GLuint colour() const { return colour_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool complete() const { return complete_; }
+
+private:
+    QueueRef queue_;
+    int width_, height_;
+    GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
+    bool complete_ = false;
+};
+
+// The backend object of a mesh or texture, made or refreshed before drawing.
+GlMesh& MeshOnGpu(const engine::Mesh& mesh, const std::shared_ptr<DeletionQueue>& queue);
+GlTexture& TextureOnGpu(const engine::Texture2D& texture,
+                        const std::shared_ptr<DeletionQueue>& queue);
+GlRenderTarget& TargetOnGpu(const engine::RenderTexture& texture,
+                            const std::shared_ptr<DeletionQueue>& queue);
+
+} // namespace platform::gl

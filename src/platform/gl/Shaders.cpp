@@ -1,0 +1,217 @@
+#include "platform/gl/Shaders.h"
+
+namespace platform::gl::shaders {
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec4 uUvTransform; // xy scale, zw offset
+uniform float uWave;
+uniform float uTime;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
+    if (uWave > 0.0) {
+        world.y += sin(uTime * 1.7 + world.x * 0.9 + world.z * 0.7) * uWave;
+        uv += vec2(uTime * 0.03, uTime * 0.017);
+    }
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = uv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uHasTexture;
+uniform vec4 uColor;
+uniform int uVertexColors;
+uniform float uCutoff;     // < 0: no alpha test
+uniform int uLit;
+uniform float uWrap;       // 1: light wraps round (thin cut-outs lit from both sides)
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[8];
+uniform vec3 uPointColor[8];
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPosition;
+out vec4 outColor;
+void main() {
+    vec4 colour = uColor;
+    if (uHasTexture != 0)
+        colour *= texture(uTexture, vUv);
+    if (uVertexColors != 0)
+        colour *= vColor;
+    if (colour.a < uCutoff)
+        discard;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        float facing = dot(n, -uSunDirection);
+        float diffuse = mix(max(facing, 0.0), abs(facing) * 0.5 + 0.5, uWrap);
+        // A sun of intensity 1 adds 60 % of its colour on a surface facing it.
+        vec3 light = uAmbient + uSunColor * (diffuse * 0.6);
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 toLight = uPointPositionRange[i].xyz - vWorld;
+            float distance = length(toLight);
+            float fall = clamp(1.0 - distance / uPointPositionRange[i].w, 0.0, 1.0);
+            float lambert = mix(max(dot(n, toLight / max(distance, 1e-4)), 0.0), 1.0, 0.35 + uWrap * 0.4);
+            light += uPointColor[i] * fall * fall * lambert;
+        }
+        colour.rgb *= min(light, vec3(1.3));
+    }
+    if (uFog != 0) {
+        float distance = length(vWorld - uCameraPosition);
+        float keep = clamp((uFogRange.y - distance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        colour.rgb = mix(uFogColor, colour.rgb, keep);
+    }
+    outColor = colour;
+}
+)";
+
+const char* const kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform int uAlphaOnly;   // the texture's red channel is the coverage (glyphs)
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPosition;
+uniform int uAdditive;
+out vec4 outColor;
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    vec4 colour = uAlphaOnly != 0 ? vec4(vColor.rgb, vColor.a * texel.r) : vColor * texel;
+    if (colour.a < 0.003)
+        discard;
+    if (uFog != 0) {
+        float distance = length(vWorld - uCameraPosition);
+        float keep = clamp((uFogRange.y - distance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+        if (uAdditive != 0)
+            colour.a *= keep;
+        else
+            colour.rgb = mix(uFogColor, colour.rgb, keep);
+    }
+    outColor = colour;
+}
+)";
+
+const char* const kFullscreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    // One triangle that covers the screen; no vertex buffer needed.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kCopyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 outColor;
+void main() { outColor = vec4(texture(uScene, vUv).rgb, 1.0); }
+)";
+
+const char* const kTintFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec4 uTint;
+uniform float uStrength;
+out vec4 outColor;
+void main() {
+    vec3 scene = texture(uScene, vUv).rgb;
+    vec3 tinted = scene * uTint.rgb * 1.15 + uTint.rgb * 0.08;
+    outColor = vec4(mix(scene, tinted, uStrength), 1.0);
+}
+)";
+
+const char* const kUnderwaterFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform float uTime;
+uniform float uAmount;
+uniform float uFrequency;
+out vec4 outColor;
+void main() {
+    vec2 wobble = vec2(sin(vUv.y * uFrequency + uTime * 2.1), cos(vUv.x * uFrequency * 0.8 + uTime * 1.7));
+    vec2 uv = clamp(vUv + wobble * uAmount, vec2(0.001), vec2(0.999));
+    vec3 scene = texture(uScene, uv).rgb;
+    // Light ripples: caustic-like brightening that drifts with time.
+    float caustic = sin(uv.x * 40.0 + uTime * 1.3) * sin(uv.y * 34.0 - uTime * 1.1);
+    outColor = vec4(scene * (1.0 + caustic * 0.05), 1.0);
+}
+)";
+
+const char* const kWaterDropsFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform float uTime;
+uniform float uStrength; // 1 at full drops, falling to 0 as the drops dry
+uniform float uAspect;
+out vec4 outColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+void main() {
+    vec2 offset = vec2(0.0);
+    float shine = 0.0;
+    // Columns of drops; each column's drop slides down at its own speed and restarts.
+    for (int layer = 0; layer < 2; ++layer) {
+        float columns = layer == 0 ? 9.0 : 15.0;
+        vec2 grid = vec2(vUv.x * columns, vUv.y * columns / uAspect);
+        float column = floor(grid.x);
+        float speed = 0.25 + Hash(vec2(column, float(layer))) * 0.35;
+        float cellY = grid.y + uTime * speed * columns / uAspect * 0.2 + Hash(vec2(column, 7.0)) * 10.0;
+        vec2 cell = vec2(fract(grid.x), fract(cellY)) - 0.5;
+        float present = step(0.35, Hash(vec2(column, floor(cellY))));
+        vec2 shape = cell * vec2(1.0, 1.6);
+        float radius = 0.22 + Hash(vec2(floor(cellY), column)) * 0.12;
+        float inside = (1.0 - smoothstep(radius * 0.8, radius, length(shape))) * present;
+        offset += shape * inside * 0.06;
+        shine += inside * smoothstep(0.1, -0.2, shape.y + shape.x) * 0.25;
+        // The wet trail the drop leaves above itself.
+        float trail = (1.0 - smoothstep(0.02, 0.07, abs(cell.x))) * step(0.0, cell.y) * present;
+        offset += vec2(cell.x, 0.0) * trail * 0.02;
+    }
+    vec2 uv = clamp(vUv - offset * uStrength, vec2(0.001), vec2(0.999));
+    vec3 scene = texture(uScene, uv).rgb;
+    outColor = vec4(scene + shine * uStrength, 1.0);
+}
+)";
+
+} // namespace platform::gl::shaders
