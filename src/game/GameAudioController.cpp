@@ -1,37 +1,10 @@
 #include "game/GameAudioController.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "game/AudioManager.h"
-
-namespace {
-
-engine::GameObject* FindTagged(engine::GameObject& object, std::string_view tag) {
-    if (!object.activeInHierarchy())
-        return nullptr;
-    if (object.CompareTag(tag))
-        return &object;
-    for (const auto& child : object.children())
-        if (engine::GameObject* found = FindTagged(*child, tag))
-            return found;
-    return nullptr;
-}
-
-engine::GameObject* FindMainCamera() {
-    if (!engine::Engine::HasCurrent())
-        return nullptr;
-    engine::SceneManager& scenes = engine::Engine::Current().scenes();
-    for (engine::Scene* scene : {&scenes.activeScene(), &scenes.persistentScene()})
-        for (const auto& root : scene->roots())
-            if (engine::GameObject* found = FindTagged(*root, GameAudioController::mainCameraTag))
-                return found;
-    return nullptr;
-}
-
-} // namespace
 
 void GameAudioController::Awake() {
     Instance = this;
@@ -115,8 +88,9 @@ void GameAudioController::PlayBirds() {
 }
 
 void GameAudioController::SetMusicMuted(bool muted) {
-    if (engine::GameObject* camera = FindMainCamera())
-        for (engine::AudioSource* source : camera->GetComponents<engine::AudioSource>())
+    if (engine::Camera* camera = engine::Camera::main())
+        for (engine::AudioSource* source :
+             camera->gameObject().GetComponents<engine::AudioSource>())
             source->SetMute(muted);
 }
 

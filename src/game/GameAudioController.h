@@ -33,8 +33,6 @@ public:
 
     // Bird song's volume on its looping pooled source.
     static constexpr float birdSongVolume = 0.3f;
-    // The tag of the object whose audio sources are the music.
-    static constexpr const char* mainCameraTag = "MainCamera";
 
     void Awake() override;
     void OnDestroy() override;
@@ -51,7 +49,7 @@ public:
     static void PlayLand();
     static void PlayHatchEgg();
     static void PlayBirds();
-    // Mute and unmute every audio source on the main camera.
+    // Mute and unmute every audio source on the main camera's object (engine::Camera::main).
     static void PauseMusic();
     static void ResumeMusic();
     // Called by AudioManager::StopAll; it has nothing to reset.

@@ -3,6 +3,7 @@
 #include "AudioPoolFixture.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 
 #include <set>
 
@@ -140,9 +141,13 @@ TEST_F(GameAudioTest, EachSoundEventPlaysItsClipOnThePool) {
 }
 
 TEST_F(GameAudioTest, MusicPausingMutesEverySourceOnTheMainCameraOnly) {
+    // An untagged camera made first is not the main one while a tagged camera exists.
+    auto& other = engine::GameObject::Create("Other Camera")->AddComponent<engine::Camera>();
+    auto& otherSound = other.gameObject().AddComponent<engine::AudioSource>();
     engine::GameObject* player = engine::GameObject::Create("Player");
     engine::GameObject* camera = engine::GameObject::Create("Camera", player);
-    camera->SetTag(GameAudioController::mainCameraTag);
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
     auto& music = camera->AddComponent<engine::AudioSource>();
     auto& secondMusic = camera->AddComponent<engine::AudioSource>();
     auto& elsewhere = player->AddComponent<engine::AudioSource>();
@@ -153,6 +158,7 @@ TEST_F(GameAudioTest, MusicPausingMutesEverySourceOnTheMainCameraOnly) {
     EXPECT_TRUE(music.mute());
     EXPECT_TRUE(secondMusic.mute());
     EXPECT_FALSE(elsewhere.mute());
+    EXPECT_FALSE(otherSound.mute());
     EXPECT_TRUE(music.isPlaying()) << "muted, not stopped";
     for (engine::AudioSource* pooled : manager_->pooledSources)
         EXPECT_FALSE(pooled->mute());

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 #include "game/GameAudioController.h"
 #include "game/audio/SoundDemo.h"
 #include "platform/audio/AudioSession.h"
@@ -138,7 +139,8 @@ TEST_F(OpenAlLoopbackTest, WhatIsHeardFollowsPlayPauseStopAndTheEndOfTheClip) {
 
 TEST_F(OpenAlLoopbackTest, PauseMusicSilencesTheMainCameraAndResumeMusicBringsItBack) {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
-    camera->SetTag(GameAudioController::mainCameraTag);
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
     auto& music = camera->AddComponent<engine::AudioSource>();
     music.SetClip(Hum(5.0f));
     music.Play();

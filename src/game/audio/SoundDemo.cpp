@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenOverlay.h"
 #include "game/AudioManager.h"
 #include "game/GameAudioController.h"
 #include "game/audio/SoundLibrary.h"
@@ -27,7 +30,8 @@ void SoundDemo::Build(engine::Scene& scene) {
     sounds->AddComponent<AudioManager>();
 
     engine::GameObject* camera = engine::GameObject::Create("Main Camera", scene);
-    camera->SetTag(GameAudioController::mainCameraTag);
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>().backgroundColor = {0.51f, 0.77f, 0.92f, 1.0f};
     auto& music = camera->AddComponent<engine::AudioSource>();
     music.SetClip(engine::Resources::Load<engine::AudioClip>(SoundLibrary::music));
     music.SetLoop(true);
@@ -61,8 +65,10 @@ void SoundDemo::Update() {
     elapsed_ += dt;
     const std::vector<Cue>& cues = Cues();
     while (next_ < cues.size() && cues[next_].at <= elapsed_) {
-        if (*cues[next_].what)
+        if (*cues[next_].what) {
             engine::log::Info("audio", "sound demo: {}", cues[next_].what);
+            showing_ = cues[next_].what;
+        }
         cues[next_].action();
         ++next_;
     }
@@ -73,4 +79,21 @@ void SoundDemo::Update() {
     // Stands in for the game manager's call.
     if (controller)
         controller->OnUpdate(dt);
+    ShowLabel();
+}
+
+void SoundDemo::ShowLabel() const {
+    auto width = static_cast<float>(engine::Screen::width);
+    auto height = static_cast<float>(engine::Screen::height);
+    int size = engine::Screen::height / 12;
+    engine::ScreenOverlay::Label({{0.0f, 0.0f, width, height},
+                                  showing_,
+                                  size,
+                                  {1.0f, 1.0f, 1.0f, 1.0f},
+                                  engine::TextAnchor::MiddleCenter});
+    engine::ScreenOverlay::Label({{0.0f, height - size * 0.6f, width, size * 0.5f},
+                                  "sound demo: music, bird song and the game's sounds in turn",
+                                  size / 3,
+                                  {0.1f, 0.2f, 0.35f, 1.0f},
+                                  engine::TextAnchor::MiddleCenter});
 }

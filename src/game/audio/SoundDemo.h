@@ -32,6 +32,10 @@ private:
     };
     static const std::vector<Cue>& Cues();
 
+    // The name of the sound last started, in large letters mid-screen.
+    void ShowLabel() const;
+
     float elapsed_ = 0.0f;
     std::size_t next_ = 0;
+    const char* showing_ = "";
 };
