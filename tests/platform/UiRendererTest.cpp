@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Display.h"
 
@@ -71,4 +72,25 @@ TEST_F(UiRendererTest, PanelsTextAndWorldCanvasesReachTheScreen) {
         for (int x = 80; x < 240; ++x)
             lit += frame.At(x, y).r > 200 ? 1 : 0;
     EXPECT_EQ(lit, 0) << "an inactive widget is not drawn";
+}
+
+// A picture keeps its top at the top, and a sliced sprite its corners, whatever its size.
+TEST_F(UiRendererTest, PicturesShowTheRightWayUp) {
+    engine::Image picture(2, 2);
+    picture.Set(0, 0, {255, 0, 0, 255}); // top row red
+    picture.Set(1, 0, {255, 0, 0, 255});
+    picture.Set(0, 1, {0, 0, 255, 255}); // bottom row blue
+    picture.Set(1, 1, {0, 0, 255, 255});
+    auto texture = std::make_shared<engine::Texture2D>(std::move(picture));
+    RawImage& raw = CreateWidget("Picture", &canvas_->gameObject()).AddComponent<RawImage>();
+    raw.texture = texture;
+    RectOf(raw).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 400.0f});
+    engine::Image frame = Frame();
+    EXPECT_TRUE(Near(frame.At(160, 70), 255, 0, 0));
+    EXPECT_TRUE(Near(frame.At(160, 110), 0, 0, 255));
+    Image& sprite = raw.gameObject().AddComponent<Image>();
+    sprite.sprite.texture = texture;
+    raw.SetEnabled(false);
+    frame = Frame();
+    EXPECT_TRUE(Near(frame.At(160, 70), 255, 0, 0)) << "an image's sprite too";
 }
