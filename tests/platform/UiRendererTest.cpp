@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Display.h"
@@ -93,4 +94,18 @@ TEST_F(UiRendererTest, PicturesShowTheRightWayUp) {
     raw.SetEnabled(false);
     frame = Frame();
     EXPECT_TRUE(Near(frame.At(160, 70), 255, 0, 0)) << "an image's sprite too";
+}
+
+TEST_F(UiRendererTest, ARawImageShowsWhatACameraFilmedThisFrame) {
+    engine::GameObject* film = engine::GameObject::Create("film camera");
+    auto& camera = film->AddComponent<engine::Camera>();
+    camera.backgroundColor = {0, 1, 0, 1};
+    auto target = std::make_shared<engine::RenderTexture>(32, 32, 16);
+    camera.SetTargetTexture(target);
+    RawImage& raw = CreateWidget("Icon", &canvas_->gameObject()).AddComponent<RawImage>();
+    raw.texture = target;
+    RectOf(raw).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f});
+    engine::Image frame = Frame();
+    EXPECT_TRUE(Near(frame.At(160, 90), 0, 255, 0));
+    EXPECT_TRUE(Near(frame.At(10, 10), 0, 0, 0));
 }

@@ -26,10 +26,10 @@ const TextLayout& Text::LayoutFor(float pixelsPerUnit) const {
     settings.wrap = wrap;
     settings.alignment = alignment;
     if (!cache_ || cache_->text != text || !SameSettings(cache_->settings, settings) ||
-        cache_->pixelsPerUnit != pixelsPerUnit) {
+        cache_->pixelsPerUnit != pixelsPerUnit || cache_->font != ActiveFont()) {
         Font* active = ActiveFont();
         TextLayout layout = active ? TextLayout::Build(text, *active, settings) : TextLayout{};
-        cache_ = Cache{text, settings, pixelsPerUnit, std::move(layout)};
+        cache_ = Cache{text, settings, pixelsPerUnit, active, std::move(layout)};
     }
     return cache_->layout;
 }

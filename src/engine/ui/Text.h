@@ -39,6 +39,7 @@ private:
         std::string text;
         TextSettings settings;
         float pixelsPerUnit = 0.0f;
+        Font* font = nullptr;
         TextLayout layout;
     };
     mutable std::optional<Cache> cache_;
