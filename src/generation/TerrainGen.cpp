@@ -27,6 +27,16 @@ void Put(Chunk& chunk, int x, int y, int z, bool replace) {
     chunk.SetBlock(x, y, z, MakeRef<T>(), false);
 }
 
+// The terrain reads the engine's gradient noise with its contrast doubled about 0.5 (clamped to
+// 0..1). The engine's noise keeps most values near the middle, and the generator's thresholds
+// (plants below 0.2 of the feature noise, trees where a fine noise falls to 0.1) expect values
+// that reach the ends of 0..1; without the stretch hardly a tree would grow.
+constexpr float kNoiseContrast = 2.0f;
+
+float TerrainNoise(float x, float y) {
+    return std::clamp(0.5f + (engine::PerlinNoise(x, y) - 0.5f) * kNoiseContrast, 0.0f, 1.0f);
+}
+
 // Halves to even, as the template indices are chosen.
 int RoundHalfEven(float value) {
     return static_cast<int>(std::nearbyint(value));
@@ -65,8 +75,8 @@ TerrainGen::Column TerrainGen::ShapeColumn(int x, int z) const {
     float h;
     if (base >= 0) {
         int low = GetNoise(x, z, seed, baseNoiseScale, 20.0f);
-        int mountain = GetNoise(x, z, seed, mountainNoiseScale,
-                                static_cast<float>(base - std::max(low, 16)));
+        int mountain =
+            GetNoise(x, z, seed, mountainNoiseScale, static_cast<float>(base - std::max(low, 16)));
         h = static_cast<float>(std::max(low - 2, mountain - 6));
     } else {
         h = static_cast<float>(GetNoise(x, z, seed, baseNoiseScale, 16.0f));
@@ -194,7 +204,9 @@ void TerrainGen::FillWater(Chunk& chunk, int x, int z) {
 const Structure* TerrainGen::ChooseTemplate(int y, float noiseRange, float noiseValue, bool pine,
                                             bool plant) const {
     const float cell = static_cast<float>(y);
-    const auto count = [](std::span<const Structure> list) { return static_cast<int>(list.size()); };
+    const auto count = [](std::span<const Structure> list) {
+        return static_cast<int>(list.size());
+    };
     if (plant && cell > waterHeight) {
         int index = RoundHalfEven(noiseValue / noiseRange * static_cast<float>(count(Grass) - 2));
         if (engine::Random::Range(0, 400) <= 1)
@@ -209,9 +221,10 @@ const Structure* TerrainGen::ChooseTemplate(int y, float noiseRange, float noise
         return Pick(Seaweed, 0);
     }
     if (pine)
-        return Pick(PineTrees,
-                    RoundHalfEven(noiseValue / noiseRange * static_cast<float>(count(PineTrees) - 1)));
-    return Pick(Trees, RoundHalfEven(noiseValue / noiseRange * static_cast<float>(count(Trees) - 1)));
+        return Pick(PineTrees, RoundHalfEven(noiseValue / noiseRange *
+                                             static_cast<float>(count(PineTrees) - 1)));
+    return Pick(Trees,
+                RoundHalfEven(noiseValue / noiseRange * static_cast<float>(count(Trees) - 1)));
 }
 
 void TerrainGen::GenerateTree(int x, int y, int z, Chunk* chunk, float noiseRange, float noiseValue,
@@ -220,7 +233,8 @@ void TerrainGen::GenerateTree(int x, int y, int z, Chunk* chunk, float noiseRang
     if (!structure)
         return;
     const int w = structure->width / 2, d = structure->depth / 2;
-    if (structure->width > 1 && !CheckFits(structure->width, structure->depth, x - w, y, z - d, chunk))
+    if (structure->width > 1 &&
+        !CheckFits(structure->width, structure->depth, x - w, y, z - d, chunk))
         return;
     Stamp(*chunk, *structure, x - w, y, z - d);
 }
@@ -301,8 +315,8 @@ int TerrainGen::GetNoise(int x, int y, int offset, float scale, float max) {
 }
 
 float TerrainGen::GetNoiseFloat(int x, int y, int offset, float scale, float max) {
-    return engine::PerlinNoise(static_cast<float>(x + offset) * scale,
-                               static_cast<float>(y + offset) * scale) *
+    return TerrainNoise(static_cast<float>(x + offset) * scale,
+                        static_cast<float>(y + offset) * scale) *
            max;
 }
 
