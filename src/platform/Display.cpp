@@ -48,6 +48,10 @@ engine::Renderer& Display::renderer() {
     return *parts_->renderer;
 }
 
+void Display::WaitForGpu() {
+    glFinish();
+}
+
 int Display::drawCalls() const {
     return parts_->renderer->stats().drawCalls;
 }

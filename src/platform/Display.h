@@ -26,6 +26,8 @@ public:
 
     engine::Window& window();
     engine::Renderer& renderer();
+    // Blocks until the GPU has finished everything submitted (timing).
+    void WaitForGpu();
     // Draw calls and triangles of the last frame.
     int drawCalls() const;
     long long triangles() const;

@@ -247,6 +247,26 @@ TEST_F(CharacterMotorTest, TheLayerMatrixLetsTheCapsulePassANoWalkLayer) {
     EXPECT_EQ(hit->body, plants);
 }
 
+TEST_F(CharacterMotorTest, ACapsuleOverlappingABlockIsPushedOut) {
+    Ground();
+    CharacterMotor motor(world, PlayerShape(), {0.0f, 1.6f, 0.0f});
+    Settle(motor);
+    // A block put into the capsule's side, as placing next to the player may.
+    auto* block = world.AddBox({0.5f, 0.5f, 0.5f}, Pose{{0.7f, 1.0f, 0.0f}});
+    for (int i = 0; i < 5; ++i)
+        Walk(motor, {1.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(world.Penetrates(motor.body(), world.GetPose(motor.body()), 1e-3f));
+    EXPECT_LE(motor.position().x, 0.2f - 0.4f + 1e-3f);
+    EXPECT_TRUE(motor.isGrounded());
+    (void)block;
+
+    // Teleported half into the floor: it comes out on top.
+    motor.SetPosition({3.0f, 0.9f, 3.0f});
+    Walk(motor, {});
+    EXPECT_GE(Feet(motor), 0.5f - 1e-3f);
+    EXPECT_FALSE(world.Penetrates(motor.body(), world.GetPose(motor.body()), 1e-3f));
+}
+
 TEST_F(CharacterMotorTest, ContactsNameTheBodyTouched) {
     Ground();
     auto* crate = world.AddBox({0.5f, 0.5f, 0.5f}, Pose{{2.0f, 1.0f, 0.0f}});

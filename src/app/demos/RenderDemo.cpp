@@ -11,7 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/ScreenLabels.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/particles/ParticlePresets.h"
 
@@ -45,7 +45,7 @@ public:
             tint->SetEnabled(!tint->enabled());
         smoothed += (engine::Time::unscaledDeltaTime() - smoothed) * 0.1f;
         int size = engine::Screen::height / 50;
-        engine::ScreenLabels::Draw(
+        engine::ScreenOverlay::Label(
             {{0.0f, 0.0f, static_cast<float>(engine::Screen::width), static_cast<float>(size)},
              fmt::format("{:.1f} ms ({:.0f} fps)   T: tint {}", smoothed * 1000.0f,
                          smoothed > 0.0f ? 1.0f / smoothed : 0.0f,
@@ -74,7 +74,7 @@ void LayOutBlocks(DemoBlocks& blocks) {
     blocks.Set({-6, 1, 8}, {DemoShape::Cube, {42, 7}, false});
     blocks.Set({-5, 1, 8}, {DemoShape::Cube, {42, 6}, false});
     for (int i = 0; i < 9; ++i)
-        blocks.Set({i - 4, 1, 9}, {DemoShape::Plant, kPlants[i], true});
+        blocks.Set({i * 2 - 8, 1, 0}, {DemoShape::Plant, kPlants[i], true});
     // A pool: sand under water, a stone-brick rim.
     for (int x = 2; x <= 7; ++x)
         for (int z = 6; z <= 10; ++z) {
@@ -132,7 +132,7 @@ void AddTorch(engine::Scene& scene) {
 void AddEffects(engine::Scene& scene) {
     Emitter(scene, "Fire", {-4.0f, 1.7f, 2.0f}, engine::ParticlePresets::Fire(), 5);
     Emitter(scene, "Smoke", {-4.0f, 2.4f, 2.0f}, engine::ParticlePresets::Smoke(), 6);
-    Emitter(scene, "FAIRY", {-4.0f, 1.6f, 9.0f}, engine::ParticlePresets::FairySparkles(), 7);
+    Emitter(scene, "FAIRY", {-8.0f, 1.6f, 0.0f}, engine::ParticlePresets::FairySparkles(), 7);
     auto hearts = engine::ParticlePresets::Hearts();
     hearts.looping = true;
     hearts.duration = 2.0f;
@@ -140,7 +140,12 @@ void AddEffects(engine::Scene& scene) {
     Emitter(scene, "Fish", {4.5f, 1.0f, 8.0f}, engine::ParticlePresets::Fish(), 9);
 }
 
-void AddCameraAndLights(engine::Scene& scene, bool tintOn, bool night) {
+struct DemoLook {
+    bool tint = false, night = false, underwater = false, drops = false, stereo = false;
+};
+
+void AddCameraAndLights(engine::Scene& scene, const DemoLook& look) {
+    bool night = look.night;
     // The day cycle's two ends: sky blue by day, nearly black at night.
     const glm::vec4 day{0.51171875f, 0.765625f, 0.921875f, 1.0f}, dark{0.05f, 0.06f, 0.12f, 1.0f};
     engine::RenderSettings::fog = true;
@@ -163,7 +168,10 @@ void AddCameraAndLights(engine::Scene& scene, bool tintOn, bool night) {
     camera.fieldOfView = 60.0f;
     camera.backgroundColor = engine::RenderSettings::fogColor;
     auto& tint = eye->AddComponent<engine::ColorTintEffect>();
-    tint.SetEnabled(tintOn);
+    tint.SetEnabled(look.tint);
+    eye->AddComponent<engine::UnderwaterEffect>().SetEnabled(look.underwater);
+    eye->AddComponent<engine::WaterDropsEffect>().SetEnabled(look.drops);
+    engine::XRSettings::enabled = look.stereo;
     eye->AddComponent<RenderDemoController>().tint = &tint;
 }
 
@@ -185,13 +193,15 @@ void BuildRenderDemo(engine::Scene& scene) {
     AddTorch(scene);
     AddEffects(scene);
     AddTitle(scene);
-    AddCameraAndLights(scene, has("tint"), has("night"));
+    AddCameraAndLights(scene,
+                       {has("tint"), has("night"), has("underwater"), has("drops"), has("stereo")});
 }
 
 const bool registered = Register(
     {"render",
      "atlas cubes, glass, water, plants, fog, a torch light, "
-     "particles, 3-D text; T switches the tint (words: 'tint' starts it on, 'night' darkens)",
+     "particles, 3-D text; T switches the tint (words after the name: tint, night, underwater, "
+     "drops, stereo)",
      BuildRenderDemo});
 
 } // namespace

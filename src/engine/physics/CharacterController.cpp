@@ -23,8 +23,11 @@ CharacterController::CharacterController()
 // The motor removes its capsule from the world itself.
 CharacterController::~CharacterController() = default;
 
+// Only a transform that game code moved counts as a teleport; the controller's own moves
+// leave the two equal.
 void CharacterController::PlaceBody(glm::vec3 position, glm::quat) {
-    motor_->SetPosition(position);
+    if (position != motor_->position())
+        motor_->SetPosition(position);
 }
 
 CollisionFlags CharacterController::Move(glm::vec3 motion) {

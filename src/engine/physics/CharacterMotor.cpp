@@ -35,6 +35,7 @@ void CharacterMotor::SetShape(const CharacterShape& shape) {
 
 void CharacterMotor::SetPosition(glm::vec3 position) {
     position_ = position;
+    mayOverlap_ = true;
     world_.SetPose(body_, PoseAt(position_));
 }
 
@@ -77,6 +78,8 @@ CharacterMotor::SlideResult CharacterMotor::Slide(glm::vec3& position, glm::vec3
             position += motion;
             break;
         }
+        if (hit->distance <= 0)
+            mayOverlap_ = true; // touching where it started: the skin gap is gone
         const float travel = std::clamp(hit->distance - shape_.skinWidth, 0.0f, length);
         position += direction * travel;
         Record(*hit, direction, length, pass);
@@ -143,7 +146,22 @@ void CharacterMotor::MoveFrom(glm::vec3 start, glm::vec3 motion, bool allowStep)
     position_ = position;
 }
 
+void CharacterMotor::RecoverFromOverlap() {
+    mayOverlap_ = false;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 push = world_.PenetrationPush(body_, PoseAt(position_));
+        const float depth = glm::length(push);
+        if (depth < 1e-5f)
+            break;
+        // Out, and a little more, so that the next sweep starts clear.
+        position_ += push * ((depth + 0.5f * shape_.skinWidth) / depth);
+    }
+    world_.SetPose(body_, PoseAt(position_));
+}
+
 CollisionFlags CharacterMotor::Move(glm::vec3 motion, float dt) {
+    if (mayOverlap_)
+        RecoverFromOverlap();
     const glm::vec3 start = position_;
     const bool wasGrounded = isGrounded();
     contacts_.clear();

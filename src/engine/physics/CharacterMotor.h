@@ -30,7 +30,8 @@ struct CharacterContact {
 // A kinematic capsule moved by collide-and-slide against the solid bodies its layer collides
 // with. A move lifts the capsule by the step offset (when it stood on the ground), slides it
 // along the wanted horizontal motion, then lowers it by the lift plus any downward motion, so
-// that low ledges are climbed and the capsule ends on the ground within the skin width.
+// that low ledges are climbed and the capsule ends on the ground within the skin width. A
+// capsule found overlapping something (a block placed into it) is pushed out first.
 class CharacterMotor {
 public:
     CharacterMotor(PhysicsWorld& world, const CharacterShape& shape, glm::vec3 position);
@@ -62,6 +63,7 @@ private:
     SlideResult Slide(glm::vec3& position, glm::vec3 motion, Pass pass);
     float Lift(glm::vec3& position);
     void MoveFrom(glm::vec3 start, glm::vec3 motion, bool allowStep);
+    void RecoverFromOverlap();
     void Record(const SweepHit& hit, glm::vec3 direction, float length, Pass pass);
     bool Walkable(glm::vec3 normal) const;
     Pose PoseAt(glm::vec3 position) const;
@@ -73,6 +75,9 @@ private:
     glm::vec3 velocity_{0.0f};
     CollisionFlags flags_ = CollisionFlags::None;
     std::vector<CharacterContact> contacts_;
+    // Set when the capsule may overlap something (placed, teleported, or a block put into it):
+    // the next move first pushes it out.
+    bool mayOverlap_ = true;
 };
 
 } // namespace engine::physics

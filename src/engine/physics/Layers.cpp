@@ -25,7 +25,7 @@ LayerTable& Table() {
     return table;
 }
 
-bool Valid(int layer) {
+[[maybe_unused]] bool Valid(int layer) {
     return layer >= 0 && layer < Layers::kCount;
 }
 

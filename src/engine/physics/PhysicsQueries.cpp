@@ -133,4 +133,60 @@ std::optional<SweepHit> PhysicsWorld::SweepBody(const Body* body, const Pose& fr
     });
 }
 
+namespace {
+
+struct PenetrationCheck : btCollisionWorld::ContactResultCallback {
+    PenetrationCheck(const Body& self, float depth) : self_(self), depth_(depth) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Body& other = *BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return &other != &self_ && other.enabled && !other.trigger &&
+               (Layers::Bit(other.layer) & Layers::CollisionMask(self_.layer));
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int,
+                             int, const btCollisionObjectWrapper*, int, int) override {
+        const float distance = point.getDistance();
+        if (distance < -depth_)
+            found = true;
+        if (distance < deepest) {
+            deepest = distance;
+            // Bullet's normal points from the second object towards the first.
+            const bool selfFirst = first->getCollisionObject() == &self_.object;
+            out = (selfFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB) * -distance;
+        }
+        return 0;
+    }
+
+    const Body& self_;
+    float depth_;
+    bool found = false;
+    float deepest = 0.0f;
+    btVector3 out{0, 0, 0};
+};
+
+} // namespace
+
+static PenetrationCheck CheckAt(btCollisionWorld& world, const Body& body, const Pose& pose,
+                                float depth) {
+    auto& object = const_cast<btCollisionObject&>(body.object);
+    const btTransform kept = object.getWorldTransform();
+    object.setWorldTransform(ToBt(pose));
+    PenetrationCheck check(body, depth);
+    world.contactTest(&object, check);
+    object.setWorldTransform(kept);
+    return check;
+}
+
+bool PhysicsWorld::Penetrates(const Body* body, const Pose& pose, float depth) const {
+    if (body->kind == ShapeKind::Mesh)
+        return false;
+    return CheckAt(impl_->world, *body, pose, depth).found;
+}
+
+glm::vec3 PhysicsWorld::PenetrationPush(const Body* body, const Pose& pose) const {
+    if (body->kind == ShapeKind::Mesh)
+        return glm::vec3(0.0f);
+    return ToGlm(CheckAt(impl_->world, *body, pose, 0.0f).out);
+}
+
 } // namespace engine::physics

@@ -94,6 +94,14 @@ public:
     // distance 0 unless the motion leads away. The hit normal faces the swept body.
     std::optional<SweepHit> SweepBody(const Body* body, const Pose& from, glm::vec3 motion) const;
 
+    // Whether the body, put at `pose`, sinks deeper than `depth` into a solid body its layer
+    // collides with.
+    bool Penetrates(const Body* body, const Pose& pose, float depth) const;
+
+    // The shortest way out of the deepest overlap of the body at `pose` with a solid body its
+    // layer collides with; zero when there is none.
+    glm::vec3 PenetrationPush(const Body* body, const Pose& pose) const;
+
     int BodyCount() const;
 
     struct Impl; // the Bullet side, private to the physics sources

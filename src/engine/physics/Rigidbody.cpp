@@ -77,12 +77,30 @@ void Rigidbody::Step(float dt) {
     velocity_ *= 1.0f / (1.0f + drag * dt);
     angularVelocity_ *= 1.0f / (1.0f + angularDrag * dt);
 
+    Collider* collider = gameObject().GetComponent<Collider>();
+    Turn(collider, dt);
+    MoveAndCollide(collider, velocity_ * dt);
+}
+
+// Turning is not swept: a turn that would sink the body into something is refused, and the
+// spin stops, as if the contact had taken it.
+void Rigidbody::Turn(Collider* collider, float dt) {
+    const float angle = glm::length(angularVelocity_) * dt;
+    if (!(angle > 0))
+        return;
     Transform& t = transform();
-    if (const float angle = glm::length(angularVelocity_) * dt; angle > 0) {
-        const glm::quat turn = glm::angleAxis(angle, glm::normalize(angularVelocity_));
-        t.SetRotation(glm::normalize(turn * t.rotation()));
+    const glm::quat before = t.rotation();
+    t.SetRotation(glm::normalize(glm::angleAxis(angle, glm::normalize(angularVelocity_)) * before));
+    if (collider == nullptr || !collider->isActiveAndEnabled() || collider->isTrigger())
+        return;
+    Physics::PrepareMove();
+    collider->SyncPose();
+    auto& world = Physics::World();
+    if (world.Penetrates(collider->body(), world.GetPose(collider->body()), kContactGap)) {
+        t.SetRotation(before);
+        collider->SyncPose();
+        angularVelocity_ = glm::vec3(0.0f);
     }
-    MoveAndCollide(gameObject().GetComponent<Collider>(), velocity_ * dt);
 }
 
 void Rigidbody::MoveAndCollide(Collider* collider, glm::vec3 motion) {
@@ -94,18 +112,23 @@ void Rigidbody::MoveAndCollide(Collider* collider, glm::vec3 motion) {
     Physics::PrepareMove();
     collider->SyncPose();
     auto& world = Physics::World();
-    const physics::Pose from = world.GetPose(collider->body());
-    const auto hit = world.SweepBody(collider->body(), from, motion);
-    if (!hit) {
-        t.SetPosition(t.position() + motion);
-    } else {
+    // Up to three surfaces at once (floor, wall, corner): what is left of the motion slides on.
+    for (int i = 0; i < 3; ++i) {
         const float length = glm::length(motion);
-        const float travel = std::max(0.0f, hit->distance - kContactGap);
+        if (length < 1e-6f)
+            break;
+        const auto hit = world.SweepBody(collider->body(), world.GetPose(collider->body()), motion);
+        const float travel = hit ? std::max(0.0f, hit->distance - kContactGap) : length;
         t.SetPosition(t.position() + motion * (travel / length));
+        collider->SyncPose();
+        if (!hit)
+            break;
         // An inelastic stop: what pointed into the surface is gone.
         const float into = glm::dot(velocity_, hit->normal);
         if (into < 0)
             velocity_ -= hit->normal * into;
+        motion *= 1.0f - travel / length;
+        motion -= hit->normal * glm::dot(motion, hit->normal);
     }
     collider->SyncPose();
 }

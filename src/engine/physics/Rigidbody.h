@@ -44,6 +44,7 @@ public:
 private:
     glm::vec3 VelocityChange(glm::vec3 force, ForceMode mode) const;
     float InertiaScale() const;
+    void Turn(Collider* collider, float dt);
     void MoveAndCollide(Collider* collider, glm::vec3 motion);
 
     glm::vec3 velocity_{0.0f};

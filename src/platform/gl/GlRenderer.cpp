@@ -8,7 +8,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneCollector.h"
-#include "engine/render/ScreenLabels.h"
+#include "engine/render/ScreenOverlay.h"
 #include "platform/gl/Screenshot.h"
 
 #include <algorithm>
@@ -71,8 +71,8 @@ void GlRenderer::RenderFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glViewport(0, 0, size_.x, size_.y);
-    sprites_->DrawLabels(engine::ScreenLabels::Pending(), size_.x, size_.y);
-    engine::ScreenLabels::Clear();
+    sprites_->DrawOverlay(engine::ScreenOverlay::Pending(), size_.x, size_.y);
+    engine::ScreenOverlay::Clear();
     if (screenshot_) {
         WritePng(ReadBack(), *screenshot_);
         screenshot_.reset();
@@ -186,9 +186,18 @@ void GlRenderer::RequestScreenshot(const std::filesystem::path& path) {
     screenshot_ = path;
 }
 
-engine::Image GlRenderer::ReadBack() {
+engine::Image GlRenderer::ReadBack(const engine::RenderTexture* target) {
+    if (target == nullptr) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return ReadFramebuffer(size_.x, size_.y);
+    }
+    auto* gpu = dynamic_cast<GlRenderTarget*>(target->gpu.get());
+    if (gpu == nullptr || !gpu->complete())
+        return {};
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu->framebuffer());
+    engine::Image image = ReadFramebuffer(gpu->width(), gpu->height());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return ReadFramebuffer(size_.x, size_.y);
+    return image;
 }
 
 } // namespace platform::gl

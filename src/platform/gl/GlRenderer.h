@@ -32,8 +32,7 @@ public:
     int width() const override { return size_.x; }
     int height() const override { return size_.y; }
 
-    // The last finished frame read back from the window (tests, screenshots).
-    engine::Image ReadBack();
+    engine::Image ReadBack(const engine::RenderTexture* target = nullptr) override;
     const RenderStats& stats() const { return stats_; }
     const engine::FrameScene& lastScene() const { return scene_; }
 

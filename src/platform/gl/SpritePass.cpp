@@ -1,5 +1,6 @@
 #include "platform/gl/SpritePass.h"
 
+#include "engine/render/RenderTexture.h"
 #include "engine/render/particles/ParticleSprites.h"
 #include "platform/gl/MeshPass.h"
 #include "platform/gl/Shaders.h"
@@ -12,6 +13,11 @@ namespace platform::gl {
 SpritePass::SpritePass(std::shared_ptr<DeletionQueue> queue)
     : queue_(std::move(queue)),
       program_("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment) {}
+
+SpritePass::~SpritePass() {
+    if (white_ != 0)
+        glDeleteTextures(1, &white_);
+}
 
 void SpritePass::Begin(const engine::FrameScene& scene) {
     program_.Use();
@@ -126,8 +132,63 @@ void SpritePass::DrawText(const engine::TextDraw& draw) {
     batch_.Draw();
 }
 
-void SpritePass::DrawLabels(const std::vector<engine::ScreenLabel>& labels, int width, int height) {
-    if (labels.empty())
+void SpritePass::AddLabel(const engine::ScreenLabel& label) {
+    if (label.fontSize <= 0)
+        return;
+    float scale = static_cast<float>(label.fontSize) / glyphs_.lineHeight();
+    int a = static_cast<int>(label.alignment);
+    float x = label.rect.x + ((a % 3 == 0)   ? 0.0f
+                              : (a % 3 == 1) ? label.rect.z * 0.5f
+                                             : label.rect.z);
+    float y = label.rect.y + ((a / 3 == 0)   ? 0.0f
+                              : (a / 3 == 1) ? label.rect.w * 0.5f
+                                             : label.rect.w);
+    // Text space is y-up; the screen's pixel rows run down.
+    glm::mat4 toScreen = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(x, y, 0.0f)),
+                                    glm::vec3(scale, -scale, 1.0f));
+    auto alignment = a % 3 == 0   ? engine::TextAlignment::Left
+                     : a % 3 == 1 ? engine::TextAlignment::Center
+                                  : engine::TextAlignment::Right;
+    AddTextQuads(label.text, label.alignment, alignment, toScreen, label.color);
+}
+
+void SpritePass::DrawImage(const engine::ScreenImage& image) {
+    glActiveTexture(GL_TEXTURE0);
+    const engine::Texture* texture = image.texture.get();
+    if (auto* picture = dynamic_cast<const engine::Texture2D*>(texture))
+        glBindTexture(GL_TEXTURE_2D, TextureOnGpu(*picture, queue_).name());
+    else if (auto* target = dynamic_cast<const engine::RenderTexture*>(texture))
+        glBindTexture(GL_TEXTURE_2D, TargetOnGpu(*target, queue_).colour());
+    else
+        glBindTexture(GL_TEXTURE_2D, White());
+    program_.Set("uAlphaOnly", 0);
+    program_.Set("uAdditive", 0);
+    ApplyBlend(engine::BlendMode::Transparent);
+    const glm::vec4& r = image.rect;
+    // Pixel rows run down; the picture's v runs up.
+    const glm::vec3 corners[4] = {{r.x, r.y + r.w, 0.0f},
+                                  {r.x + r.z, r.y + r.w, 0.0f},
+                                  {r.x + r.z, r.y, 0.0f},
+                                  {r.x, r.y, 0.0f}};
+    const glm::vec4& uv = image.uvRect;
+    batch_.AddQuad(corners, {uv.x, uv.y}, {uv.x + uv.z, uv.y + uv.w}, image.color);
+    batch_.Draw();
+}
+
+GLuint SpritePass::White() {
+    if (white_ == 0) {
+        const std::uint8_t pixel[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white_);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return white_;
+}
+
+void SpritePass::DrawOverlay(const std::vector<engine::OverlayItem>& items, int width, int height) {
+    if (items.empty())
         return;
     program_.Use();
     glm::mat4 pixels =
@@ -136,27 +197,22 @@ void SpritePass::DrawLabels(const std::vector<engine::ScreenLabel>& labels, int 
     program_.Set("uFog", 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    for (const auto& label : labels) {
-        if (label.fontSize <= 0)
+    for (const auto& item : items) {
+        if (const auto* label = std::get_if<engine::ScreenLabel>(&item)) {
+            AddLabel(*label);
             continue;
-        float scale = static_cast<float>(label.fontSize) / glyphs_.lineHeight();
-        int a = static_cast<int>(label.alignment);
-        float x = label.rect.x + ((a % 3 == 0)   ? 0.0f
-                                  : (a % 3 == 1) ? label.rect.z * 0.5f
-                                                 : label.rect.z);
-        float y = label.rect.y + ((a / 3 == 0)   ? 0.0f
-                                  : (a / 3 == 1) ? label.rect.w * 0.5f
-                                                 : label.rect.w);
-        // Text space is y-up; the screen's pixel rows run down.
-        glm::mat4 toScreen = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(x, y, 0.0f)),
-                                        glm::vec3(scale, -scale, 1.0f));
-        auto alignment = a % 3 == 0   ? engine::TextAlignment::Left
-                         : a % 3 == 1 ? engine::TextAlignment::Center
-                                      : engine::TextAlignment::Right;
-        AddTextQuads(label.text, label.alignment, alignment, toScreen, label.color);
+        }
+        // Glyphs queued so far go first, keeping the submission order.
+        if (!batch_.empty()) {
+            UseGlyphs();
+            batch_.Draw();
+        }
+        DrawImage(std::get<engine::ScreenImage>(item));
     }
-    UseGlyphs();
-    batch_.Draw();
+    if (!batch_.empty()) {
+        UseGlyphs();
+        batch_.Draw();
+    }
     glEnable(GL_DEPTH_TEST);
 }
 

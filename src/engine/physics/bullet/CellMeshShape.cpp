@@ -38,7 +38,10 @@ btVector3 UnitNormal(const btVector3& n) {
 } // namespace
 
 CellMeshShape::CellMeshShape() {
-    m_shapeType = CUSTOM_CONCAVE_SHAPE_TYPE;
+    // Not CUSTOM_CONCAVE_SHAPE_TYPE: Bullet aliases it to its signed-distance shape and casts
+    // such shapes to that class in the convex-concave contact test. This type is concave and
+    // special-cased nowhere.
+    m_shapeType = FAST_CONCAVE_MESH_PROXYTYPE;
     m_collisionMargin = 0;
 }
 
@@ -62,80 +65,106 @@ void CellMeshShape::ChooseGrid() {
 
 CellMeshShape::CellRange CellMeshShape::CellsOfBox(const btVector3& lo, const btVector3& hi) const {
     CellRange range{};
+    const float inverse = 1.0f / cellSize_;
     for (int a = 0; a < 3; ++a) {
-        float from = (lo[a] - gridMin_[a]) / cellSize_;
-        float to = (hi[a] - gridMin_[a]) / cellSize_;
-        range.lo[a] = std::clamp(static_cast<int>(std::floor(from)), 0, dims_[a] - 1);
-        range.hi[a] = std::clamp(static_cast<int>(std::floor(to)), 0, dims_[a] - 1);
+        range.lo[a] = std::clamp(static_cast<int>(std::floor((lo[a] - gridMin_[a]) * inverse)), 0,
+                                 dims_[a] - 1);
+        range.hi[a] = std::clamp(static_cast<int>(std::floor((hi[a] - gridMin_[a]) * inverse)), 0,
+                                 dims_[a] - 1);
     }
     return range;
 }
 
+// The cells a triangle's bounds overlap. Inside the grid every offset is positive, so
+// truncation is the floor; a bound ending exactly on a cell boundary does not reach into the
+// next cell, so a unit block face lands in exactly one cell.
+CellMeshShape::CellRange CellMeshShape::CellsOfTriangle(const btVector3* v) const {
+    CellRange range{};
+    const float inverse = 1.0f / cellSize_;
+    for (int a = 0; a < 3; ++a) {
+        const float lo = (std::min({v[0][a], v[1][a], v[2][a]}) - gridMin_[a]) * inverse;
+        const float hi = (std::max({v[0][a], v[1][a], v[2][a]}) - gridMin_[a]) * inverse;
+        const int first = std::min(static_cast<int>(lo), dims_[a] - 1);
+        int last = static_cast<int>(hi);
+        if (static_cast<float>(last) == hi)
+            --last;
+        range.lo[a] = first;
+        range.hi[a] = std::clamp(last, first, dims_[a] - 1);
+    }
+    return range;
+}
+
+// Three passes over the input, none of which copies it: bounds and validity, cell counts,
+// then the scatter into cell order.
 int CellMeshShape::Build(std::span<const glm::vec3> vertices,
                          std::span<const std::int32_t> indices) {
+    constexpr int kInvalid = -3, kLarge = -2, kSpanning = -1;
     corners_.clear();
+    firstLarge_ = 0;
     sourceIndex_.clear();
     cellStart_.clear();
     hasSpanningTriangles_ = false;
-    int skipped = 0;
+    const std::size_t triangles = indices.size() / 3;
+    int skipped = static_cast<int>(indices.size() % 3 != 0);
+    scratchCell_.resize(triangles);
 
-    // Valid triangles first, in input order, with the mesh bounds.
-    std::vector<btVector3> input;
-    input.reserve(indices.size());
-    std::vector<int> inputSource;
-    inputSource.reserve(indices.size() / 3);
-    aabbMin_.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-    aabbMax_ = -aabbMin_;
     const auto count = static_cast<std::int64_t>(vertices.size());
-    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        std::int32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    auto corners = [&](std::size_t t, btVector3* v) {
+        for (int k = 0; k < 3; ++k)
+            v[k] = ToBt(vertices[indices[3 * t + k]]);
+    };
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const std::int32_t a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
+        btVector3 v[3];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count ||
+            (corners(t, v), (v[1] - v[0]).cross(v[2] - v[0]).length2() == 0)) {
+            scratchCell_[t] = kInvalid;
             ++skipped;
             continue;
         }
-        btVector3 v0 = ToBt(vertices[a]), v1 = ToBt(vertices[b]), v2 = ToBt(vertices[c]);
-        if ((v1 - v0).cross(v2 - v0).length2() == 0) {
-            ++skipped;
-            continue;
+        scratchCell_[t] = 0;
+        for (int k = 0; k < 3; ++k) {
+            lo.setMin(v[k]);
+            hi.setMax(v[k]);
         }
-        for (const btVector3& v : {v0, v1, v2}) {
-            aabbMin_.setMin(v);
-            aabbMax_.setMax(v);
-            input.push_back(v);
-        }
-        inputSource.push_back(static_cast<int>(i / 3));
     }
-    skipped += static_cast<int>(indices.size() % 3 != 0);
-    if (input.empty()) {
+    if (lo.x() > hi.x()) {
         aabbMin_.setZero();
         aabbMax_.setZero();
         dims_[0] = dims_[1] = dims_[2] = 0;
         return skipped;
     }
+    aabbMin_ = lo;
+    aabbMax_ = hi;
     ChooseGrid();
 
-    // Counting sort of the triangles into the cells their bounds overlap. A bound that ends
-    // exactly on a cell boundary does not reach into the next cell, so a unit block face lands
-    // in exactly one cell.
+    // Most triangles sit in one cell, remembered for the scatter; the others are rare and
+    // walked again.
     const int cellCount = dims_[0] * dims_[1] * dims_[2];
     cellStart_.assign(static_cast<std::size_t>(cellCount) + 1, 0);
-    auto rangeOf = [&](std::size_t t) {
-        btVector3 lo = input[3 * t], hi = lo;
-        lo.setMin(input[3 * t + 1]);
-        lo.setMin(input[3 * t + 2]);
-        hi.setMax(input[3 * t + 1]);
-        hi.setMax(input[3 * t + 2]);
-        CellRange r = CellsOfBox(lo, hi);
-        for (int a = 0; a < 3; ++a) {
-            float top = std::ceil((hi[a] - gridMin_[a]) / cellSize_) - 1.0f;
-            r.hi[a] = std::clamp(static_cast<int>(top), r.lo[a], dims_[a] - 1);
-        }
-        return r;
-    };
-    const std::size_t triangles = inputSource.size();
-    std::size_t stored = 0;
+    std::size_t stored = 0, valid = 0, large = 0;
     for (std::size_t t = 0; t < triangles; ++t) {
-        CellRange r = rangeOf(t);
+        if (scratchCell_[t] == kInvalid)
+            continue;
+        btVector3 v[3];
+        corners(t, v);
+        const CellRange r = CellsOfTriangle(v);
+        const long span = static_cast<long>(r.hi[0] - r.lo[0] + 1) * (r.hi[1] - r.lo[1] + 1) *
+                          (r.hi[2] - r.lo[2] + 1);
+        if (span > kLargeSpan) {
+            scratchCell_[t] = kLarge;
+            ++large;
+            continue;
+        }
+        ++valid;
+        if (span == 1) {
+            scratchCell_[t] = CellIndex(r.lo[0], r.lo[1], r.lo[2]);
+            ++cellStart_[scratchCell_[t] + 1];
+            ++stored;
+            continue;
+        }
+        scratchCell_[t] = kSpanning;
         for (int z = r.lo[2]; z <= r.hi[2]; ++z)
             for (int y = r.lo[1]; y <= r.hi[1]; ++y)
                 for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
@@ -143,24 +172,43 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
                     ++stored;
                 }
     }
-    hasSpanningTriangles_ = stored != triangles;
+    hasSpanningTriangles_ = stored != valid;
     for (int c = 0; c < cellCount; ++c)
         cellStart_[c + 1] += cellStart_[c];
 
-    corners_.resize(3 * stored);
-    sourceIndex_.resize(stored);
-    std::vector<int> cursor(cellStart_.begin(), cellStart_.end() - 1);
+    // Triangles too large for the cells follow the bucketed ones and are always tested.
+    firstLarge_ = static_cast<int>(stored);
+    corners_.resize(3 * (stored + large));
+    sourceIndex_.resize(stored + large);
+    int nextLarge = firstLarge_;
+    scratchCursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t t = 0; t < triangles; ++t) {
-        CellRange r = rangeOf(t);
+        const int cell = scratchCell_[t];
+        if (cell == kInvalid)
+            continue;
+        btVector3 v[3];
+        corners(t, v);
+        auto place = [&](int into) {
+            const int slot = scratchCursor_[into]++;
+            std::copy_n(v, 3, &corners_[3 * slot]);
+            sourceIndex_[slot] = static_cast<int>(t);
+        };
+        if (cell >= 0) {
+            place(cell);
+            continue;
+        }
+        if (cell == kLarge) {
+            std::copy_n(v, 3, &corners_[3 * nextLarge]);
+            sourceIndex_[nextLarge++] = static_cast<int>(t);
+            continue;
+        }
+        const CellRange r = CellsOfTriangle(v);
         for (int z = r.lo[2]; z <= r.hi[2]; ++z)
             for (int y = r.lo[1]; y <= r.hi[1]; ++y)
-                for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
-                    int slot = cursor[CellIndex(x, y, z)]++;
-                    std::copy_n(&input[3 * t], 3, &corners_[3 * slot]);
-                    sourceIndex_[slot] = inputSource[t];
-                }
+                for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+                    place(CellIndex(x, y, z));
     }
-    visitStamp_.assign(hasSpanningTriangles_ ? indices.size() / 3 : 0, 0);
+    visitStamp_.assign(hasSpanningTriangles_ ? triangles : 0, 0);
     stamp_ = 0;
     return skipped;
 }
@@ -170,13 +218,27 @@ void CellMeshShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3&
 }
 
 bool CellMeshShape::FirstVisit(int storedTriangle) const {
-    if (!hasSpanningTriangles_)
+    if (!hasSpanningTriangles_ || storedTriangle >= firstLarge_)
         return true;
     std::uint32_t& seen = visitStamp_[sourceIndex_[storedTriangle]];
     if (seen == stamp_)
         return false;
     seen = stamp_;
     return true;
+}
+
+// Hands one stored triangle to the callback if its bounds meet the box and it was not handed
+// over already in this query.
+void CellMeshShape::ProcessStored(btTriangleCallback* callback, int stored, const btVector3& lo,
+                                  const btVector3& hi) const {
+    btVector3 tri[3] = {corners_[3 * stored], corners_[3 * stored + 1], corners_[3 * stored + 2]};
+    btVector3 triLo = tri[0], triHi = tri[0];
+    triLo.setMin(tri[1]);
+    triLo.setMin(tri[2]);
+    triHi.setMax(tri[1]);
+    triHi.setMax(tri[2]);
+    if (Overlaps(triLo, triHi, lo, hi) && FirstVisit(stored))
+        callback->processTriangle(tri, 0, sourceIndex_[stored]);
 }
 
 void CellMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
@@ -189,29 +251,22 @@ void CellMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
         std::fill(visitStamp_.begin(), visitStamp_.end(), 0);
         stamp_ = 1;
     }
+    for (int s = firstLarge_; s < StoredTriangleCount(); ++s)
+        ProcessStored(callback, s, lo, hi);
     const CellRange r = CellsOfBox(lo, hi);
     for (int z = r.lo[2]; z <= r.hi[2]; ++z)
         for (int y = r.lo[1]; y <= r.hi[1]; ++y)
             for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
                 const int cell = CellIndex(x, y, z);
-                for (int s = cellStart_[cell]; s < cellStart_[cell + 1]; ++s) {
-                    btVector3 tri[3] = {corners_[3 * s], corners_[3 * s + 1], corners_[3 * s + 2]};
-                    btVector3 triLo = tri[0], triHi = tri[0];
-                    triLo.setMin(tri[1]);
-                    triLo.setMin(tri[2]);
-                    triHi.setMax(tri[1]);
-                    triHi.setMax(tri[2]);
-                    if (!Overlaps(triLo, triHi, lo, hi) || !FirstVisit(s))
-                        continue;
-                    callback->processTriangle(tri, 0, sourceIndex_[s]);
-                }
+                for (int s = cellStart_[cell]; s < cellStart_[cell + 1]; ++s)
+                    ProcessStored(callback, s, lo, hi);
             }
 }
 
-bool CellMeshShape::TestCell(int cell, const btVector3& from, const btVector3& delta,
-                             bool hitBackfaces, RayResult& best) const {
+bool CellMeshShape::TestRange(int begin, int end, const btVector3& from, const btVector3& delta,
+                              bool hitBackfaces, RayResult& best) const {
     bool found = false;
-    for (int s = cellStart_[cell]; s < cellStart_[cell + 1]; ++s) {
+    for (int s = begin; s < end; ++s) {
         const btVector3* v = &corners_[3 * s];
         const btVector3 n = (v[1] - v[0]).cross(v[2] - v[0]);
         const float d0 = n.dot(from - v[0]);
@@ -280,8 +335,10 @@ bool CellMeshShape::RayNearest(const btVector3& from, const btVector3& to, bool 
         }
     }
     RayResult best;
+    TestRange(firstLarge_, StoredTriangleCount(), from, delta, hitBackfaces, best);
     for (;;) {
-        TestCell(CellIndex(cell[0], cell[1], cell[2]), from, delta, hitBackfaces, best);
+        const int index = CellIndex(cell[0], cell[1], cell[2]);
+        TestRange(cellStart_[index], cellStart_[index + 1], from, delta, hitBackfaces, best);
         const int axis =
             tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
         const float exit = tMax[axis];

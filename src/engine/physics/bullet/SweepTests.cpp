@@ -146,6 +146,25 @@ bool SweepConvex(const Body& body, const ConvexSweep& sweep, SweepResult& result
     return true;
 }
 
+// The contact normal from the cast's own geometry: GJK's normal is unreliable when flat faces
+// meet. A sphere or capsule's normal runs from the contact to its core; a box takes the face
+// it met.
+btVector3 ContactNormal(const ConvexSweep& sweep, const SweepResult& result) {
+    const int type = sweep.shape->getShapeType();
+    if (type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE)
+        return result.surfaceNormal.isZero() ? result.normal : result.surfaceNormal;
+    const btVector3 centre = sweep.from.getOrigin().lerp(sweep.to.getOrigin(), result.fraction);
+    btVector3 core = centre;
+    if (type == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(sweep.shape);
+        const btVector3 axis = sweep.from.getBasis().getColumn(capsule->getUpAxis());
+        const btScalar half = capsule->getHalfHeight();
+        core += axis * btClamped((result.point - centre).dot(axis), -half, half);
+    }
+    const btVector3 normal = core - result.point;
+    return normal.length2() > 1e-10f ? normal.normalized() : result.normal;
+}
+
 } // namespace
 
 bool SweepTestBody(const Body& body, const ConvexSweep& sweep, SweepResult& result) {
@@ -154,6 +173,7 @@ bool SweepTestBody(const Body& body, const ConvexSweep& sweep, SweepResult& resu
     if (!found)
         return false;
     const btVector3 motion = sweep.to.getOrigin() - sweep.from.getOrigin();
+    result.normal = ContactNormal(sweep, result);
     if (result.normal.dot(motion) > 0)
         result.normal = -result.normal;
     if (result.surfaceNormal.dot(result.normal) < 0)
