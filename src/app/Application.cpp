@@ -1,13 +1,16 @@
 #include "Application.h"
 
+#include "app/demos/Demos.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "platform/Display.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 
 namespace app {
@@ -29,7 +32,8 @@ int Application::Run() {
     std::signal(SIGTERM, OnSignal);
 
     engine::Engine engine;
-    RegisterScenes(engine);
+    if (!RegisterScenes(engine))
+        return 2;
     int status = options_.headless ? RunHeadless(engine) : RunWindowed(engine);
     Shutdown(engine);
     return status;
@@ -44,11 +48,25 @@ void Application::PrepareFolders() {
                       data.string());
 }
 
-void Application::RegisterScenes(engine::Engine& engine) {
-    // The game's scenes are registered here as they are built; the first one starts.
-    engine.scenes().Register("Startup", 0, nullptr, 0.0f);
+bool Application::RegisterScenes(engine::Engine& engine) {
+    if (options_.demo) {
+        const demos::Demo* demo = demos::Find(*options_.demo);
+        if (demo == nullptr) {
+            std::string names;
+            for (const auto& name : demos::Names())
+                names += " " + name;
+            engine::log::Error("app", "no demo named {}; there are:{}", *options_.demo, names);
+            return false;
+        }
+        demos::SetArguments(options_.command);
+        engine.scenes().Register("Demo " + demo->name, 0, demo->build, 0.0f);
+    } else {
+        // The game's scenes are registered here as they are built; the first one starts.
+        engine.scenes().Register("Startup", 0, nullptr, 0.0f);
+    }
     engine.scenes().LoadScene(0);
-    engine.Frame(0.0f);
+    engine.scenes().ApplyPendingLoad();
+    return true;
 }
 
 bool Application::FrameBudgetSpent(long long frame) const {
@@ -56,6 +74,8 @@ bool Application::FrameBudgetSpent(long long frame) const {
 }
 
 int Application::RunHeadless(engine::Engine& engine) {
+    if (options_.screenshot)
+        engine::log::Warning("app", "headless runs draw nothing; no screenshot is written");
     for (long long frame = 0; !FrameBudgetSpent(frame) && !engine.quitRequested(); ++frame) {
         if (interrupted)
             break;
@@ -65,8 +85,30 @@ int Application::RunHeadless(engine::Engine& engine) {
 }
 
 int Application::RunWindowed(engine::Engine& engine) {
-    engine::log::Warning("app", "this build has no window yet; running headless");
-    return RunHeadless(engine);
+    auto display = platform::Display::Open({});
+    if (!display) {
+        engine::log::Error("app", "no window could be opened; --headless runs without one");
+        return 1;
+    }
+    engine.AddHook(engine::Engine::Hook::Render, [] {
+        if (auto* renderer = engine::Renderer::Active())
+            renderer->RenderFrame();
+    });
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (long long frame = 0; !FrameBudgetSpent(frame) && !engine.quitRequested(); ++frame) {
+        if (interrupted || !display->window().PumpEvents())
+            break;
+        // The last frame of a --frames run (or the first, without one) is the screenshot.
+        bool lastFrame = options_.frames ? frame + 1 == *options_.frames : frame == 0;
+        if (options_.screenshot && lastFrame)
+            display->renderer().RequestScreenshot(*options_.screenshot);
+        auto now = Clock::now();
+        engine.Frame(std::chrono::duration<float>(now - last).count());
+        last = now;
+        display->window().Present();
+    }
+    return 0;
 }
 
 void Application::Shutdown(engine::Engine& engine) {

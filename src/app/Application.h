@@ -17,7 +17,7 @@ public:
 
 private:
     void PrepareFolders();
-    void RegisterScenes(engine::Engine& engine);
+    bool RegisterScenes(engine::Engine& engine);
     int RunHeadless(engine::Engine& engine);
     int RunWindowed(engine::Engine& engine);
     bool FrameBudgetSpent(long long frame) const;

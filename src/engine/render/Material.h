@@ -39,6 +39,7 @@ public:
     bool lit = true; // ambient, sun and point lights apply
     bool useVertexColors = false;
     bool fog = true;
+    float wrapLighting = 0.0f;  // 1: lit from both sides alike (thin crossed plant quads)
     float waveAmplitude = 0.0f; // >0: vertices bob and the texture drifts (water)
     int renderQueueOverride = -1;
 

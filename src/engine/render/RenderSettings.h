@@ -6,7 +6,8 @@ namespace engine {
 
 // Scene-wide atmosphere, read by the renderer every frame; the day cycle writes these.
 struct RenderSettings {
-    static inline glm::vec4 ambientLight{1.0f, 1.0f, 1.0f, 1.0f};
+    // Ambient colour at intensity 1; a surface in shade shows its colour times this.
+    static inline glm::vec4 ambientLight{0.56f, 0.56f, 0.6f, 1.0f};
     static inline float ambientIntensity = 1.0f;
     static inline bool fog = false;
     static inline glm::vec4 fogColor{0.5f, 0.5f, 0.5f, 1.0f};

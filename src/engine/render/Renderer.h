@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/render/Image.h"
+
 #include <filesystem>
 
 namespace engine {
 
 class Camera;
+class RenderTexture;
 
 // What game and engine code may ask of whatever draws the picture. In headless runs there is no
 // renderer: `Active()` is null and cameras only keep their bookkeeping.
@@ -13,12 +16,15 @@ public:
     virtual ~Renderer() = default;
 
     // Draws every enabled camera: those with a target texture first, then the screen cameras
-    // by depth; then screen labels; then takes a requested screenshot.
+    // by depth; then the screen overlay; then takes a requested screenshot.
     virtual void RenderFrame() = 0;
     // Draws one camera now, into its target texture or onto the screen.
     virtual void RenderCamera(Camera& camera) = 0;
     // The next RenderFrame writes the finished picture to this PNG file (opaque).
     virtual void RequestScreenshot(const std::filesystem::path& path) = 0;
+    // The pixels of a render texture, or of the window's last frame when target is null; row 0
+    // at the top, alpha opaque. An empty image when the texture was never drawn into.
+    virtual Image ReadBack(const RenderTexture* target = nullptr) = 0;
     // Size of the drawable area in pixels.
     virtual int width() const = 0;
     virtual int height() const = 0;

@@ -5,6 +5,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace platform::gl {
@@ -116,8 +117,16 @@ void GlTexture::Upload(const engine::Texture2D& texture) {
     const auto& levels = texture.levels();
     for (std::size_t level = 0; level < levels.size(); ++level) {
         const auto& image = levels[level];
+        // Images keep row 0 at the top; texture coordinates put v = 0 at the bottom.
+        auto bytes = image.bytes();
+        std::size_t row = static_cast<std::size_t>(image.width()) * 4;
+        std::vector<std::uint8_t> flipped(bytes.size());
+        for (int y = 0; y < image.height(); ++y)
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(y * row), row,
+                        flipped.begin() +
+                            static_cast<std::ptrdiff_t>((image.height() - 1 - y) * row));
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, image.width(),
-                     image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, image.bytes().data());
+                     image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
     if (texture.generateMipmaps() && levels.size() == 1) {

@@ -44,7 +44,7 @@ private:
     void* face_ = nullptr;    // FT_Face
     std::unordered_map<char32_t, Glyph> glyphs_;
     std::vector<std::uint8_t> pixels_;
-    int size_ = 1024;
+    static constexpr int size_ = 1024;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
     bool dirty_ = false;
     GLuint texture_ = 0;

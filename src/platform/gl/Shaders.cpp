@@ -67,7 +67,8 @@ void main() {
         vec3 n = normalize(vNormal);
         float facing = dot(n, -uSunDirection);
         float diffuse = mix(max(facing, 0.0), abs(facing) * 0.5 + 0.5, uWrap);
-        vec3 light = uAmbient + uSunColor * diffuse;
+        // A sun of intensity 1 adds 60 % of its colour on a surface facing it.
+        vec3 light = uAmbient + uSunColor * (diffuse * 0.6);
         for (int i = 0; i < uPointCount; ++i) {
             vec3 toLight = uPointPositionRange[i].xyz - vWorld;
             float distance = length(toLight);
@@ -75,7 +76,7 @@ void main() {
             float lambert = mix(max(dot(n, toLight / max(distance, 1e-4)), 0.0), 1.0, 0.35 + uWrap * 0.4);
             light += uPointColor[i] * fall * fall * lambert;
         }
-        colour.rgb *= min(light, vec3(1.6));
+        colour.rgb *= min(light, vec3(1.3));
     }
     if (uFog != 0) {
         float distance = length(vWorld - uCameraPosition);

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include <glm/glm.hpp>
+
 namespace engine::atlas {
 namespace {
 
@@ -20,14 +22,25 @@ public:
         CellCanvas canvas(image_, x, y, static_cast<std::uint32_t>(y * kCellsPerSide + x + 1));
         paint(canvas);
     }
-    // A cube row: up, down, then the four sides.
+    // A cube row: up, down, then the four sides, which show one picture so a block looks the
+    // same from every side.
     void Cube(int x, int y, const Painter& up, const Painter& down, const Painter& side) {
         Cell(x, y, up);
         Cell(x + 1, y, down);
-        for (int i = 2; i < 6; ++i)
-            Cell(x + i, y, side);
+        Cell(x + 2, y, side);
+        for (int i = 3; i < 6; ++i)
+            Copy({x + 2, y}, {x + i, y});
     }
-    void Cube(int x, int y, const Painter& all) { Cube(x, y, all, all, all); }
+    // All six faces alike.
+    void Cube(int x, int y, const Painter& all) {
+        Cell(x, y, all);
+        for (int i = 1; i < 6; ++i)
+            Copy({x, y}, {x + i, y});
+    }
+    void Copy(glm::ivec2 from, glm::ivec2 to) {
+        CellCanvas source(image_, from.x, from.y, 0), target(image_, to.x, to.y, 0);
+        source.CopyTo(target);
+    }
     Image Take() { return std::move(image_); }
 
 private:

@@ -175,19 +175,21 @@ void PaintWool(CellCanvas& c, Rgba8 colour) {
 }
 
 void PaintCrosshatch(CellCanvas& c, Rgba8 colour) {
+    // Two sets of diagonal lines five pixels apart, crossing into diamonds.
     for (int y = 0; y < c.size(); ++y)
         for (int x = 0; x < c.size(); ++x) {
-            bool line = ((x + y) % 4 == 0) || ((x - y + 16) % 4 == 0);
-            c.Set(x, y, Shade(colour, line ? 0.72f : Bevel(x, y, c.size())));
+            bool line = ((x + y) % 5 == 0) || ((x - y + 20) % 5 == 0);
+            c.Set(x, y, Shade(colour, line ? 0.68f : Bevel(x, y, c.size()) * 1.04f));
         }
 }
 
 void PaintSparkle(CellCanvas& c, Rgba8 colour) {
     PaintBase(c, colour);
-    const Rgba8 shine = Mix(colour, Rgb(0xffffff), 0.85f);
-    for (int i = 0; i < 5; ++i) {
-        int sx = 2 + static_cast<int>(Hash(i, 5, c.seed()) % 12u);
-        int sy = 2 + static_cast<int>(Hash(i, 6, c.seed()) % 12u);
+    const Rgba8 shine = Mix(colour, Rgb(0xffffff), 0.75f);
+    // One four-pointed star in each quarter, jittered so the quarters do not look tiled.
+    for (int i = 0; i < 4; ++i) {
+        int sx = (i % 2) * 8 + 2 + static_cast<int>(Hash(i, 5, c.seed()) % 4u);
+        int sy = (i / 2) * 8 + 2 + static_cast<int>(Hash(i, 6, c.seed()) % 4u);
         c.Set(sx, sy, Rgb(0xffffff));
         c.Set(sx - 1, sy, shine);
         c.Set(sx + 1, sy, shine);
@@ -197,15 +199,15 @@ void PaintSparkle(CellCanvas& c, Rgba8 colour) {
 }
 
 void PaintScale(CellCanvas& c, Rgba8 colour) {
+    // Rows of round scales, each row shifted half a scale and overlapping the one above.
     for (int y = 0; y < c.size(); ++y)
         for (int x = 0; x < c.size(); ++x) {
-            // Overlapping half-circles in offset rows, like a fish's side.
             int row = y / 4;
-            int px = (x + (row % 2) * 2) % 4;
-            float dx = static_cast<float>(px) - 1.5f;
-            float dy = static_cast<float>(y % 4);
-            float d = std::sqrt(dx * dx + dy * dy);
-            float tone = d > 2.6f ? 0.65f : 1.25f - d * 0.15f;
+            float cx = static_cast<float>(((x + (row % 2) * 4) / 8) * 8 - (row % 2) * 4) + 4.0f;
+            float dx = static_cast<float>(x) - cx + 0.5f;
+            float dy = static_cast<float>(y % 4) + 0.5f;
+            float d = std::sqrt(dx * dx + dy * dy * 2.0f);
+            float tone = d > 3.6f ? 0.62f : 1.3f - d * 0.12f;
             c.Set(x, y, Shade(colour, tone));
         }
 }

@@ -20,11 +20,12 @@ void Pebbles(CellCanvas& c, const Rgba8* colours, int colourCount, int count, in
         int cx = static_cast<int>(Hash(i, 1, c.seed() + salt) % 16u);
         int cy = static_cast<int>(Hash(i, 2, c.seed() + salt) % 16u);
         int r = radius + static_cast<int>(Hash(i, 3, c.seed() + salt) % 2u);
+        int reach = r * r + r; // rounder than a plus sign at radius 1
         Rgba8 colour =
             colours[Hash(i, 4, c.seed() + salt) % static_cast<std::uint32_t>(colourCount)];
         for (int y = -r; y <= r; ++y)
             for (int x = -r; x <= r; ++x)
-                if (x * x + y * y <= r * r) {
+                if (x * x + y * y <= reach) {
                     float light = (x + y < 0) ? 1.12f : (x + y > r ? 0.82f : 1.0f);
                     c.Set(cx + x, cy + y, Shade(colour, light));
                 }
@@ -83,7 +84,7 @@ void PaintSnowSide(CellCanvas& c) {
 void PaintGravel(CellCanvas& c) {
     c.FillNoisy(Rgb(0x8f8a84), 0.08f);
     const Rgba8 stones[] = {Rgb(0xa9a39b), Rgb(0x77726d), Rgb(0xb9b2a6), Rgb(0x8a7f74)};
-    Pebbles(c, stones, 4, 14, 1, 17);
+    Pebbles(c, stones, 4, 16, 1, 17);
 }
 
 void PaintLeaves(CellCanvas& c, Rgba8 base) {

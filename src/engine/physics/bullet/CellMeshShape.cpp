@@ -1,0 +1,358 @@
+#include "engine/physics/bullet/CellMeshShape.h"
+
+#include <LinearMath/btAabbUtil2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine::physics {
+namespace {
+
+// Beyond this many cells a mesh (a large model rather than a chunk) gets coarser cells.
+constexpr long kMaxCells = 1L << 20;
+// Query boxes grow by this much so that a face exactly on a box side is still reported.
+constexpr float kBoxSlack = 1e-4f;
+
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+
+bool Overlaps(const btVector3& aLo, const btVector3& aHi, const btVector3& bLo,
+              const btVector3& bHi) {
+    return aLo.x() <= bHi.x() && aHi.x() >= bLo.x() && aLo.y() <= bHi.y() && aHi.y() >= bLo.y() &&
+           aLo.z() <= bHi.z() && aHi.z() >= bLo.z();
+}
+
+// Face normals of axis-aligned faces must come out as exact unit axes.
+btVector3 UnitNormal(const btVector3& n) {
+    if (n.x() == 0 && n.y() == 0)
+        return {0, 0, n.z() > 0 ? 1.0f : -1.0f};
+    if (n.x() == 0 && n.z() == 0)
+        return {0, n.y() > 0 ? 1.0f : -1.0f, 0};
+    if (n.y() == 0 && n.z() == 0)
+        return {n.x() > 0 ? 1.0f : -1.0f, 0, 0};
+    return n.normalized();
+}
+
+} // namespace
+
+CellMeshShape::CellMeshShape() {
+    // Not CUSTOM_CONCAVE_SHAPE_TYPE: Bullet aliases it to its signed-distance shape and casts
+    // such shapes to that class in the convex-concave contact test. This type is concave and
+    // special-cased nowhere.
+    m_shapeType = FAST_CONCAVE_MESH_PROXYTYPE;
+    m_collisionMargin = 0;
+}
+
+void CellMeshShape::ChooseGrid() {
+    cellSize_ = 1.0f;
+    for (;;) {
+        long cells = 1;
+        for (int a = 0; a < 3; ++a) {
+            // Cells are centred on multiples of the cell size, so block faces (k + 0.5) lie on
+            // cell boundaries.
+            float half = 0.5f * cellSize_;
+            gridMin_[a] = std::floor((aabbMin_[a] + half) / cellSize_) * cellSize_ - half;
+            dims_[a] = static_cast<int>(std::floor((aabbMax_[a] - gridMin_[a]) / cellSize_)) + 1;
+            cells *= dims_[a];
+        }
+        if (cells <= kMaxCells)
+            return;
+        cellSize_ *= 2.0f;
+    }
+}
+
+CellMeshShape::CellRange CellMeshShape::CellsOfBox(const btVector3& lo, const btVector3& hi) const {
+    CellRange range{};
+    const float inverse = 1.0f / cellSize_;
+    for (int a = 0; a < 3; ++a) {
+        range.lo[a] = std::clamp(static_cast<int>(std::floor((lo[a] - gridMin_[a]) * inverse)), 0,
+                                 dims_[a] - 1);
+        range.hi[a] = std::clamp(static_cast<int>(std::floor((hi[a] - gridMin_[a]) * inverse)), 0,
+                                 dims_[a] - 1);
+    }
+    return range;
+}
+
+// The cells a triangle's bounds overlap. Inside the grid every offset is positive, so
+// truncation is the floor; a bound ending exactly on a cell boundary does not reach into the
+// next cell, so a unit block face lands in exactly one cell.
+CellMeshShape::CellRange CellMeshShape::CellsOfTriangle(const btVector3* v) const {
+    CellRange range{};
+    const float inverse = 1.0f / cellSize_;
+    for (int a = 0; a < 3; ++a) {
+        const float lo = (std::min({v[0][a], v[1][a], v[2][a]}) - gridMin_[a]) * inverse;
+        const float hi = (std::max({v[0][a], v[1][a], v[2][a]}) - gridMin_[a]) * inverse;
+        const int first = std::min(static_cast<int>(lo), dims_[a] - 1);
+        int last = static_cast<int>(hi);
+        if (static_cast<float>(last) == hi)
+            --last;
+        range.lo[a] = first;
+        range.hi[a] = std::clamp(last, first, dims_[a] - 1);
+    }
+    return range;
+}
+
+// Three passes over the input, none of which copies it: bounds and validity, cell counts,
+// then the scatter into cell order.
+int CellMeshShape::Build(std::span<const glm::vec3> vertices,
+                         std::span<const std::int32_t> indices) {
+    constexpr int kInvalid = -3, kLarge = -2, kSpanning = -1;
+    corners_.clear();
+    firstLarge_ = 0;
+    sourceIndex_.clear();
+    cellStart_.clear();
+    hasSpanningTriangles_ = false;
+    const std::size_t triangles = indices.size() / 3;
+    int skipped = static_cast<int>(indices.size() % 3 != 0);
+    scratchCell_.resize(triangles);
+
+    const auto count = static_cast<std::int64_t>(vertices.size());
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    auto corners = [&](std::size_t t, btVector3* v) {
+        for (int k = 0; k < 3; ++k)
+            v[k] = ToBt(vertices[indices[3 * t + k]]);
+    };
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const std::int32_t a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
+        btVector3 v[3];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count ||
+            (corners(t, v), (v[1] - v[0]).cross(v[2] - v[0]).length2() == 0)) {
+            scratchCell_[t] = kInvalid;
+            ++skipped;
+            continue;
+        }
+        scratchCell_[t] = 0;
+        for (int k = 0; k < 3; ++k) {
+            lo.setMin(v[k]);
+            hi.setMax(v[k]);
+        }
+    }
+    if (lo.x() > hi.x()) {
+        aabbMin_.setZero();
+        aabbMax_.setZero();
+        dims_[0] = dims_[1] = dims_[2] = 0;
+        return skipped;
+    }
+    aabbMin_ = lo;
+    aabbMax_ = hi;
+    ChooseGrid();
+
+    // Most triangles sit in one cell, remembered for the scatter; the others are rare and
+    // walked again.
+    const int cellCount = dims_[0] * dims_[1] * dims_[2];
+    cellStart_.assign(static_cast<std::size_t>(cellCount) + 1, 0);
+    std::size_t stored = 0, valid = 0, large = 0;
+    for (std::size_t t = 0; t < triangles; ++t) {
+        if (scratchCell_[t] == kInvalid)
+            continue;
+        btVector3 v[3];
+        corners(t, v);
+        const CellRange r = CellsOfTriangle(v);
+        const long span = static_cast<long>(r.hi[0] - r.lo[0] + 1) * (r.hi[1] - r.lo[1] + 1) *
+                          (r.hi[2] - r.lo[2] + 1);
+        if (span > kLargeSpan) {
+            scratchCell_[t] = kLarge;
+            ++large;
+            continue;
+        }
+        ++valid;
+        if (span == 1) {
+            scratchCell_[t] = CellIndex(r.lo[0], r.lo[1], r.lo[2]);
+            ++cellStart_[scratchCell_[t] + 1];
+            ++stored;
+            continue;
+        }
+        scratchCell_[t] = kSpanning;
+        for (int z = r.lo[2]; z <= r.hi[2]; ++z)
+            for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+                for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
+                    ++cellStart_[CellIndex(x, y, z) + 1];
+                    ++stored;
+                }
+    }
+    hasSpanningTriangles_ = stored != valid;
+    for (int c = 0; c < cellCount; ++c)
+        cellStart_[c + 1] += cellStart_[c];
+
+    // Triangles too large for the cells follow the bucketed ones and are always tested.
+    firstLarge_ = static_cast<int>(stored);
+    corners_.resize(3 * (stored + large));
+    sourceIndex_.resize(stored + large);
+    int nextLarge = firstLarge_;
+    scratchCursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const int cell = scratchCell_[t];
+        if (cell == kInvalid)
+            continue;
+        btVector3 v[3];
+        corners(t, v);
+        auto place = [&](int into) {
+            const int slot = scratchCursor_[into]++;
+            std::copy_n(v, 3, &corners_[3 * slot]);
+            sourceIndex_[slot] = static_cast<int>(t);
+        };
+        if (cell >= 0) {
+            place(cell);
+            continue;
+        }
+        if (cell == kLarge) {
+            std::copy_n(v, 3, &corners_[3 * nextLarge]);
+            sourceIndex_[nextLarge++] = static_cast<int>(t);
+            continue;
+        }
+        const CellRange r = CellsOfTriangle(v);
+        for (int z = r.lo[2]; z <= r.hi[2]; ++z)
+            for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+                for (int x = r.lo[0]; x <= r.hi[0]; ++x)
+                    place(CellIndex(x, y, z));
+    }
+    visitStamp_.assign(hasSpanningTriangles_ ? triangles : 0, 0);
+    stamp_ = 0;
+    return skipped;
+}
+
+void CellMeshShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const {
+    btTransformAabb(aabbMin_, aabbMax_, getMargin(), t, aabbMin, aabbMax);
+}
+
+bool CellMeshShape::FirstVisit(int storedTriangle) const {
+    if (!hasSpanningTriangles_ || storedTriangle >= firstLarge_)
+        return true;
+    std::uint32_t& seen = visitStamp_[sourceIndex_[storedTriangle]];
+    if (seen == stamp_)
+        return false;
+    seen = stamp_;
+    return true;
+}
+
+// Hands one stored triangle to the callback if its bounds meet the box and it was not handed
+// over already in this query.
+void CellMeshShape::ProcessStored(btTriangleCallback* callback, int stored, const btVector3& lo,
+                                  const btVector3& hi) const {
+    btVector3 tri[3] = {corners_[3 * stored], corners_[3 * stored + 1], corners_[3 * stored + 2]};
+    btVector3 triLo = tri[0], triHi = tri[0];
+    triLo.setMin(tri[1]);
+    triLo.setMin(tri[2]);
+    triHi.setMax(tri[1]);
+    triHi.setMax(tri[2]);
+    if (Overlaps(triLo, triHi, lo, hi) && FirstVisit(stored))
+        callback->processTriangle(tri, 0, sourceIndex_[stored]);
+}
+
+void CellMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                                        const btVector3& aabbMax) const {
+    const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
+    const btVector3 lo = aabbMin - slack, hi = aabbMax + slack;
+    if (corners_.empty() || !Overlaps(lo, hi, aabbMin_, aabbMax_))
+        return;
+    if (hasSpanningTriangles_ && ++stamp_ == 0) {
+        std::fill(visitStamp_.begin(), visitStamp_.end(), 0);
+        stamp_ = 1;
+    }
+    for (int s = firstLarge_; s < StoredTriangleCount(); ++s)
+        ProcessStored(callback, s, lo, hi);
+    const CellRange r = CellsOfBox(lo, hi);
+    for (int z = r.lo[2]; z <= r.hi[2]; ++z)
+        for (int y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
+                const int cell = CellIndex(x, y, z);
+                for (int s = cellStart_[cell]; s < cellStart_[cell + 1]; ++s)
+                    ProcessStored(callback, s, lo, hi);
+            }
+}
+
+bool CellMeshShape::TestRange(int begin, int end, const btVector3& from, const btVector3& delta,
+                              bool hitBackfaces, RayResult& best) const {
+    bool found = false;
+    for (int s = begin; s < end; ++s) {
+        const btVector3* v = &corners_[3 * s];
+        const btVector3 n = (v[1] - v[0]).cross(v[2] - v[0]);
+        const float d0 = n.dot(from - v[0]);
+        const float d1 = n.dot(from + delta - v[0]);
+        if (d0 * d1 >= 0 || (!hitBackfaces && d0 < 0))
+            continue;
+        const float t = d0 / (d0 - d1);
+        if (t >= best.fraction)
+            continue;
+        const btVector3 p = from + delta * t;
+        // Slightly generous edges, so a ray along a shared edge finds one of the two faces.
+        const float tolerance = -1e-4f * n.length2();
+        if ((v[0] - p).cross(v[1] - p).dot(n) < tolerance ||
+            (v[1] - p).cross(v[2] - p).dot(n) < tolerance ||
+            (v[2] - p).cross(v[0] - p).dot(n) < tolerance)
+            continue;
+        best.fraction = t;
+        best.triangle = s;
+        best.normal = d0 > 0 ? UnitNormal(n) : -UnitNormal(n);
+        found = true;
+    }
+    return found;
+}
+
+bool CellMeshShape::RayNearest(const btVector3& from, const btVector3& to, bool hitBackfaces,
+                               RayResult& result) const {
+    if (corners_.empty())
+        return false;
+    const btVector3 delta = to - from;
+    // Clip the ray to the grid.
+    float enter = 0.0f, leave = 1.0f;
+    for (int a = 0; a < 3; ++a) {
+        const float lo = gridMin_[a], hi = gridMin_[a] + dims_[a] * cellSize_;
+        if (delta[a] == 0) {
+            if (from[a] < lo || from[a] > hi)
+                return false;
+            continue;
+        }
+        float t0 = (lo - from[a]) / delta[a], t1 = (hi - from[a]) / delta[a];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    if (enter > leave)
+        return false;
+
+    // Walk the cells along the ray in order.
+    const btVector3 start = from + delta * enter;
+    int cell[3], step[3];
+    float tMax[3], tDelta[3];
+    for (int a = 0; a < 3; ++a) {
+        cell[a] = std::clamp(static_cast<int>(std::floor((start[a] - gridMin_[a]) / cellSize_)), 0,
+                             dims_[a] - 1);
+        if (delta[a] > 0) {
+            step[a] = 1;
+            tMax[a] = (gridMin_[a] + (cell[a] + 1) * cellSize_ - from[a]) / delta[a];
+            tDelta[a] = cellSize_ / delta[a];
+        } else if (delta[a] < 0) {
+            step[a] = -1;
+            tMax[a] = (gridMin_[a] + cell[a] * cellSize_ - from[a]) / delta[a];
+            tDelta[a] = -cellSize_ / delta[a];
+        } else {
+            step[a] = 0;
+            tMax[a] = tDelta[a] = std::numeric_limits<float>::infinity();
+        }
+    }
+    RayResult best;
+    TestRange(firstLarge_, StoredTriangleCount(), from, delta, hitBackfaces, best);
+    for (;;) {
+        const int index = CellIndex(cell[0], cell[1], cell[2]);
+        TestRange(cellStart_[index], cellStart_[index + 1], from, delta, hitBackfaces, best);
+        const int axis =
+            tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
+        const float exit = tMax[axis];
+        if (best.fraction <= exit || exit > leave)
+            break;
+        cell[axis] += step[axis];
+        if (cell[axis] < 0 || cell[axis] >= dims_[axis])
+            break;
+        tMax[axis] += tDelta[axis];
+    }
+    if (best.triangle < 0)
+        return false;
+    result = best;
+    return true;
+}
+
+} // namespace engine::physics

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <BulletCollision/CollisionShapes/btConcaveShape.h>
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <span>
+#include <vector>
+
+namespace engine::physics {
+
+// A static triangle mesh whose triangles are bucketed into a grid of unit cells centred on
+// integer coordinates (the block cells of a chunk). Building is one counting sort, so a chunk's
+// collider can be replaced within the frame of an edit. Box queries visit the cells the box
+// overlaps; rays walk the cells in order and stop at the first cell that holds a hit.
+ATTRIBUTE_ALIGNED16(class) CellMeshShape : public btConcaveShape {
+public:
+    BT_DECLARE_ALIGNED_ALLOCATOR();
+
+    struct RayResult {
+        float fraction = 1.0f; // along from..to
+        int triangle = -1;     // stored triangle index, see Corners()
+        btVector3 normal{0, 0, 0};
+    };
+
+    CellMeshShape();
+
+    // Indices come three per triangle; triangles with an index outside `vertices` or with no area
+    // are skipped (the caller logs the count returned).
+    int Build(std::span<const glm::vec3> vertices, std::span<const std::int32_t> indices);
+    bool Empty() const {
+        return corners_.empty();
+    }
+    int StoredTriangleCount() const {
+        return static_cast<int>(corners_.size() / 3);
+    }
+    const btVector3* Corners(int storedTriangle) const {
+        return &corners_[3 * storedTriangle];
+    }
+
+    // Nearest front-facing hit (back faces too when asked) in the shape's own space.
+    bool RayNearest(const btVector3& from, const btVector3& to, bool hitBackfaces,
+                    RayResult& result) const;
+
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override;
+    void processAllTriangles(btTriangleCallback * callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override;
+    void setLocalScaling(const btVector3& scaling) override {
+        scaling_ = scaling;
+    }
+    const btVector3& getLocalScaling() const override {
+        return scaling_;
+    }
+    void calculateLocalInertia(btScalar, btVector3 & inertia) const override {
+        inertia.setZero();
+    }
+    const char* getName() const override {
+        return "CellMesh";
+    }
+
+private:
+    struct CellRange {
+        int lo[3];
+        int hi[3];
+    };
+
+    CellRange CellsOfBox(const btVector3& lo, const btVector3& hi) const;
+    CellRange CellsOfTriangle(const btVector3* corners) const;
+    int CellIndex(int x, int y, int z) const {
+        return x + dims_[0] * (y + dims_[1] * z);
+    }
+    void ChooseGrid();
+    bool TestRange(int begin, int end, const btVector3& from, const btVector3& delta,
+                   bool hitBackfaces, RayResult& best) const;
+    void ProcessStored(btTriangleCallback * callback, int stored, const btVector3& lo,
+                       const btVector3& hi) const;
+    bool FirstVisit(int storedTriangle) const;
+
+    std::vector<btVector3> corners_; // three per stored triangle, grouped by cell
+    std::vector<int> sourceIndex_;   // stored triangle -> triangle of the input mesh
+    std::vector<int> cellStart_;     // cell -> first stored triangle; one extra at the end
+    btVector3 gridMin_{0, 0, 0};
+    btVector3 aabbMin_{0, 0, 0};
+    btVector3 aabbMax_{0, 0, 0};
+    btVector3 scaling_{1, 1, 1};
+    float cellSize_ = 1.0f;
+    int dims_[3] = {0, 0, 0};
+    // A triangle over more cells than this is not bucketed (a large model's ground plane).
+    static constexpr long kLargeSpan = 64;
+    int firstLarge_ = 0;                // stored triangles from here on sit in no cell
+    bool hasSpanningTriangles_ = false; // some triangle sits in more than one cell
+    // Reused by every build, so that a rebuild allocates nothing once warm.
+    std::vector<int> scratchCell_;
+    std::vector<int> scratchCursor_;
+    mutable std::vector<std::uint32_t> visitStamp_;
+    mutable std::uint32_t stamp_ = 0;
+};
+
+} // namespace engine::physics

@@ -1,0 +1,184 @@
+#include "engine/physics/bullet/SweepTests.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <cmath>
+
+namespace engine::physics {
+namespace {
+
+// Bullet's per-triangle cast behind a cheap plane test: most triangles near a moving body are
+// parallel to its motion (the floor under a walk, the walls beside a fall) or out of reach.
+class CulledTriangleCast : public btTriangleConvexcastCallback {
+public:
+    CulledTriangleCast(const ConvexSweep& sweep, const btTransform& from, const btTransform& to)
+        : btTriangleConvexcastCallback(sweep.shape, from, to, btTransform::getIdentity(), 0),
+          motion_(to.getOrigin() - from.getOrigin()), startOverlapHits_(sweep.startOverlapHits) {
+        m_hitFraction = 1.0f;
+    }
+
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        btVector3 n = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+        if (n.dot(motion_) >= 0)
+            return; // leaving the front side, or sliding along it
+        n.normalize();
+        const btScalar nearest = n.dot(Support(-n) - triangle[0]);
+        const btScalar farthest = n.dot(Support(n) - triangle[0]);
+        if (nearest + n.dot(motion_) > kSlack || farthest < 0)
+            return; // stops short of the plane, or wholly behind it
+        triangleNormal_ = n;
+        btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+    }
+
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int,
+                       int) override {
+        if (fraction <= 0 && !startOverlapHits_)
+            return m_hitFraction;
+        m_hitFraction = fraction;
+        normal_ = normal;
+        point_ = point;
+        surface_ = triangleNormal_;
+        found_ = true;
+        return fraction;
+    }
+
+    bool found_ = false;
+    btVector3 normal_{0, 0, 0};
+    btVector3 point_{0, 0, 0};
+    btVector3 surface_{0, 0, 0};
+
+private:
+    static constexpr btScalar kSlack = 1e-3f;
+
+    // The shape's extreme point along `direction` where the sweep starts.
+    btVector3 Support(const btVector3& direction) const {
+        const btVector3 local =
+            m_convexShape->localGetSupportingVertex(direction * m_convexShapeFrom.getBasis());
+        return m_convexShapeFrom * local;
+    }
+
+    btVector3 motion_;
+    btVector3 triangleNormal_{0, 0, 0};
+    bool startOverlapHits_;
+};
+
+bool SweepMesh(const Body& body, const ConvexSweep& sweep, SweepResult& result) {
+    const btTransform& toWorld = body.object.getWorldTransform();
+    const btTransform toLocal = toWorld.inverse();
+    const btTransform from = toLocal * sweep.from, to = toLocal * sweep.to;
+    btVector3 lo, hi, lo2, hi2;
+    sweep.shape->getAabb(from, lo, hi);
+    sweep.shape->getAabb(to, lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    CulledTriangleCast cast(sweep, from, to);
+    cast.m_hitFraction = result.fraction;
+    body.mesh()->processAllTriangles(&cast, lo, hi);
+    if (!cast.found_)
+        return false;
+    result.fraction = cast.m_hitFraction;
+    result.normal = (toWorld.getBasis() * cast.normal_).normalized();
+    result.point = toWorld * cast.point_;
+    result.surfaceNormal = toWorld.getBasis() * cast.surface_;
+    return true;
+}
+
+struct ConvexResult : btCollisionWorld::ConvexResultCallback {
+    explicit ConvexResult(bool startOverlapHits) : startOverlapHits_(startOverlapHits) {}
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        if (r.m_hitFraction <= 0 && !startOverlapHits_)
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        normal = r.m_hitNormalLocal;
+        point = r.m_hitPointLocal;
+        found = true;
+        return r.m_hitFraction;
+    }
+    bool startOverlapHits_;
+    bool found = false;
+    btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
+};
+
+// Of the box faces through the contact point, the one facing the motion most squarely.
+btVector3 BoxFace(const Body& body, const btVector3& point, const btVector3& motion) {
+    const btTransform& toWorld = body.object.getWorldTransform();
+    const btVector3 local = toWorld.invXform(point);
+    const btVector3 half =
+        static_cast<const btBoxShape*>(body.shape.get())->getHalfExtentsWithMargin();
+    btVector3 best(0, 0, 0);
+    btScalar bestFacing = BT_LARGE_FLOAT;
+    for (int a = 0; a < 3; ++a) {
+        for (btScalar sign : {-1.0f, 1.0f}) {
+            if (std::abs(local[a] - sign * half[a]) > 1e-2f)
+                continue;
+            btVector3 face(0, 0, 0);
+            face[a] = sign;
+            face = toWorld.getBasis() * face;
+            const btScalar facing = face.dot(motion);
+            if (facing < bestFacing) {
+                bestFacing = facing;
+                best = face;
+            }
+        }
+    }
+    return best;
+}
+
+bool SweepConvex(const Body& body, const ConvexSweep& sweep, SweepResult& result) {
+    ConvexResult hit(sweep.startOverlapHits);
+    hit.m_closestHitFraction = result.fraction;
+    btCollisionWorld::objectQuerySingle(sweep.shape, sweep.from, sweep.to,
+                                        const_cast<btCollisionObject*>(&body.object),
+                                        body.shape.get(), body.object.getWorldTransform(), hit, 0);
+    if (!hit.found)
+        return false;
+    result.fraction = hit.m_closestHitFraction;
+    result.normal = hit.normal;
+    result.point = hit.point;
+    result.surfaceNormal = hit.normal;
+    if (body.kind == ShapeKind::Box) {
+        const btVector3 face =
+            BoxFace(body, hit.point, sweep.to.getOrigin() - sweep.from.getOrigin());
+        if (!face.isZero())
+            result.surfaceNormal = face;
+    }
+    return true;
+}
+
+// The contact normal from the cast's own geometry: GJK's normal is unreliable when flat faces
+// meet. A sphere or capsule's normal runs from the contact to its core; a box takes the face
+// it met.
+btVector3 ContactNormal(const ConvexSweep& sweep, const SweepResult& result) {
+    const int type = sweep.shape->getShapeType();
+    if (type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE)
+        return result.surfaceNormal.isZero() ? result.normal : result.surfaceNormal;
+    const btVector3 centre = sweep.from.getOrigin().lerp(sweep.to.getOrigin(), result.fraction);
+    btVector3 core = centre;
+    if (type == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(sweep.shape);
+        const btVector3 axis = sweep.from.getBasis().getColumn(capsule->getUpAxis());
+        const btScalar half = capsule->getHalfHeight();
+        core += axis * btClamped((result.point - centre).dot(axis), -half, half);
+    }
+    const btVector3 normal = core - result.point;
+    return normal.length2() > 1e-10f ? normal.normalized() : result.normal;
+}
+
+} // namespace
+
+bool SweepTestBody(const Body& body, const ConvexSweep& sweep, SweepResult& result) {
+    const bool found = body.kind == ShapeKind::Mesh ? SweepMesh(body, sweep, result)
+                                                    : SweepConvex(body, sweep, result);
+    if (!found)
+        return false;
+    const btVector3 motion = sweep.to.getOrigin() - sweep.from.getOrigin();
+    result.normal = ContactNormal(sweep, result);
+    if (result.normal.dot(motion) > 0)
+        result.normal = -result.normal;
+    if (result.surfaceNormal.dot(result.normal) < 0)
+        result.surfaceNormal = -result.surfaceNormal;
+    return true;
+}
+
+} // namespace engine::physics

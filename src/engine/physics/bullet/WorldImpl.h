@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/bullet/CellMeshShape.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+namespace engine::physics {
+
+enum class ShapeKind { Mesh, Box, Sphere, Capsule };
+
+class Body {
+public:
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+    ShapeKind kind = ShapeKind::Box;
+    int layer = Layers::kDefault;
+    bool enabled = true;
+    bool trigger = false;
+    bool inWorld = false;
+    void* owner = nullptr;
+    std::size_t slot = 0; // index in the world's body list
+
+    CellMeshShape* mesh() const { return static_cast<CellMeshShape*>(shape.get()); }
+    const btConvexShape* convex() const { return static_cast<const btConvexShape*>(shape.get()); }
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    std::vector<std::unique_ptr<Body>> bodies;
+};
+
+inline btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btTransform ToBt(const Pose& pose) {
+    const glm::quat& q = pose.rotation;
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(pose.position));
+}
+inline Body* BodyOf(const btCollisionObject* object) {
+    return static_cast<Body*>(object->getUserPointer());
+}
+
+} // namespace engine::physics

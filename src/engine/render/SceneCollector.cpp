@@ -1,0 +1,163 @@
+#include "engine/render/SceneCollector.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextMesh.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+bool OnMask(const Component& component, int mask) {
+    int layer = component.gameObject().layer();
+    return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
+}
+
+// Distance from a point to the nearest point of a box (0 inside).
+float DistanceToBox(glm::vec3 point, const Bounds& box) {
+    glm::vec3 nearest = glm::clamp(point, box.min, box.max);
+    return glm::length(point - nearest);
+}
+
+void CollectMeshes(const Camera& camera, const CameraView& view, const Frustum& frustum,
+                   FrameScene& out) {
+    for (MeshRenderer* renderer : RenderRegistry<MeshRenderer>::All()) {
+        if (!OnMask(*renderer, camera.cullingMask) || !renderer->sharedMaterial())
+            continue;
+        MeshFilter* filter = renderer->filter();
+        if (filter == nullptr || !filter->sharedMesh() || filter->sharedMesh()->vertexCount() == 0)
+            continue;
+        const Mesh& mesh = *filter->sharedMesh();
+        glm::mat4 model = renderer->transform().localToWorldMatrix();
+        Bounds world = mesh.bounds().Transformed(model);
+        if (DistanceToBox(view.position, world) > view.farClip || !frustum.Intersects(world))
+            continue;
+        MeshDraw draw{&mesh, renderer->sharedMaterial().get(), model,
+                      glm::length(world.center() - view.position)};
+        const Material& material = *draw.material;
+        if (material.isTransparentQueue()) {
+            out.blended.push_back({BlendedDraw::Kind::Mesh, out.blendedMeshes.size(), draw.distance,
+                                   material.renderQueue()});
+            out.blendedMeshes.push_back(draw);
+        } else if (material.renderQueue() >= RenderQueue::AlphaTest) {
+            out.cutout.push_back(draw);
+        } else {
+            out.opaque.push_back(draw);
+        }
+    }
+}
+
+void CollectParticles(const Camera& camera, const CameraView& view, FrameScene& out) {
+    for (ParticleSystem* system : RenderRegistry<ParticleSystem>::All()) {
+        if (!OnMask(*system, camera.cullingMask) || system->particleCount() == 0)
+            continue;
+        glm::vec3 position = system->transform().position();
+        float distance = glm::length(position - view.position);
+        if (distance > view.farClip + 20.0f)
+            continue;
+        ParticleDraw draw;
+        draw.sprite = system->simulation().settings().sprite;
+        draw.blend = system->simulation().settings().blend;
+        system->simulation().GatherBillboards(system->transform().localToWorldMatrix(),
+                                              draw.billboards);
+        out.blended.push_back({BlendedDraw::Kind::Particles, out.particles.size(), distance,
+                               RenderQueue::Transparent});
+        out.particles.push_back(std::move(draw));
+    }
+}
+
+void CollectTexts(const Camera& camera, const CameraView& view, FrameScene& out) {
+    for (TextMesh* text : RenderRegistry<TextMesh>::All()) {
+        if (!OnMask(*text, camera.cullingMask) || text->text.empty() || text->color.a <= 0.0f)
+            continue;
+        glm::vec3 position = text->transform().position();
+        float distance = glm::length(position - view.position);
+        if (distance > view.farClip)
+            continue;
+        TextDraw draw{text->text,     text->transform().localToWorldMatrix(),
+                      text->color,    text->characterSize,
+                      text->fontSize, text->anchor,
+                      text->alignment};
+        out.blended.push_back(
+            {BlendedDraw::Kind::Text, out.texts.size(), distance, RenderQueue::Transparent});
+        out.texts.push_back(std::move(draw));
+    }
+}
+
+} // namespace
+
+LightingData SceneCollector::Lighting(const CameraView& view) {
+    LightingData lighting;
+    lighting.ambient = glm::vec3(RenderSettings::ambientLight) * RenderSettings::ambientIntensity;
+    std::vector<std::pair<float, PointLightData>> points;
+    bool haveSun = false;
+    for (Light* light : RenderRegistry<Light>::All()) {
+        if (light->type == LightType::Directional) {
+            if (haveSun)
+                continue;
+            haveSun = true;
+            lighting.sunDirection = light->transform().forward();
+            lighting.sunColor = light->color * light->intensity;
+            continue;
+        }
+        glm::vec3 position = light->transform().position();
+        float distance = glm::length(position - view.position);
+        if (distance - light->range > view.farClip)
+            continue;
+        points.push_back({distance, {position, light->range, light->color * light->intensity}});
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < points.size() && i < kMaxPointLights; ++i)
+        lighting.points.push_back(points[i].second);
+    lighting.fog = RenderSettings::fog;
+    lighting.fogColor = glm::vec3(RenderSettings::fogColor);
+    // The world stops at the far clipping distance: the fog must be complete by then.
+    lighting.fogEnd = std::min(RenderSettings::fogEndDistance, view.farClip);
+    lighting.fogStart = std::min(RenderSettings::fogStartDistance, lighting.fogEnd * 0.9f);
+    return lighting;
+}
+
+void SceneCollector::Collect(const Camera& camera, float aspect, FrameScene& out) {
+    out.Clear();
+    out.view = camera.View(aspect);
+    out.lighting = Lighting(out.view);
+    Frustum frustum(out.view.ViewProjection());
+    CollectMeshes(camera, out.view, frustum, out);
+    CollectParticles(camera, out.view, out);
+    CollectTexts(camera, out.view, out);
+    SortFrameScene(out);
+}
+
+PostEffectSettings SceneCollector::Effects(const Camera& camera, float time) {
+    PostEffectSettings effects;
+    effects.time = time;
+    const GameObject& object = camera.gameObject();
+    if (auto* tint = object.GetComponent<ColorTintEffect>(); tint && tint->isActiveAndEnabled()) {
+        effects.tint = true;
+        effects.tintColor = tint->color;
+        effects.tintStrength = tint->strength;
+    }
+    if (auto* water = object.GetComponent<UnderwaterEffect>();
+        water && water->isActiveAndEnabled()) {
+        effects.underwater = true;
+        effects.underwaterAmount = water->amount;
+        effects.underwaterFrequency = water->frequency;
+    }
+    if (auto* drops = object.GetComponent<WaterDropsEffect>();
+        drops && drops->isActiveAndEnabled()) {
+        effects.waterDrops = true;
+        effects.waterDropVisibility = drops->Visibility();
+    }
+    return effects;
+}
+
+} // namespace engine

@@ -1,0 +1,203 @@
+#include "platform/gl/GlRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/render/ScreenOverlay.h"
+#include "platform/gl/Screenshot.h"
+
+#include <algorithm>
+
+namespace platform::gl {
+
+GlRenderer::GlRenderer(SizeSource drawableSize)
+    : drawableSize_(std::move(drawableSize)), queue_(std::make_shared<DeletionQueue>()),
+      meshes_(std::make_unique<MeshPass>(queue_)), sprites_(std::make_unique<SpritePass>(queue_)),
+      post_(std::make_unique<PostChain>(queue_)) {
+    engine::log::Info("render", "OpenGL {} on {} ({})",
+                      reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                      reinterpret_cast<const char*>(glGetString(GL_VENDOR)));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The engine's front faces wind clockwise as seen by the camera.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    if (engine::Renderer::Active() == nullptr)
+        engine::Renderer::SetActive(this);
+}
+
+GlRenderer::~GlRenderer() {
+    if (engine::Renderer::Active() == this)
+        engine::Renderer::SetActive(nullptr);
+    post_.reset();
+    sprites_.reset();
+    meshes_.reset();
+    queue_->Flush();
+}
+
+bool GlRenderer::valid() const {
+    return meshes_->valid() && sprites_->valid() && post_->valid();
+}
+
+void GlRenderer::RenderFrame() {
+    size_ = glm::max(drawableSize_(), glm::ivec2(1));
+    engine::Screen::width = size_.x;
+    engine::Screen::height = size_.y;
+    queue_->Flush();
+    stats_.Reset();
+    std::vector<engine::Camera*> cameras = engine::RenderRegistry<engine::Camera>::All();
+    // Cameras filming into textures first, so screen cameras can show what they made.
+    std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) {
+        bool ta = a->targetTexture() != nullptr, tb = b->targetTexture() != nullptr;
+        if (ta != tb)
+            return ta;
+        return a->depth < b->depth;
+    });
+    bool anyScreenCamera = false;
+    for (engine::Camera* camera : cameras) {
+        anyScreenCamera = anyScreenCamera || !camera->targetTexture();
+        RenderCamera(*camera);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!anyScreenCamera) {
+        glViewport(0, 0, size_.x, size_.y);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glViewport(0, 0, size_.x, size_.y);
+    sprites_->DrawOverlay(engine::ScreenOverlay::Pending(), size_.x, size_.y);
+    engine::ScreenOverlay::Clear();
+    if (screenshot_) {
+        WritePng(ReadBack(), *screenshot_);
+        screenshot_.reset();
+    }
+}
+
+void GlRenderer::RenderCamera(engine::Camera& camera) {
+    if (camera.targetTexture())
+        DrawToTexture(camera);
+    else
+        DrawToScreen(camera);
+}
+
+void GlRenderer::DrawToTexture(engine::Camera& camera) {
+    auto& texture = *camera.targetTexture();
+    GlRenderTarget& target = TargetOnGpu(texture, queue_);
+    if (!target.complete())
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+    DrawView(camera, {0, 0, target.width(), target.height()}, 0.0f);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    texture.NoteRendered();
+}
+
+void GlRenderer::DrawToScreen(engine::Camera& camera) {
+    size_ = glm::max(drawableSize_(), glm::ivec2(1));
+    auto effects =
+        engine::SceneCollector::Effects(camera, static_cast<float>(engine::Time::time()));
+    GLuint destination = 0;
+    if (effects.any())
+        destination = post_->SceneTarget(size_.x, size_.y).framebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    glm::vec4 r = camera.rect;
+    glm::ivec4 viewport(static_cast<int>(r.x * static_cast<float>(size_.x)),
+                        static_cast<int>(r.y * static_cast<float>(size_.y)),
+                        std::max(1, static_cast<int>(r.z * static_cast<float>(size_.x))),
+                        std::max(1, static_cast<int>(r.w * static_cast<float>(size_.y))));
+    if (engine::XRSettings::enabled) {
+        // Side by side: left eye on the left half, each eye moved half the separation.
+        int half = std::max(1, viewport.z / 2);
+        float eye = engine::XRSettings::eyeSeparation * 0.5f;
+        DrawView(camera, {viewport.x, viewport.y, half, viewport.w}, -eye);
+        DrawView(camera, {viewport.x + half, viewport.y, half, viewport.w}, eye);
+    } else {
+        DrawView(camera, viewport, 0.0f);
+    }
+    if (effects.any()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        post_->Apply(effects, size_.x, size_.y);
+    }
+}
+
+void GlRenderer::Clear(const engine::Camera& camera, glm::ivec4 viewport) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+    glDepthMask(GL_TRUE);
+    const glm::vec4& c = camera.backgroundColor;
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    switch (camera.clearFlags) {
+    case engine::CameraClearFlags::SolidColor:
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case engine::CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case engine::CameraClearFlags::Nothing:
+        break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::DrawView(engine::Camera& camera, glm::ivec4 viewport, float eyeOffset) {
+    glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+    Clear(camera, viewport);
+    float aspect = static_cast<float>(viewport.z) / static_cast<float>(viewport.w);
+    engine::SceneCollector::Collect(camera, aspect, scene_);
+    scene_.view.position += scene_.view.Right() * eyeOffset;
+    DrawScene(static_cast<float>(engine::Time::time()));
+}
+
+void GlRenderer::DrawScene(float time) {
+    glEnable(GL_DEPTH_TEST);
+    meshes_->Begin(scene_, time);
+    for (const auto& draw : scene_.opaque)
+        meshes_->Draw(draw, stats_);
+    for (const auto& draw : scene_.cutout)
+        meshes_->Draw(draw, stats_);
+    bool meshMode = true;
+    for (const auto& item : scene_.blended) {
+        if (item.kind == engine::BlendedDraw::Kind::Mesh) {
+            if (!meshMode)
+                meshes_->Begin(scene_, time);
+            meshMode = true;
+            meshes_->Draw(scene_.blendedMeshes[item.index], stats_);
+            continue;
+        }
+        if (meshMode)
+            sprites_->Begin(scene_);
+        meshMode = false;
+        if (item.kind == engine::BlendedDraw::Kind::Particles)
+            sprites_->DrawParticles(scene_.particles[item.index]);
+        else
+            sprites_->DrawText(scene_.texts[item.index]);
+        ++stats_.drawCalls;
+    }
+    meshes_->End();
+    glBindVertexArray(0);
+}
+
+void GlRenderer::RequestScreenshot(const std::filesystem::path& path) {
+    screenshot_ = path;
+}
+
+engine::Image GlRenderer::ReadBack(const engine::RenderTexture* target) {
+    if (target == nullptr) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return ReadFramebuffer(size_.x, size_.y);
+    }
+    auto* gpu = dynamic_cast<GlRenderTarget*>(target->gpu.get());
+    if (gpu == nullptr || !gpu->complete())
+        return {};
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu->framebuffer());
+    engine::Image image = ReadFramebuffer(gpu->width(), gpu->height());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return image;
+}
+
+} // namespace platform::gl

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/render/FrameScene.h"
+#include "engine/render/Renderer.h"
+#include "platform/gl/GlResources.h"
+#include "platform/gl/MeshPass.h"
+#include "platform/gl/PostChain.h"
+#include "platform/gl/SpritePass.h"
+
+#include <filesystem>
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+
+namespace platform::gl {
+
+// The OpenGL 3.3 renderer. Needs a current context for its whole life; the drawable size comes
+// from the window each frame. Converts the engine's left-handed, clockwise-front world to GL
+// here and nowhere else (left-handed projection, clockwise front faces).
+class GlRenderer final : public engine::Renderer {
+public:
+    using SizeSource = std::function<glm::ivec2()>;
+    explicit GlRenderer(SizeSource drawableSize);
+    ~GlRenderer() override;
+
+    bool valid() const;
+
+    void RenderFrame() override;
+    void RenderCamera(engine::Camera& camera) override;
+    void RequestScreenshot(const std::filesystem::path& path) override;
+    int width() const override { return size_.x; }
+    int height() const override { return size_.y; }
+
+    engine::Image ReadBack(const engine::RenderTexture* target = nullptr) override;
+    const RenderStats& stats() const { return stats_; }
+    const engine::FrameScene& lastScene() const { return scene_; }
+
+private:
+    void DrawToScreen(engine::Camera& camera);
+    void DrawToTexture(engine::Camera& camera);
+    // Draws the camera's view into the bound framebuffer's viewport.
+    void DrawView(engine::Camera& camera, glm::ivec4 viewport, float eyeOffset);
+    void DrawScene(float time);
+    void Clear(const engine::Camera& camera, glm::ivec4 viewport);
+
+    SizeSource drawableSize_;
+    glm::ivec2 size_{1, 1};
+    std::shared_ptr<DeletionQueue> queue_;
+    std::unique_ptr<MeshPass> meshes_;
+    std::unique_ptr<SpritePass> sprites_;
+    std::unique_ptr<PostChain> post_;
+    engine::FrameScene scene_;
+    RenderStats stats_;
+    std::optional<std::filesystem::path> screenshot_;
+};
+
+} // namespace platform::gl

@@ -1,0 +1,106 @@
+#include "engine/physics/bullet/CellMeshShape.h"
+
+#include "physics/VoxelSoup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+
+namespace {
+
+using engine::physics::CellMeshShape;
+
+class Collect : public btTriangleCallback {
+public:
+    void processTriangle(btVector3*, int, int index) override { found.push_back(index); }
+    std::vector<int> found;
+};
+
+bool BoxTouches(const std::vector<glm::vec3>& v, const std::vector<std::int32_t>& idx, int tri,
+                glm::vec3 lo, glm::vec3 hi) {
+    glm::vec3 a = v[idx[3 * tri]], b = v[idx[3 * tri + 1]], c = v[idx[3 * tri + 2]];
+    glm::vec3 tlo = glm::min(a, glm::min(b, c)), thi = glm::max(a, glm::max(b, c));
+    return tlo.x <= hi.x && thi.x >= lo.x && tlo.y <= hi.y && thi.y >= lo.y && tlo.z <= hi.z &&
+           thi.z >= lo.z;
+}
+
+// Box queries report every triangle whose bounds meet the box, each once, including large
+// triangles that span many cells.
+TEST(CellMeshShape, BoxQueriesFindExactlyTheTrianglesWhoseBoundsMeetTheBox) {
+    auto soup = physics_test::BuildSoup({-4, 0, -4}, {4, 3, 4}, [](glm::ivec3 c) {
+        return c.x >= -4 && c.x <= 4 && c.z >= -4 && c.z <= 4 && c.y >= 0 &&
+               c.y <= ((c.x + 2 * c.z) & 3);
+    });
+    // A slanted triangle over a few cells, and a big one across the whole field.
+    const auto base = static_cast<std::int32_t>(soup.vertices.size());
+    soup.vertices.insert(soup.vertices.end(), {{-1.2f, 1.1f, -1.3f},
+                                               {-1.2f, 2.4f, 1.1f},
+                                               {1.3f, 1.9f, 1.1f},
+                                               {-4, 0.2f, -4},
+                                               {-4, 3.7f, 4},
+                                               {4, 2.1f, 4}});
+    soup.indices.insert(soup.indices.end(),
+                        {base, base + 1, base + 2, base + 3, base + 4, base + 5});
+    CellMeshShape shape;
+    ASSERT_EQ(shape.Build(soup.vertices, soup.indices), 0);
+
+    const int triangles = static_cast<int>(soup.indices.size() / 3);
+    for (int i = 0; i < 300; ++i) {
+        const float f = static_cast<float>(i);
+        const glm::vec3 lo(std::fmod(f * 1.37f, 10.0f) - 5.0f, std::fmod(f * 0.73f, 5.0f) - 1.0f,
+                           std::fmod(f * 2.11f, 10.0f) - 5.0f);
+        const glm::vec3 hi = lo + glm::vec3(std::fmod(f * 0.31f, 3.0f), std::fmod(f * 0.57f, 2.0f),
+                                            std::fmod(f * 0.91f, 3.0f));
+        Collect collect;
+        shape.processAllTriangles(&collect, {lo.x, lo.y, lo.z}, {hi.x, hi.y, hi.z});
+        std::vector<int> found = collect.found;
+        std::sort(found.begin(), found.end());
+        ASSERT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end()) << "twice";
+        // Faces exactly on a box side may come or not; everything clearly inside must come.
+        const glm::vec3 in(2e-4f);
+        for (int t = 0; t < triangles; ++t) {
+            const bool listed = std::binary_search(found.begin(), found.end(), t);
+            if (BoxTouches(soup.vertices, soup.indices, t, lo + in, hi - in)) {
+                ASSERT_TRUE(listed) << "missing triangle " << t << " query " << i;
+            }
+            if (!BoxTouches(soup.vertices, soup.indices, t, lo - in, hi + in)) {
+                ASSERT_FALSE(listed) << "extra triangle " << t << " query " << i;
+            }
+        }
+    }
+}
+
+TEST(CellMeshShape, BadTrianglesAreLeftOutAndCounted) {
+    const std::vector<glm::vec3> v = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {2, 0, 0}};
+    const std::vector<std::int32_t> indices = {0, 2, 1, 0, 1, 7, 0, 1, 3, -1, 0, 1, 0, 2};
+    CellMeshShape shape;
+    // Bad index, no area (collinear), negative index, and a dangling pair at the end.
+    EXPECT_EQ(shape.Build(v, indices), 4);
+    CellMeshShape::RayResult hit;
+    EXPECT_TRUE(shape.RayNearest({0.2f, 1, 0.2f}, {0.2f, -1, 0.2f}, false, hit));
+    EXPECT_FLOAT_EQ(hit.fraction, 0.5f);
+}
+
+} // namespace
+
+namespace {
+
+// A mesh far larger than a chunk gets coarser cells, and still answers exactly.
+TEST(CellMeshShape, AHugeMeshGetsCoarserCellsAndStillAnswers) {
+    const std::vector<glm::vec3> v = {
+        {-1500, 0.5f, -1500}, {-1500, 0.5f, 1500}, {1500, 0.5f, 1500}, {1500, 0.5f, -1500}};
+    const std::vector<std::int32_t> quad = {0, 1, 2, 0, 2, 3};
+    CellMeshShape shape;
+    ASSERT_EQ(shape.Build(v, quad), 0);
+    CellMeshShape::RayResult hit;
+    ASSERT_TRUE(shape.RayNearest({1234.5f, 10, -987.25f}, {1234.5f, -10, -987.25f}, false, hit));
+    EXPECT_FLOAT_EQ(hit.fraction, 0.475f);
+    EXPECT_EQ(hit.normal, btVector3(0, 1, 0));
+    Collect collect;
+    shape.processAllTriangles(&collect, {10, 0, 10}, {11, 1, 11});
+    EXPECT_EQ(collect.found.size(), 2u);
+}
+
+} // namespace

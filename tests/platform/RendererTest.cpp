@@ -1,0 +1,274 @@
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/Materials.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenOverlay.h"
+#include "engine/render/TextMesh.h"
+#include "platform/Display.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+// A quad facing a camera that looks along +z (a block's south face: clockwise as the camera
+// sees it), or its back when flipped.
+std::shared_ptr<Mesh> Quad(float size, bool flipped = false) {
+    auto mesh = std::make_shared<Mesh>();
+    float h = size * 0.5f;
+    const glm::vec3 v[] = {{-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0}};
+    const glm::vec2 uv[] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    const std::int32_t front[] = {0, 1, 2, 0, 2, 3};
+    const std::int32_t back[] = {0, 2, 1, 0, 3, 2};
+    mesh->SetVertices(v);
+    mesh->SetUVs(uv);
+    mesh->SetTriangles(flipped ? std::span<const std::int32_t>(back)
+                               : std::span<const std::int32_t>(front));
+    mesh->RecalculateNormals();
+    return mesh;
+}
+
+std::shared_ptr<Material> Flat(glm::vec4 colour, BlendMode blend = BlendMode::Opaque) {
+    auto m = std::make_shared<Material>("flat");
+    m->color = colour;
+    m->lit = false;
+    m->fog = false;
+    m->blend = blend;
+    return m;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display_ = platform::Display::Open({"test", 64, 64, true, false});
+        ASSERT_NE(display_, nullptr) << "no offscreen GL context";
+        GameObject* eye = GameObject::Create("camera");
+        camera_ = &eye->AddComponent<Camera>();
+        camera_->backgroundColor = {0, 0, 1, 1};
+        RenderSettings::fog = false;
+    }
+    void TearDown() override { RenderSettings::fog = false; }
+
+    MeshRenderer& Add(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                      glm::vec3 at) {
+        GameObject* object = GameObject::Create("quad");
+        object->transform().SetPosition(at);
+        object->AddComponent<MeshFilter>().SetMesh(std::move(mesh));
+        return object->AddComponent<MeshRenderer>(std::move(material));
+    }
+
+    Image Frame() {
+        display_->renderer().RenderFrame();
+        return display_->renderer().ReadBack();
+    }
+
+    Engine engine_;
+    std::unique_ptr<platform::Display> display_;
+    Camera* camera_ = nullptr;
+};
+
+Rgba8 Centre(const Image& image) {
+    return image.At(image.width() / 2, image.height() / 2);
+}
+
+} // namespace
+
+TEST_F(RendererTest, DrawsClockwiseFacesAndCullsTheirBacks) {
+    Add(Quad(2.0f), Flat({1, 0, 0, 1}), {0, 0, 5});
+    Image image = Frame();
+    ASSERT_EQ(image.width(), 64);
+    EXPECT_EQ(Centre(image), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(image.At(1, 1), (Rgba8{0, 0, 255, 255})) << "background colour";
+
+    camera_->transform().SetPosition({0, 0, 10});
+    camera_->transform().SetEulerAngles({0, 180, 0});
+    EXPECT_EQ(Centre(Frame()), (Rgba8{0, 0, 255, 255})) << "seen from behind it is culled";
+}
+
+TEST_F(RendererTest, CounterClockwiseFacesAreBackFaces) {
+    Add(Quad(2.0f, true), Flat({1, 0, 0, 1}), {0, 0, 5});
+    EXPECT_EQ(Centre(Frame()), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, ScreenRightIsWorldEastWhenLookingNorth) {
+    Add(Quad(1.0f), Flat({1, 0, 0, 1}), {1.2f, 0, 5});
+    Image image = Frame();
+    EXPECT_EQ(image.At(48, 32), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(image.At(16, 32), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, BlendedSurfacesAreDrawnFarthestFirst) {
+    Add(Quad(2.0f), Flat({1, 0, 0, 0.5f}, BlendMode::Transparent), {0, 0, 8});
+    Add(Quad(2.0f), Flat({0, 1, 0, 0.5f}, BlendMode::Transparent), {0, 0, 4});
+    Rgba8 c = Centre(Frame());
+    // Near green over (far red over blue): green 0.5, red 0.25, blue 0.25; alpha forced opaque.
+    EXPECT_NEAR(c.g, 128, 3);
+    EXPECT_NEAR(c.r, 64, 3);
+    EXPECT_NEAR(c.b, 64, 3);
+    EXPECT_EQ(c.a, 255);
+}
+
+TEST_F(RendererTest, CutOutsDropClearTexelsAndKeepTheRest) {
+    Image picture(2, 1);
+    picture.Set(0, 0, {255, 255, 0, 255});
+    picture.Set(1, 0, {255, 255, 0, 0});
+    auto material = Materials::Textured(std::make_shared<Texture2D>(picture), BlendMode::Cutout);
+    material->lit = false;
+    Add(Quad(2.0f), material, {0, 0, 3});
+    Image image = Frame();
+    // Block faces put u = 1 at their bottom-left corner: the screen's left half is u > 0.5.
+    EXPECT_EQ(image.At(40, 32), (Rgba8{255, 255, 0, 255}));
+    EXPECT_EQ(image.At(24, 32), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, MainTextureOffsetMovesThePicture) {
+    Image picture(2, 1);
+    picture.Set(0, 0, {255, 0, 0, 255});
+    picture.Set(1, 0, {0, 255, 0, 255});
+    auto material = Materials::Textured(std::make_shared<Texture2D>(picture));
+    material->lit = false;
+    material->SetTextureScale("_MainTex", {0.5f, 1.0f});
+    auto& renderer = Add(Quad(8.0f), material, {0, 0, 3});
+    EXPECT_EQ(Centre(Frame()), (Rgba8{255, 0, 0, 255}));
+    renderer.material().SetTextureOffset("_MainTex", {0.5f, 0.0f});
+    EXPECT_EQ(Centre(Frame()), (Rgba8{0, 255, 0, 255}));
+}
+
+TEST_F(RendererTest, FogTurnsFarSurfacesIntoTheFogColour) {
+    auto material = Flat({1, 0, 0, 1});
+    material->fog = true;
+    Add(Quad(40.0f), material, {0, 0, 30});
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0, 1, 0, 1};
+    RenderSettings::fogStartDistance = 5.0f;
+    RenderSettings::fogEndDistance = 20.0f;
+    EXPECT_EQ(Centre(Frame()), (Rgba8{0, 255, 0, 255}));
+    RenderSettings::fogEndDistance = 200.0f;
+    RenderSettings::fogStartDistance = 100.0f;
+    EXPECT_EQ(Centre(Frame()), (Rgba8{255, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, FarClippingDistanceHidesWhatLiesBeyond) {
+    Add(Quad(2.0f), Flat({1, 0, 0, 1}), {0, 0, 40});
+    camera_->farClipPlane = 30.0f;
+    EXPECT_EQ(Centre(Frame()), (Rgba8{0, 0, 255, 255}));
+    camera_->farClipPlane = 50.0f;
+    EXPECT_EQ(Centre(Frame()), (Rgba8{255, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, RenderingOnceIntoATextureReusesIt) {
+    auto& quad = Add(Quad(2.0f), Flat({1, 0, 0, 1}), {0, 0, 1000 + 5});
+    GameObject* iconEye = GameObject::Create("icon camera");
+    iconEye->transform().SetPosition({0, 0, 1000});
+    auto& icon = iconEye->AddComponent<Camera>();
+    icon.SetEnabled(false);
+    icon.backgroundColor = {0, 0, 0, 1};
+    auto target = std::make_shared<RenderTexture>(256, 256, 16);
+    target->Create();
+    icon.SetTargetTexture(target);
+    icon.Render();
+    const GpuResource* first = target->gpu.get();
+    Image image = display_->renderer().ReadBack(target.get());
+    ASSERT_EQ(image.width(), 256);
+    EXPECT_EQ(Centre(image), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(image.At(2, 2), (Rgba8{0, 0, 0, 255}));
+
+    quad.material().color = {0, 1, 0, 1};
+    icon.Render();
+    EXPECT_EQ(target->gpu.get(), first) << "the same GL target is drawn into again";
+    EXPECT_EQ(Centre(display_->renderer().ReadBack(target.get())), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(target->renderCount(), 2);
+    // A disabled icon camera takes no part in the frame.
+    RenderSettings::fog = false;
+    Frame();
+    EXPECT_EQ(target->renderCount(), 2);
+}
+
+TEST_F(RendererTest, ARenderTextureCanBeShownOnASurface) {
+    auto target = std::make_shared<RenderTexture>(16, 16, 16);
+    GameObject* filmEye = GameObject::Create("film camera");
+    filmEye->transform().SetPosition({0, -500, 0});
+    auto& film = filmEye->AddComponent<Camera>();
+    film.backgroundColor = {1, 1, 0, 1};
+    film.SetTargetTexture(target);
+    auto screen = Materials::Textured(target);
+    screen->lit = false;
+    Add(Quad(4.0f), screen, {0, 0, 3});
+    // Enabled cameras with targets draw first each frame, so the screen shows this frame's film.
+    EXPECT_EQ(Centre(Frame()), (Rgba8{255, 255, 0, 255}));
+}
+
+TEST_F(RendererTest, TintEffectColoursTheWholePicture) {
+    Add(Quad(2.0f), Flat({1, 1, 1, 1}), {0, 0, 5});
+    auto& tint = camera_->gameObject().AddComponent<ColorTintEffect>();
+    tint.color = {1, 0, 0, 1};
+    tint.strength = 1.0f;
+    Rgba8 c = Centre(Frame());
+    EXPECT_GT(c.r, 200);
+    EXPECT_LT(c.g, 40);
+    tint.SetEnabled(false);
+    EXPECT_EQ(Centre(Frame()), (Rgba8{255, 255, 255, 255}));
+}
+
+TEST_F(RendererTest, StereoDrawsTheSceneOncePerHalf) {
+    Add(Quad(0.6f), Flat({1, 0, 0, 1}), {0, 0, 5});
+    XRSettings::enabled = true;
+    Image image = Frame();
+    XRSettings::enabled = false;
+    EXPECT_EQ(image.At(16, 32), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(image.At(48, 32), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(image.At(32, 32), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, ScreenshotIsWrittenAsAPngFile) {
+    auto path = std::filesystem::temp_directory_path() / "hh_render_test" / "shot.png";
+    std::filesystem::remove(path);
+    Add(Quad(2.0f), Flat({1, 0, 0, 0.5f}, BlendMode::Transparent), {0, 0, 5});
+    display_->renderer().RequestScreenshot(path);
+    Frame();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_GT(std::filesystem::file_size(path), 60u);
+    std::filesystem::remove_all(path.parent_path());
+}
+
+TEST_F(RendererTest, OverlayDrawsImagesAndLabelsInPixelsFromTheTopLeft) {
+    ScreenOverlay::Image({{0, 0, 32, 16}, nullptr, {0, 0, 1, 1}, {1, 0, 0, 1}});
+    ScreenOverlay::Label({{0, 40, 64, 24}, "WWWW", 24, {1, 1, 1, 1}, TextAnchor::UpperLeft});
+    Image image = Frame();
+    EXPECT_EQ(image.At(4, 4), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(image.At(40, 4), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(image.At(4, 20), (Rgba8{0, 0, 255, 255}));
+    int lit = 0;
+    for (int y = 40; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            lit += image.At(x, y).r > 128;
+    EXPECT_GT(lit, 20) << "the label's glyphs";
+    EXPECT_TRUE(ScreenOverlay::Pending().empty()) << "items last one frame";
+    EXPECT_EQ(Frame().At(4, 4), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, WorldTextIsDrawnFacingACameraThatLooksAtIt) {
+    GameObject* title = GameObject::Create("title");
+    title->transform().SetPosition({0, 0, 5});
+    auto& text = title->AddComponent<TextMesh>("HH");
+    text.color = {1, 1, 0, 1};
+    text.fontSize = 20;
+    text.characterSize = 1.0f; // a line 2 units high, a third of the view
+    int yellow = 0;
+    Image image = Frame();
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            yellow += image.At(x, y).r > 128 && image.At(x, y).b < 128;
+    EXPECT_GT(yellow, 10);
+    text.SetAlpha(-0.5f); // a fade that ran past zero shows nothing
+    image = Frame();
+    EXPECT_EQ(Centre(image), (Rgba8{0, 0, 255, 255}));
+}

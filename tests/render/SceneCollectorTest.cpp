@@ -1,0 +1,222 @@
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/Light.h"
+#include "engine/render/Materials.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/render/TextMesh.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<Mesh> UnitQuad() {
+    auto mesh = std::make_shared<Mesh>();
+    const glm::vec3 v[] = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    const std::int32_t t[] = {0, 1, 2, 0, 2, 3};
+    mesh->SetVertices(v);
+    mesh->SetTriangles(t);
+    return mesh;
+}
+
+class SceneCollectorTest : public ::testing::Test {
+protected:
+    SceneCollectorTest() {
+        GameObject* eye = GameObject::Create("Camera");
+        camera_ = &eye->AddComponent<Camera>();
+        camera_->farClipPlane = 50.0f;
+    }
+
+    MeshRenderer& Quad(const char* name, glm::vec3 at, std::shared_ptr<Material> material) {
+        GameObject* object = GameObject::Create(name);
+        object->transform().SetPosition(at);
+        object->AddComponent<MeshFilter>().SetMesh(quad_);
+        return object->AddComponent<MeshRenderer>(std::move(material));
+    }
+
+    std::vector<std::string> BlendedNames(const FrameScene& scene) {
+        std::vector<std::string> names;
+        for (const auto& item : scene.blended)
+            names.push_back(item.kind == BlendedDraw::Kind::Mesh
+                                ? scene.blendedMeshes[item.index].material->name
+                                : "other");
+        return names;
+    }
+
+    FrameScene Collect() {
+        FrameScene scene;
+        SceneCollector::Collect(*camera_, 16.0f / 9.0f, scene);
+        return scene;
+    }
+
+    Engine engine_;
+    Camera* camera_ = nullptr;
+    std::shared_ptr<Mesh> quad_ = UnitQuad();
+};
+
+std::shared_ptr<Material> Named(std::shared_ptr<Material> m, const char* name) {
+    m->name = name;
+    return m;
+}
+
+} // namespace
+
+TEST_F(SceneCollectorTest, BlendedSurfacesDrawFarthestFirstAfterOpaqueAndCutOut) {
+    Quad("near glass", {0, 0, 3}, Named(Materials::WalkableTransparent(), "near"));
+    Quad("far glass", {0, 0, 20}, Named(Materials::WalkableTransparent(), "far"));
+    Quad("water", {1, 0, 10}, Named(Materials::Water(), "middle"));
+    Quad("ground", {0, 0, 8}, Materials::SolidBlocks());
+    Quad("plant", {0, 0, 9}, Materials::NoWalk());
+    FrameScene scene = Collect();
+    EXPECT_EQ(scene.opaque.size(), 1u);
+    EXPECT_EQ(scene.cutout.size(), 1u);
+    EXPECT_EQ(BlendedNames(scene), (std::vector<std::string>{"far", "middle", "near"}));
+}
+
+TEST_F(SceneCollectorTest, OrderFollowsTheCameraWhenItTurnsRound) {
+    Quad("a", {0, 0, 5}, Named(Materials::WalkableTransparent(), "a"));
+    Quad("b", {0, 0, -15}, Named(Materials::WalkableTransparent(), "b"));
+    camera_->transform().SetPosition({0, 0, 10});
+    camera_->transform().SetEulerAngles({0, 180, 0}); // looking along -z, at both
+    EXPECT_EQ(BlendedNames(Collect()), (std::vector<std::string>{"b", "a"}));
+    camera_->transform().SetPosition({0, 0, -30});
+    camera_->transform().SetEulerAngles({0, 0, 0});
+    EXPECT_EQ(BlendedNames(Collect()), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(SceneCollectorTest, ParticlesAndTextSortAmongBlendedMeshes) {
+    Quad("glass", {0, 0, 10}, Named(Materials::WalkableTransparent(), "glass"));
+    GameObject* sparks = GameObject::Create("sparks");
+    sparks->transform().SetPosition({0, 0, 15});
+    sparks->AddComponent<ParticleSystem>().Emit(3);
+    GameObject* label = GameObject::Create("label");
+    label->transform().SetPosition({0, 0, 5});
+    label->AddComponent<TextMesh>("hello");
+    FrameScene scene = Collect();
+    ASSERT_EQ(scene.blended.size(), 3u);
+    EXPECT_EQ(scene.blended[0].kind, BlendedDraw::Kind::Particles);
+    EXPECT_EQ(scene.blended[1].kind, BlendedDraw::Kind::Mesh);
+    EXPECT_EQ(scene.blended[2].kind, BlendedDraw::Kind::Text);
+    EXPECT_EQ(scene.particles[0].billboards.size(), 3u);
+}
+
+TEST_F(SceneCollectorTest, OpaqueDrawsAreGroupedByMaterial) {
+    auto a = Materials::SolidBlocks(), b = Materials::VertexColoured();
+    Quad("1", {0, 0, 5}, a);
+    Quad("2", {0, 0, 6}, b);
+    Quad("3", {0, 0, 7}, a);
+    FrameScene scene = Collect();
+    ASSERT_EQ(scene.opaque.size(), 3u);
+    EXPECT_EQ(scene.opaque[0].material == scene.opaque[1].material ||
+                  scene.opaque[1].material == scene.opaque[2].material,
+              true);
+    EXPECT_NE(scene.opaque[0].material, scene.opaque[2].material);
+}
+
+TEST_F(SceneCollectorTest, SkipsWhatCannotBeSeen) {
+    Quad("behind", {0, 0, -5}, Materials::SolidBlocks());
+    Quad("beyond far clip", {0, 0, 51}, Materials::SolidBlocks());
+    Quad("just inside", {0, 0, 49}, Materials::SolidBlocks());
+    Quad("other layer", {0, 0, 5}, Materials::SolidBlocks()).gameObject().SetLayer(3);
+    Quad("switched off", {0, 0, 5}, Materials::SolidBlocks()).SetEnabled(false);
+    GameObject* inactive = &Quad("inactive", {0, 0, 5}, Materials::SolidBlocks()).gameObject();
+    inactive->SetActive(false);
+    camera_->cullingMask = ~(1 << 3);
+    EXPECT_EQ(Collect().opaque.size(), 1u);
+    camera_->cullingMask = ~0;
+    EXPECT_EQ(Collect().opaque.size(), 2u);
+}
+
+TEST_F(SceneCollectorTest, DestroyedRenderersLeaveTheDrawList) {
+    GameObject* object = &Quad("gone", {0, 0, 5}, Materials::SolidBlocks()).gameObject();
+    EXPECT_EQ(Collect().opaque.size(), 1u);
+    DestroyImmediate(object);
+    EXPECT_EQ(Collect().opaque.size(), 0u);
+}
+
+TEST_F(SceneCollectorTest, KeepsTheNearestEightPointLightsAndOneSun) {
+    for (int i = 0; i < 12; ++i) {
+        GameObject* torch = GameObject::Create("torch");
+        torch->transform().SetPosition({0, 0, 12.0f - static_cast<float>(i)});
+        torch->AddComponent<Light>(LightType::Point, 2.0f, 9.0f);
+    }
+    GameObject* sun = GameObject::Create("sun");
+    sun->transform().SetEulerAngles({90, 0, 0});
+    sun->AddComponent<Light>(LightType::Directional, 0.5f);
+    LightingData lighting = SceneCollector::Lighting(camera_->View(1.0f));
+    ASSERT_EQ(lighting.points.size(), 8u);
+    EXPECT_FLOAT_EQ(lighting.points.front().position.z, 1.0f);
+    EXPECT_FLOAT_EQ(lighting.points.back().position.z, 8.0f);
+    EXPECT_FLOAT_EQ(lighting.points.front().color.r, 2.0f);
+    EXPECT_FLOAT_EQ(lighting.points.front().range, 9.0f);
+    EXPECT_NEAR(lighting.sunDirection.y, -1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(lighting.sunColor.g, 0.5f);
+}
+
+TEST_F(SceneCollectorTest, FogEndsInsideTheFarClippingDistance) {
+    RenderSettings::fog = true;
+    RenderSettings::fogStartDistance = 20.0f;
+    RenderSettings::fogEndDistance = 90.0f;
+    camera_->farClipPlane = 30.0f;
+    LightingData lighting = SceneCollector::Lighting(camera_->View(1.0f));
+    EXPECT_FLOAT_EQ(lighting.fogEnd, 30.0f);
+    EXPECT_LT(lighting.fogStart, lighting.fogEnd);
+    camera_->farClipPlane = 120.0f;
+    lighting = SceneCollector::Lighting(camera_->View(1.0f));
+    EXPECT_FLOAT_EQ(lighting.fogEnd, 90.0f);
+    EXPECT_FLOAT_EQ(lighting.fogStart, 20.0f);
+    RenderSettings::fog = false;
+}
+
+TEST_F(SceneCollectorTest, ScreenEffectsFollowTheirComponents) {
+    auto& tint = camera_->gameObject().AddComponent<ColorTintEffect>();
+    auto& drops = camera_->gameObject().AddComponent<WaterDropsEffect>();
+    camera_->gameObject().AddComponent<UnderwaterEffect>().SetEnabled(false);
+    drops.distortion = 8.0f;
+    auto effects = SceneCollector::Effects(*camera_, 0.0f);
+    EXPECT_TRUE(effects.tint);
+    EXPECT_FALSE(effects.underwater);
+    EXPECT_TRUE(effects.waterDrops);
+    EXPECT_FLOAT_EQ(effects.waterDropVisibility, 0.5f);
+    tint.SetEnabled(false);
+    drops.distortion = 60.0f;
+    effects = SceneCollector::Effects(*camera_, 0.0f);
+    EXPECT_FALSE(effects.tint);
+    EXPECT_LT(effects.waterDropVisibility, 0.1f);
+}
+
+TEST_F(SceneCollectorTest, HeadlessRenderOnceCountsIntoTheSameTexture) {
+    auto target = std::make_shared<RenderTexture>(256, 256, 16);
+    GameObject* icon = GameObject::Create("icon camera");
+    auto& iconCamera = icon->AddComponent<Camera>();
+    iconCamera.SetEnabled(false);
+    iconCamera.SetTargetTexture(target);
+    iconCamera.Render();
+    iconCamera.Render();
+    EXPECT_EQ(target->renderCount(), 2);
+    EXPECT_TRUE(target->IsCreated());
+    EXPECT_EQ(Camera::main(), camera_) << "a camera drawing into a texture is never main";
+}
+
+TEST(MaterialTest, OwnCopyKeepsTextureOffsetsApartFromTheSharedMaterial) {
+    Engine engine;
+    auto shared = Materials::SolidBlocks();
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    auto& ra = a->AddComponent<MeshRenderer>(shared);
+    auto& rb = b->AddComponent<MeshRenderer>(shared);
+    ra.material().SetTextureOffset("_MainTex", {0.3f, -2.0f / 60.0f});
+    EXPECT_EQ(ra.material().mainTextureOffset(), glm::vec2(0.3f, -2.0f / 60.0f));
+    EXPECT_EQ(rb.sharedMaterial()->mainTextureOffset(), glm::vec2(0.0f));
+    EXPECT_EQ(shared->GetTextureOffset("_MainTex"), glm::vec2(0.0f));
+    EXPECT_EQ(ra.material().GetTextureScale("_MainTex"), glm::vec2(1.0f));
+    EXPECT_EQ(ra.material().GetTextureOffset("_BumpMap"), glm::vec2(0.0f));
+}
