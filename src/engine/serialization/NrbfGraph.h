@@ -112,8 +112,9 @@ struct Object {
     std::uint32_t info = 0;       // Class: index into classes; Array: index into arrays
     std::uint32_t firstValue = 0; // members or elements: Graph::values[firstValue, + valueCount)
     std::uint32_t valueCount = 0;
-    std::int32_t fileId = 0; // the id the object had in the stream it was read from
-    std::string text;        // String only
+    std::int32_t fileId = 0;  // the id the object had in the stream it was read from
+    std::uint32_t offset = 0; // where its record starts in that stream
+    std::string text;         // String only
 };
 
 struct Graph {

@@ -179,6 +179,7 @@ private:
             Fail(offset, fmt::format("object id {} defined twice", id));
         }
         graph_.objects[index].fileId = id;
+        graph_.objects[index].offset = static_cast<std::uint32_t>(offset);
     }
 
     std::uint32_t Lookup(std::int32_t id, std::size_t offset, const char* what) {
