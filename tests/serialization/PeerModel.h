@@ -33,7 +33,8 @@ struct Block {
 
 #define PEER_PLAIN_BLOCKS(X)                                                                       \
     X(BlockAir)                                                                                    \
-    X(BlockNull) X(BlockGlass) X(BlockGrass) X(BlockLeaves) X(BlockWood) X(BlockSand) X(BlockSnow) \
+    X(BlockNull)                                                                                   \
+    X(BlockGlass) X(BlockGrass) X(BlockLeaves) X(BlockWood) X(BlockSand) X(BlockSnow)              \
         X(BlockGravel) X(BlockRoof) X(BlockBark) X(BlockSandBrick) X(BlockSandCobble)              \
             X(BlockRockyEarth) X(BlockGravelGrass) X(BlockSnowGrass) X(BlockAutumLeaves)           \
                 X(BlockStoneCobble) X(BlockStoneBrick) X(BlockCrate) X(BlockLava)                  \
@@ -43,12 +44,14 @@ struct Block {
                                 X(BlockBluebell) X(BlockCorn) X(BlockRose) X(BlockPoop)
 #define PEER_START_TILE_BLOCKS(X)                                                                  \
     X(BlockBase)                                                                                   \
-    X(BlockBrick) X(BlockCrosshatch) X(BlockGem) X(BlockMetal) X(BlockMulticolour) X(BlockScale)   \
-        X(BlockSparkle) X(BlockWool)
+    X(BlockBrick)                                                                                  \
+    X(BlockCrosshatch) X(BlockGem) X(BlockMetal) X(BlockMulticolour) X(BlockScale) X(BlockSparkle) \
+        X(BlockWool)
 #define PEER_ROTATED_BLOCKS(X)                                                                     \
     X(BlockDoor)                                                                                   \
-    X(BlockDoorBlue) X(BlockDoorGreen) X(BlockDoorPink) X(BlockDoorPurple) X(BlockDoorYellow)      \
-        X(BlockLadder) X(BlockRainbow) X(BlockTorchWall) X(BlockTrapdoor)
+    X(BlockDoorBlue)                                                                               \
+    X(BlockDoorGreen) X(BlockDoorPink) X(BlockDoorPurple) X(BlockDoorYellow) X(BlockLadder)        \
+        X(BlockRainbow) X(BlockTorchWall) X(BlockTrapdoor)
 
 #define PEER_PLAIN(Name)                                                                           \
     struct Name : Block {};
@@ -411,10 +414,21 @@ inline Save BuildScenario(const std::string& name) {
 
 // Cycles of shared pointers would outlive the test; cut every link between blocks.
 inline void BreakLinks(Save& save) {
+    std::vector<std::shared_ptr<Block>> work;
     for (auto& [key, block] : save.blocks) {
+        work.push_back(block);
+    }
+    while (!work.empty()) {
+        std::shared_ptr<Block> block = std::move(work.back());
+        work.pop_back();
         if (auto* fence = dynamic_cast<BlockFence*>(block.get())) {
+            work.push_back(std::move(fence->targetFence));
+            work.push_back(std::move(fence->previousFence));
             fence->targetFence.reset();
             fence->previousFence.reset();
+        } else if (auto* fire = dynamic_cast<BlockFire*>(block.get())) {
+            work.push_back(std::move(fire->overrideBlock));
+            fire->overrideBlock.reset();
         }
     }
 }

@@ -45,6 +45,8 @@ public:
     virtual MemberType Type(const void* object, Encoder& encoder) const = 0;
     virtual Value Encode(const void* object, Encoder& encoder) const = 0;
     virtual void Decode(void* object, const Value& value, Decoder& decoder) const = 0;
+    // Back to the default, which drops any reference the field holds.
+    virtual void Reset(void* object) const = 0;
 };
 
 struct FieldDescriptor {
@@ -143,6 +145,7 @@ public:
     MemberType Type(const void* object, Encoder& encoder) const override;
     Value Encode(const void* object, Encoder& encoder) const override;
     void Decode(void* object, const Value& value, Decoder& decoder) const override;
+    void Reset(void* object) const override { static_cast<T*>(object)->*member_ = M{}; }
 
 private:
     M T::*member_;

@@ -292,7 +292,8 @@ std::uint32_t EncodeDictionaryShell(Encoder::DictionaryClasses& classes, std::ui
 Decoder::Decoder(const ClassRegistry& registry, const Graph& graph)
     : registry_(registry), graph_(graph), made_(graph.objects.size()),
       madeClass_(graph.objects.size(), nullptr), classDescriptors_(graph.classes.size(), nullptr),
-      memberSlots_(graph.classes.size()), slotsBuilt_(graph.classes.size(), false) {}
+      memberSlots_(graph.classes.size()), slotsBuilt_(graph.classes.size(), false),
+      offset_(graph.root < graph.objects.size() ? graph.objects[graph.root].offset : 0) {}
 
 void Decoder::Fail(std::string message) const {
     throw DecodeFailure{offset_, std::move(message)};
@@ -399,6 +400,19 @@ void Decoder::Finish() {
         Fill(index, made_[index].get(), *madeClass_[index]);
     }
     pending_.clear();
+}
+
+void Decoder::Abandon() {
+    for (std::size_t i = 0; i < made_.size(); ++i) {
+        if (!made_[i]) {
+            continue;
+        }
+        const ClassDescriptor& descriptor = *madeClass_[i];
+        for (const ClassDescriptor::Slot& slot : descriptor.slots) {
+            slot.field->codec->Reset(descriptor.Up(made_[i].get(), slot.depth));
+        }
+    }
+    made_.clear();
 }
 
 std::string_view DecodeText(const Value& value, Decoder& decoder, bool& isNull) {

@@ -117,6 +117,9 @@ public:
     void Inline(void* object, const ClassDescriptor& descriptor, const Value& value);
 
     void Finish();
+    // After a failure: empties every field of every object made so far, so that references
+    // among them, cycles included, cannot keep them alive.
+    void Abandon();
 
 private:
     const std::vector<int>& MemberSlots(std::uint32_t classIndex,
@@ -423,17 +426,19 @@ template <class T>
 Loaded<T> DecodeGraph(const ClassRegistry& registry, const Graph& graph) {
     registry.Seal();
     Loaded<T> loaded;
+    Decoder decoder(registry, graph);
     try {
-        Decoder decoder(registry, graph);
         std::shared_ptr<T> root;
         Codec<std::shared_ptr<T>>::Decode(root, Value::Object(graph.root), decoder);
         decoder.Finish();
         loaded.object = std::move(root);
+        return loaded;
     } catch (DecodeFailure& failure) {
         loaded.error = {failure.offset, std::move(failure.message)};
     } catch (const std::bad_alloc&) {
         loaded.error = {0, "out of memory"};
     }
+    decoder.Abandon();
     return loaded;
 }
 
