@@ -34,24 +34,25 @@ struct Block {
 #define PEER_PLAIN_BLOCKS(X)                                                                       \
     X(BlockAir)                                                                                    \
     X(BlockNull)                                                                                   \
-    X(BlockGlass) X(BlockGrass) X(BlockLeaves) X(BlockWood) X(BlockSand) X(BlockSnow)              \
-        X(BlockGravel) X(BlockRoof) X(BlockBark) X(BlockSandBrick) X(BlockSandCobble)              \
-            X(BlockRockyEarth) X(BlockGravelGrass) X(BlockSnowGrass) X(BlockAutumLeaves)           \
-                X(BlockStoneCobble) X(BlockStoneBrick) X(BlockCrate) X(BlockLava)                  \
-                    X(BlockLavaSmoke) X(BlockObsidian) X(BlockCrabGrass) X(BlockFlower)            \
-                        X(BlockFairyFlower) X(BlockSeaweed) X(BlockSeaweedFish)                    \
-                            X(BlockSeaweedSeahorse) X(BlockDaffodil) X(BlockWheat) X(BlockDaisy)   \
-                                X(BlockBluebell) X(BlockCorn) X(BlockRose) X(BlockPoop)
+    X(BlockGlass)                                                                                  \
+    X(BlockGrass) X(BlockLeaves) X(BlockWood) X(BlockSand) X(BlockSnow) X(BlockGravel)             \
+        X(BlockRoof) X(BlockBark) X(BlockSandBrick) X(BlockSandCobble) X(BlockRockyEarth)          \
+            X(BlockGravelGrass) X(BlockSnowGrass) X(BlockAutumLeaves) X(BlockStoneCobble)          \
+                X(BlockStoneBrick) X(BlockCrate) X(BlockLava) X(BlockLavaSmoke) X(BlockObsidian)   \
+                    X(BlockCrabGrass) X(BlockFlower) X(BlockFairyFlower) X(BlockSeaweed)           \
+                        X(BlockSeaweedFish) X(BlockSeaweedSeahorse) X(BlockDaffodil) X(BlockWheat) \
+                            X(BlockDaisy) X(BlockBluebell) X(BlockCorn) X(BlockRose) X(BlockPoop)
 #define PEER_START_TILE_BLOCKS(X)                                                                  \
     X(BlockBase)                                                                                   \
     X(BlockBrick)                                                                                  \
-    X(BlockCrosshatch) X(BlockGem) X(BlockMetal) X(BlockMulticolour) X(BlockScale) X(BlockSparkle) \
-        X(BlockWool)
+    X(BlockCrosshatch)                                                                             \
+    X(BlockGem) X(BlockMetal) X(BlockMulticolour) X(BlockScale) X(BlockSparkle) X(BlockWool)
 #define PEER_ROTATED_BLOCKS(X)                                                                     \
     X(BlockDoor)                                                                                   \
     X(BlockDoorBlue)                                                                               \
-    X(BlockDoorGreen) X(BlockDoorPink) X(BlockDoorPurple) X(BlockDoorYellow) X(BlockLadder)        \
-        X(BlockRainbow) X(BlockTorchWall) X(BlockTrapdoor)
+    X(BlockDoorGreen)                                                                              \
+    X(BlockDoorPink) X(BlockDoorPurple) X(BlockDoorYellow) X(BlockLadder) X(BlockRainbow)          \
+        X(BlockTorchWall) X(BlockTrapdoor)
 
 #define PEER_PLAIN(Name)                                                                           \
     struct Name : Block {};

@@ -86,6 +86,16 @@ const ClassDescriptor* ClassRegistry::Find(std::type_index type) const {
     return found == byType_.end() ? nullptr : found->second;
 }
 
+const ClassDescriptor* ClassRegistry::Find(const std::type_info& type) const {
+    auto cached = byTypeInfo_.find(&type);
+    if (cached != byTypeInfo_.end()) {
+        return cached->second;
+    }
+    const ClassDescriptor* found = Find(std::type_index(type));
+    byTypeInfo_.emplace(&type, found);
+    return found;
+}
+
 const ClassDescriptor* ClassRegistry::Find(std::string_view name) const {
     auto found = byName_.find(std::string(name));
     return found == byName_.end() ? nullptr : found->second;

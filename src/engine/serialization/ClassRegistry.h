@@ -120,6 +120,7 @@ public:
     void Seal() const;
 
     const ClassDescriptor* Find(std::type_index type) const;
+    const ClassDescriptor* Find(const std::type_info& type) const;
     const ClassDescriptor* Find(std::string_view name) const;
 
 private:
@@ -131,6 +132,8 @@ private:
 
     std::vector<std::unique_ptr<ClassDescriptor>> classes_;
     std::unordered_map<std::type_index, ClassDescriptor*> byType_;
+    // Hashing a type_index hashes its name; this cache of the same answers hashes the address.
+    mutable std::unordered_map<const std::type_info*, const ClassDescriptor*> byTypeInfo_;
     std::unordered_map<std::string, ClassDescriptor*> byName_;
     mutable bool sealed_ = false;
 };

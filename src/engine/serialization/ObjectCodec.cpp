@@ -108,6 +108,12 @@ const ClassDescriptor& Encoder::Declared(std::type_index type) const {
     return *descriptor;
 }
 
+const ClassDescriptor& Encoder::Declared(const std::type_info& type) const {
+    const ClassDescriptor* descriptor = registry_.Find(type);
+    assert(descriptor != nullptr && "class not declared in the registry");
+    return *descriptor;
+}
+
 std::uint32_t Encoder::Library(const std::string& name) {
     if (name.empty()) {
         return kNoLibrary;

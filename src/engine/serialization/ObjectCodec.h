@@ -45,6 +45,7 @@ public:
 
     // The declared class of a C++ type; asserts it is declared.
     const ClassDescriptor& Declared(std::type_index type) const;
+    const ClassDescriptor& Declared(const std::type_info& type) const;
     MemberType ClassType(const ClassDescriptor& descriptor);
     std::string QualifiedName(const ClassDescriptor& descriptor) const;
 
