@@ -86,7 +86,7 @@ private:
         }
         const Object& object = graph_.objects[value.ObjectIndex()];
         if (object.kind == Object::Kind::String) {
-            return Quote(object.text);
+            return Quote(graph_.TextOf(object));
         }
         const ClassInfo& info = graph_.ClassOf(object);
         if (info.valueType && info.name == "WorldPos") {

@@ -35,13 +35,14 @@ struct Block {
     X(BlockAir)                                                                                    \
     X(BlockNull)                                                                                   \
     X(BlockGlass)                                                                                  \
-    X(BlockGrass) X(BlockLeaves) X(BlockWood) X(BlockSand) X(BlockSnow) X(BlockGravel)             \
-        X(BlockRoof) X(BlockBark) X(BlockSandBrick) X(BlockSandCobble) X(BlockRockyEarth)          \
-            X(BlockGravelGrass) X(BlockSnowGrass) X(BlockAutumLeaves) X(BlockStoneCobble)          \
-                X(BlockStoneBrick) X(BlockCrate) X(BlockLava) X(BlockLavaSmoke) X(BlockObsidian)   \
-                    X(BlockCrabGrass) X(BlockFlower) X(BlockFairyFlower) X(BlockSeaweed)           \
-                        X(BlockSeaweedFish) X(BlockSeaweedSeahorse) X(BlockDaffodil) X(BlockWheat) \
-                            X(BlockDaisy) X(BlockBluebell) X(BlockCorn) X(BlockRose) X(BlockPoop)
+    X(BlockGrass)                                                                                  \
+    X(BlockLeaves) X(BlockWood) X(BlockSand) X(BlockSnow) X(BlockGravel) X(BlockRoof) X(BlockBark) \
+        X(BlockSandBrick) X(BlockSandCobble) X(BlockRockyEarth) X(BlockGravelGrass)                \
+            X(BlockSnowGrass) X(BlockAutumLeaves) X(BlockStoneCobble) X(BlockStoneBrick)           \
+                X(BlockCrate) X(BlockLava) X(BlockLavaSmoke) X(BlockObsidian) X(BlockCrabGrass)    \
+                    X(BlockFlower) X(BlockFairyFlower) X(BlockSeaweed) X(BlockSeaweedFish)         \
+                        X(BlockSeaweedSeahorse) X(BlockDaffodil) X(BlockWheat) X(BlockDaisy)       \
+                            X(BlockBluebell) X(BlockCorn) X(BlockRose) X(BlockPoop)
 #define PEER_START_TILE_BLOCKS(X)                                                                  \
     X(BlockBase)                                                                                   \
     X(BlockBrick)                                                                                  \
@@ -51,8 +52,9 @@ struct Block {
     X(BlockDoor)                                                                                   \
     X(BlockDoorBlue)                                                                               \
     X(BlockDoorGreen)                                                                              \
-    X(BlockDoorPink) X(BlockDoorPurple) X(BlockDoorYellow) X(BlockLadder) X(BlockRainbow)          \
-        X(BlockTorchWall) X(BlockTrapdoor)
+    X(BlockDoorPink)                                                                               \
+    X(BlockDoorPurple) X(BlockDoorYellow) X(BlockLadder) X(BlockRainbow) X(BlockTorchWall)         \
+        X(BlockTrapdoor)
 
 #define PEER_PLAIN(Name)                                                                           \
     struct Name : Block {};

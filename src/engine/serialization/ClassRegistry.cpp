@@ -13,23 +13,31 @@ void* ClassDescriptor::Up(void* object, int depth) const {
     return object;
 }
 
-bool ClassDescriptor::DerivesFrom(std::type_index other) const {
-    for (const ClassDescriptor* at = this; at != nullptr; at = at->base) {
-        if (at->type == other) {
-            return true;
-        }
-    }
-    return false;
+bool ClassDescriptor::DerivesFrom(const std::type_info& other) const {
+    return DepthOf(other) >= 0;
 }
 
-ClassDescriptor& ClassRegistry::Add(std::type_index type, std::string_view name,
+int ClassDescriptor::DepthOf(const std::type_info& other) const {
+    int depth = 0;
+    for (const ClassDescriptor* at = this; at != nullptr; at = at->base, ++depth) {
+        if (at->typeInfo == &other) {
+            return depth;
+        }
+    }
+    return -1;
+}
+
+ClassDescriptor& ClassRegistry::Add(const std::type_info& typeInfo, std::string_view name,
                                     std::string_view library, ClassDescriptor::Kind kind) {
+    std::type_index type(typeInfo);
     assert(!sealed_ && "declare every class before the first read or write");
     auto descriptor = std::make_unique<ClassDescriptor>();
     descriptor->name = std::string(name);
     descriptor->library = std::string(library);
     descriptor->kind = kind;
+    descriptor->ordinal = classes_.size();
     descriptor->type = type;
+    descriptor->typeInfo = &typeInfo;
     ClassDescriptor& added = *descriptor;
     bool fresh = byType_.emplace(type, &added).second;
     fresh = byName_.emplace(added.name, &added).second && fresh;
@@ -87,13 +95,12 @@ const ClassDescriptor* ClassRegistry::Find(std::type_index type) const {
 }
 
 const ClassDescriptor* ClassRegistry::Find(const std::type_info& type) const {
-    auto cached = byTypeInfo_.find(&type);
-    if (cached != byTypeInfo_.end()) {
-        return cached->second;
+    CacheEntry& entry = cache_[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % cache_.size()];
+    if (entry.type != &type) {
+        entry.type = &type;
+        entry.descriptor = Find(std::type_index(type));
     }
-    const ClassDescriptor* found = Find(std::type_index(type));
-    byTypeInfo_.emplace(&type, found);
-    return found;
+    return entry.descriptor;
 }
 
 const ClassDescriptor* ClassRegistry::Find(std::string_view name) const {

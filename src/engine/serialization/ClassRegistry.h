@@ -14,6 +14,7 @@
 // value and written inline; enumerations (Enum) are written as the platform's Mono build writes
 // them. A field of std::vector<std::pair<K, V>> is a Dictionary<K, V> kept in its order.
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <functional>
@@ -67,9 +68,11 @@ struct ClassDescriptor {
     };
 
     std::string name;
-    std::string library; // empty for system classes
+    std::string library;     // empty for system classes
+    std::size_t ordinal = 0; // position in the registry
     Kind kind = Kind::Reference;
     std::type_index type = typeid(void);
+    const std::type_info* typeInfo = &typeid(void);
     const ClassDescriptor* base = nullptr;
     void* (*toBase)(void*) = nullptr;
     std::shared_ptr<void> (*create)() = nullptr;
@@ -81,7 +84,10 @@ struct ClassDescriptor {
 
     // The address of the part of `object` (a pointer to this class) declared `depth` bases up.
     void* Up(void* object, int depth) const;
-    bool DerivesFrom(std::type_index other) const;
+    // Compares type_info addresses: one per type in a program linked as ours is.
+    bool DerivesFrom(const std::type_info& other) const;
+    // How many steps up the base chain `other` is; -1 when it is not a base.
+    int DepthOf(const std::type_info& other) const;
 };
 
 template <class T>
@@ -122,18 +128,24 @@ public:
     const ClassDescriptor* Find(std::type_index type) const;
     const ClassDescriptor* Find(const std::type_info& type) const;
     const ClassDescriptor* Find(std::string_view name) const;
+    std::size_t Count() const { return classes_.size(); }
 
 private:
     template <class T>
     friend class ClassBuilder;
 
-    ClassDescriptor& Add(std::type_index type, std::string_view name, std::string_view library,
-                         ClassDescriptor::Kind kind);
+    ClassDescriptor& Add(const std::type_info& type, std::string_view name,
+                         std::string_view library, ClassDescriptor::Kind kind);
 
     std::vector<std::unique_ptr<ClassDescriptor>> classes_;
     std::unordered_map<std::type_index, ClassDescriptor*> byType_;
-    // Hashing a type_index hashes its name; this cache of the same answers hashes the address.
-    mutable std::unordered_map<const std::type_info*, const ClassDescriptor*> byTypeInfo_;
+    // Hashing a type_index hashes its name; this direct-mapped cache of the same answers is
+    // keyed by the type_info's address.
+    struct CacheEntry {
+        const std::type_info* type = nullptr;
+        const ClassDescriptor* descriptor = nullptr;
+    };
+    mutable std::array<CacheEntry, 256> cache_{};
     std::unordered_map<std::string, ClassDescriptor*> byName_;
     mutable bool sealed_ = false;
 };
@@ -164,7 +176,7 @@ public:
     template <class B>
     ClassBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
-        descriptor_.base = registry_.Find(typeid(B));
+        descriptor_.base = registry_.Find(std::type_index(typeid(B)));
         assert(descriptor_.base != nullptr && "declare the base class first");
         descriptor_.toBase = [](void* p) -> void* {
             return static_cast<B*>(static_cast<T*>(p));

@@ -24,7 +24,8 @@ std::uint32_t Graph::AddClass(ClassInfo info) {
 std::uint32_t Graph::AddString(std::string text) {
     Object object;
     object.kind = Object::Kind::String;
-    object.text = std::move(text);
+    object.info = static_cast<std::uint32_t>(texts.size());
+    texts.push_back(std::move(text));
     objects.push_back(std::move(object));
     return static_cast<std::uint32_t>(objects.size() - 1);
 }

@@ -109,12 +109,11 @@ struct Value {
 struct Object {
     enum class Kind : std::uint8_t { Class, String, Array };
     Kind kind = Kind::Class;
-    std::uint32_t info = 0;       // Class: index into classes; Array: index into arrays
+    std::uint32_t info = 0; // Class: index into classes; Array: into arrays; String: into texts
     std::uint32_t firstValue = 0; // members or elements: Graph::values[firstValue, + valueCount)
     std::uint32_t valueCount = 0;
     std::int32_t fileId = 0;  // the id the object had in the stream it was read from
     std::uint32_t offset = 0; // where its record starts in that stream
-    std::string text;         // String only
 };
 
 struct Graph {
@@ -124,11 +123,13 @@ struct Graph {
     std::vector<Object> objects;
     std::vector<Value> values;
     std::vector<std::string> decimals;
+    std::vector<std::string> texts; // of String objects
     std::uint32_t root = kNoObject;
 
     const Value* ValuesOf(const Object& object) const { return values.data() + object.firstValue; }
     Value* ValuesOf(const Object& object) { return values.data() + object.firstValue; }
     const ClassInfo& ClassOf(const Object& object) const { return classes[object.info]; }
+    const std::string& TextOf(const Object& object) const { return texts[object.info]; }
 
     std::uint32_t AddLibrary(std::string name);
     std::uint32_t AddClass(ClassInfo info);

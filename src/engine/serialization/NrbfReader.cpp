@@ -1,5 +1,6 @@
 #include "engine/serialization/NrbfReader.h"
 
+#include "engine/serialization/NrbfIdTable.h"
 #include "engine/serialization/NrbfRecords.h"
 
 #include <fmt/format.h>
@@ -31,7 +32,11 @@ struct Fixup {
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
-        : bytes_(bytes), limits_(limits) {}
+        : bytes_(bytes), limits_(limits), ids_(bytes.size() + 64), metadata_(bytes.size() + 64) {
+        // Rough counts for a typical stream, to spare most regrowth.
+        graph_.objects.reserve(bytes.size() / 20 + 4);
+        graph_.values.reserve(bytes.size() / 4 + 4);
+    }
 
     Graph Run() {
         ReadHeader();
@@ -175,7 +180,7 @@ private:
         if (id == 0) {
             Fail(offset, "object id 0 is not valid");
         }
-        if (!ids_.emplace(id, index).second) {
+        if (!ids_.Insert(id, index)) {
             Fail(offset, fmt::format("object id {} defined twice", id));
         }
         graph_.objects[index].fileId = id;
@@ -183,12 +188,12 @@ private:
     }
 
     std::uint32_t Lookup(std::int32_t id, std::size_t offset, const char* what) {
-        auto found = ids_.find(id);
-        if (found == ids_.end()) {
+        const std::uint32_t* found = ids_.Find(id);
+        if (found == nullptr) {
             Fail(offset,
                  fmt::format("{} refers to object id {}, which is never defined", what, id));
         }
-        return found->second;
+        return *found;
     }
 
     // Reads the object record whose type byte was at `start`; returns its object index.
@@ -295,7 +300,7 @@ private:
         }
         info.valueType = depth > 0;
         std::uint32_t classIndex = graph_.AddClass(std::move(info));
-        metadata_[id] = classIndex;
+        metadata_.Insert(id, classIndex);
         return ReadMembers(classIndex, id, start, depth);
     }
 
@@ -303,13 +308,14 @@ private:
         std::int32_t id = I32();
         std::size_t metadataOffset = pos_;
         std::int32_t metadataId = I32();
-        auto found = metadata_.find(metadataId);
-        if (found == metadata_.end()) {
+        const std::uint32_t* found = metadata_.Find(metadataId);
+        if (found == nullptr) {
             Fail(metadataOffset,
                  fmt::format("class id {} names no earlier class record", metadataId));
         }
-        metadata_.emplace(id, found->second);
-        return ReadMembers(found->second, id, start, depth);
+        std::uint32_t classIndex = *found;
+        metadata_.Insert(id, classIndex);
+        return ReadMembers(classIndex, id, start, depth);
     }
 
     std::uint32_t ReadMembers(std::uint32_t classIndex, std::int32_t id, std::size_t start,
@@ -542,8 +548,8 @@ private:
     std::size_t rootOffset_ = 0;
     std::uint64_t elements_ = 0;
     Graph graph_;
-    std::unordered_map<std::int32_t, std::uint32_t> ids_;
-    std::unordered_map<std::int32_t, std::uint32_t> metadata_;
+    IdTable ids_;
+    IdTable metadata_;
     std::unordered_map<std::int32_t, std::uint32_t> libraries_;
     std::vector<Fixup> fixups_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/serialization/NrbfRecords.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace {
 class Emitter {
 public:
     Emitter(const Graph& graph, std::vector<std::uint8_t>& out)
-        : graph_(graph), out_(out), objectIds_(graph.objects.size(), 0),
+        : graph_(graph), out_(out), length_(out.size()), objectIds_(graph.objects.size(), 0),
           classIds_(graph.classes.size(), 0), libraryIds_(graph.libraries.size(), 0) {}
 
     void Run() {
@@ -31,16 +32,28 @@ public:
             WriteObject(index, objectIds_[index]);
         }
         Record(RecordType::MessageEnd);
+        out_.resize(length_);
     }
 
 private:
-    void Record(RecordType type) { out_.push_back(static_cast<std::uint8_t>(type)); }
-    void U8(std::uint8_t value) { out_.push_back(value); }
+    void Record(RecordType type) { U8(static_cast<std::uint8_t>(type)); }
+
+    void U8(std::uint8_t value) {
+        Reserve(1);
+        out_[length_++] = value;
+    }
 
     void Bytes(const void* data, std::size_t size) {
-        std::size_t at = out_.size();
-        out_.resize(at + size);
-        std::memcpy(out_.data() + at, data, size);
+        Reserve(size);
+        std::memcpy(out_.data() + length_, data, size);
+        length_ += size;
+    }
+
+    // The buffer grows ahead of the bytes written; Run trims it to length_ at the end.
+    void Reserve(std::size_t size) {
+        if (out_.size() - length_ < size) {
+            out_.resize(std::max(out_.size() * 2, length_ + size + 4096));
+        }
     }
 
     template <class T>
@@ -79,7 +92,7 @@ private:
         case Object::Kind::String:
             Record(RecordType::BinaryObjectString);
             I32(id);
-            String(object.text);
+            String(graph_.TextOf(object));
             break;
         case Object::Kind::Array:
             WriteArray(object, id);
@@ -321,6 +334,7 @@ private:
 
     const Graph& graph_;
     std::vector<std::uint8_t>& out_;
+    std::size_t length_; // bytes of out_ in use
     std::int32_t next_ = 1;
     std::vector<std::int32_t> objectIds_;
     std::vector<std::int32_t> classIds_;

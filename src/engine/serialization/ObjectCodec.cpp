@@ -100,7 +100,7 @@ const char* PrimitiveName(PrimitiveType type) {
 // Encoder ------------------------------------------------------------------------------------
 
 Encoder::Encoder(const ClassRegistry& registry, Graph& graph)
-    : registry_(registry), graph_(graph) {}
+    : registry_(registry), graph_(graph), classes_(registry.Count(), kNoObject) {}
 
 const ClassDescriptor& Encoder::Declared(std::type_index type) const {
     const ClassDescriptor* descriptor = registry_.Find(type);
@@ -150,9 +150,8 @@ Value Encoder::String(std::string_view text) {
 }
 
 std::uint32_t Encoder::ClassInfoFor(const ClassDescriptor& descriptor, const void* firstInstance) {
-    auto found = classes_.find(&descriptor);
-    if (found != classes_.end()) {
-        return found->second;
+    if (classes_[descriptor.ordinal] != kNoObject) {
+        return classes_[descriptor.ordinal];
     }
     ClassInfo info;
     info.name = descriptor.name;
@@ -165,7 +164,7 @@ std::uint32_t Encoder::ClassInfoFor(const ClassDescriptor& descriptor, const voi
             slot.field->codec->Type(descriptor.Up(object, slot.depth), *this));
     }
     std::uint32_t index = graph_.AddClass(std::move(info));
-    classes_.emplace(&descriptor, index);
+    classes_[descriptor.ordinal] = index;
     return index;
 }
 
@@ -232,9 +231,10 @@ Value EncodeEnum(std::int64_t value, const ClassDescriptor& descriptor, Encoder&
     return Value::Object(index);
 }
 
-Encoder::DictionaryClasses& Encoder::Dictionary(std::type_index type, const ClassDescriptor& key,
+Encoder::DictionaryClasses& Encoder::Dictionary(const std::type_info& type,
+                                                const ClassDescriptor& key,
                                                 const ClassDescriptor& value) {
-    auto [at, added] = dictionaries_.emplace(type, DictionaryClasses{});
+    auto [at, added] = dictionaries_.emplace(&type, DictionaryClasses{});
     DictionaryClasses& classes = at->second;
     if (!added) {
         return classes;
@@ -357,7 +357,7 @@ const std::vector<int>& Decoder::MemberSlots(std::uint32_t classIndex,
     return slots;
 }
 
-std::shared_ptr<void> Decoder::Reference(const Value& value, std::type_index expected,
+std::shared_ptr<void> Decoder::Reference(const Value& value, const std::type_info& expected,
                                          std::string_view expectedName,
                                          const ClassDescriptor*& descriptor) {
     if (value.IsNull()) {
@@ -430,7 +430,7 @@ std::string_view DecodeText(const Value& value, Decoder& decoder, bool& isNull) 
         decoder.Source().objects[value.ObjectIndex()].kind != Object::Kind::String) {
         decoder.Fail("expected a string");
     }
-    return decoder.Source().objects[value.ObjectIndex()].text;
+    return decoder.Source().TextOf(decoder.Source().objects[value.ObjectIndex()]);
 }
 
 std::int64_t SignedValue(const Value& value) {

@@ -64,11 +64,13 @@ public:
         std::uint32_t pair = kNoObject;
         std::uint32_t comparer = kNoObject; // the shared comparer object
     };
-    DictionaryClasses& Dictionary(std::type_index type, const ClassDescriptor& key,
+    DictionaryClasses& Dictionary(const std::type_info& type, const ClassDescriptor& key,
                                   const ClassDescriptor& value);
 
     // Encodes every referenced object not yet filled in.
     void Finish();
+    // Room for `count` more referenced objects.
+    void Expect(std::size_t count) { objects_.reserve(objects_.size() + count); }
 
 private:
     std::uint32_t Library(const std::string& name);
@@ -85,9 +87,9 @@ private:
     Graph& graph_;
     std::unordered_map<const void*, std::uint32_t> objects_;
     std::unordered_map<std::string_view, std::uint32_t> strings_;
-    std::unordered_map<const ClassDescriptor*, std::uint32_t> classes_;
+    std::vector<std::uint32_t> classes_; // by descriptor ordinal
     std::unordered_map<std::string, std::uint32_t> libraries_;
-    std::unordered_map<std::type_index, DictionaryClasses> dictionaries_;
+    std::unordered_map<const std::type_info*, DictionaryClasses> dictionaries_;
     std::unordered_map<std::string, std::uint32_t> comparers_;
     std::vector<Pending> pending_;
 };
@@ -112,7 +114,7 @@ public:
 
     // The shared object for a reference value, created on first sight and filled in by Finish.
     // Returns the most derived object; `descriptor` receives its class.
-    std::shared_ptr<void> Reference(const Value& value, std::type_index expected,
+    std::shared_ptr<void> Reference(const Value& value, const std::type_info& expected,
                                     std::string_view expectedName,
                                     const ClassDescriptor*& descriptor);
     void Inline(void* object, const ClassDescriptor& descriptor, const Value& value);
@@ -281,10 +283,7 @@ struct Codec<std::shared_ptr<T>> {
             out.reset();
             return;
         }
-        int depth = 0;
-        for (const ClassDescriptor* at = descriptor; at->type != typeid(T); at = at->base) {
-            ++depth;
-        }
+        int depth = descriptor->DepthOf(typeid(T));
         out = std::shared_ptr<T>(object, static_cast<T*>(descriptor->Up(object.get(), depth)));
     }
 };
@@ -316,11 +315,11 @@ requires(std::is_class_v<M> && !kFieldWrapper<M>) struct Codec<M> {
 
 template <class M>
 struct DeclaredClass {
-    static std::type_index Type() { return typeid(M); }
+    static const std::type_info& Type() { return typeid(M); }
 };
 template <class T>
 struct DeclaredClass<std::shared_ptr<T>> {
-    static std::type_index Type() { return typeid(T); }
+    static const std::type_info& Type() { return typeid(T); }
 };
 
 std::uint32_t EncodeDictionaryShell(Encoder::DictionaryClasses& classes, std::uint32_t count,
@@ -342,6 +341,10 @@ struct Codec<std::vector<std::pair<K, V>>> {
     static Value Encode(const Map& map, Encoder& encoder) {
         Encoder::DictionaryClasses& classes = Classes(encoder);
         Graph& graph = encoder.Target();
+        // A pair holds a key, and usually a key object and a value object of a few members.
+        graph.objects.reserve(graph.objects.size() + 3 * map.size());
+        graph.values.reserve(graph.values.size() + 12 * map.size());
+        encoder.Expect(map.size());
         if (!map.empty() && classes.pair == kNoObject) {
             ClassInfo pair;
             pair.name = classes.pairName;
