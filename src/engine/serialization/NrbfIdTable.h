@@ -14,7 +14,9 @@ namespace engine::nrbf {
 
 class IdTable {
 public:
-    explicit IdTable(std::size_t denseLimit) : limit_(denseLimit) {}
+    explicit IdTable(std::size_t denseLimit) : limit_(denseLimit) {
+        positive_.reserve(std::min<std::size_t>(denseLimit, 4096));
+    }
 
     // False when the id is already present.
     bool Insert(std::int32_t id, std::uint32_t value) {

@@ -299,6 +299,13 @@ private:
             info.library = LibraryIndex(libraryOffset, I32());
         }
         info.valueType = depth > 0;
+        std::vector<std::uint8_t> layout(count, 0);
+        for (std::uint32_t i = 0; i < count && info.typed; ++i) {
+            if (info.memberTypes[i].binary == BinaryType::Primitive) {
+                layout[i] = static_cast<std::uint8_t>(info.memberTypes[i].primitive);
+            }
+        }
+        layouts_.push_back(std::move(layout));
         std::uint32_t classIndex = graph_.AddClass(std::move(info));
         metadata_.Insert(id, classIndex);
         return ReadMembers(classIndex, id, start, depth);
@@ -325,12 +332,14 @@ private:
         std::uint32_t index = graph_.AddClassObject(classIndex, count);
         Define(start, id, index);
         std::uint32_t first = graph_.objects[index].firstValue;
+        // Nested records may grow layouts_, so the row is looked up again after each.
+        const std::uint8_t* layout = layouts_[classIndex].data();
         for (std::uint32_t i = 0; i < count; ++i) {
-            const ClassInfo& info = graph_.classes[classIndex];
-            if (info.typed && info.memberTypes[i].binary == BinaryType::Primitive) {
-                graph_.values[first + i] = ReadPrimitive(info.memberTypes[i].primitive);
+            if (layout[i] != 0) {
+                graph_.values[first + i] = ReadPrimitive(static_cast<PrimitiveType>(layout[i]));
             } else {
                 ReadValueRecord(first + i, depth + 1, false);
+                layout = layouts_[classIndex].data();
             }
         }
         return index;
@@ -550,6 +559,8 @@ private:
     Graph graph_;
     IdTable ids_;
     IdTable metadata_;
+    // Per class: each member's primitive type when it is written raw, else 0.
+    std::vector<std::vector<std::uint8_t>> layouts_;
     std::unordered_map<std::int32_t, std::uint32_t> libraries_;
     std::vector<Fixup> fixups_;
 };

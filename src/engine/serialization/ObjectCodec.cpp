@@ -169,14 +169,15 @@ std::uint32_t Encoder::ClassInfoFor(const ClassDescriptor& descriptor, const voi
 }
 
 Value Encoder::Reference(const void* object, const ClassDescriptor& descriptor) {
-    auto [at, added] = objects_.emplace(object, 0);
-    if (added) {
-        std::uint32_t classIndex = ClassInfoFor(descriptor, object);
-        at->second =
-            graph_.AddClassObject(classIndex, static_cast<std::uint32_t>(descriptor.slots.size()));
-        pending_.push_back({at->second, object, &descriptor});
+    if (const std::uint32_t* known = objects_.Find(object)) {
+        return Value::Object(*known);
     }
-    return Value::Object(at->second);
+    std::uint32_t classIndex = ClassInfoFor(descriptor, object);
+    std::uint32_t index =
+        graph_.AddClassObject(classIndex, static_cast<std::uint32_t>(descriptor.slots.size()));
+    objects_.Insert(object, index);
+    pending_.push_back({index, object, &descriptor});
+    return Value::Object(index);
 }
 
 Value Encoder::Inline(const void* object, const ClassDescriptor& descriptor) {
@@ -357,16 +358,17 @@ const std::vector<int>& Decoder::MemberSlots(std::uint32_t classIndex,
     return slots;
 }
 
-std::shared_ptr<void> Decoder::Reference(const Value& value, const std::type_info& expected,
-                                         std::string_view expectedName,
-                                         const ClassDescriptor*& descriptor) {
+const std::shared_ptr<void>* Decoder::Reference(const Value& value, const std::type_info& expected,
+                                                const ClassDescriptor*& descriptor, int& depth) {
     if (value.IsNull()) {
         return nullptr;
     }
-    const Object& object = ClassObject(value, expectedName);
+    const ClassDescriptor* declared = registry_.Find(expected);
+    const Object& object = ClassObject(value, declared->name);
     const ClassDescriptor& found = DescriptorOf(object);
-    if (found.kind != ClassDescriptor::Kind::Reference || !found.DerivesFrom(expected)) {
-        Fail(fmt::format("found a {} where a {} belongs", found.name, expectedName));
+    depth = found.DepthOf(expected);
+    if (found.kind != ClassDescriptor::Kind::Reference || depth < 0) {
+        Fail(fmt::format("found a {} where a {} belongs", found.name, declared->name));
     }
     std::uint32_t index = value.ObjectIndex();
     if (!made_[index]) {
@@ -375,7 +377,7 @@ std::shared_ptr<void> Decoder::Reference(const Value& value, const std::type_inf
         pending_.push_back(index);
     }
     descriptor = &found;
-    return made_[index];
+    return &made_[index];
 }
 
 void Decoder::Inline(void* object, const ClassDescriptor& descriptor, const Value& value) {
@@ -514,13 +516,19 @@ std::vector<std::pair<Value, Value>> DictionaryPairs(const Value& value, Decoder
     }
     const Object& array = graph.objects[list.ObjectIndex()];
     pairs.reserve(array.valueCount);
+    std::uint32_t pairClass = kNoObject;
+    int key = -1;
+    int item = -1;
     for (std::uint32_t i = 0; i < array.valueCount; ++i) {
         const Object& pair = decoder.ClassObject(graph.ValuesOf(array)[i], "a key-value pair");
-        const ClassInfo& pairInfo = graph.ClassOf(pair);
-        int key = MemberIndex(pairInfo, "key");
-        int item = MemberIndex(pairInfo, "value");
-        if (key < 0 || item < 0) {
-            decoder.Fail(fmt::format("{} is not a key-value pair", pairInfo.name));
+        if (pair.info != pairClass) {
+            const ClassInfo& pairInfo = graph.ClassOf(pair);
+            key = MemberIndex(pairInfo, "key");
+            item = MemberIndex(pairInfo, "value");
+            if (key < 0 || item < 0) {
+                decoder.Fail(fmt::format("{} is not a key-value pair", pairInfo.name));
+            }
+            pairClass = pair.info;
         }
         pairs.emplace_back(graph.ValuesOf(pair)[key], graph.ValuesOf(pair)[item]);
     }

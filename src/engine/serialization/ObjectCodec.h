@@ -13,6 +13,7 @@
 #include "engine/serialization/NrbfGraph.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
+#include "engine/serialization/PointerIndex.h"
 
 #include <bit>
 #include <cstdint>
@@ -70,7 +71,7 @@ public:
     // Encodes every referenced object not yet filled in.
     void Finish();
     // Room for `count` more referenced objects.
-    void Expect(std::size_t count) { objects_.reserve(objects_.size() + count); }
+    void Expect(std::size_t count) { objects_.Reserve(count); }
 
 private:
     std::uint32_t Library(const std::string& name);
@@ -85,7 +86,7 @@ private:
 
     const ClassRegistry& registry_;
     Graph& graph_;
-    std::unordered_map<const void*, std::uint32_t> objects_;
+    PointerIndex objects_;
     std::unordered_map<std::string_view, std::uint32_t> strings_;
     std::vector<std::uint32_t> classes_; // by descriptor ordinal
     std::unordered_map<std::string, std::uint32_t> libraries_;
@@ -112,11 +113,11 @@ public:
     const Object& ClassObject(const Value& value, std::string_view expected) const;
     const ClassDescriptor& DescriptorOf(const Object& object) const;
 
-    // The shared object for a reference value, created on first sight and filled in by Finish.
-    // Returns the most derived object; `descriptor` receives its class.
-    std::shared_ptr<void> Reference(const Value& value, const std::type_info& expected,
-                                    std::string_view expectedName,
-                                    const ClassDescriptor*& descriptor);
+    // The shared object for a reference value, created on first sight and filled in by Finish;
+    // null for a null value. `descriptor` receives its class and `depth` how far up its base
+    // chain `expected` is.
+    const std::shared_ptr<void>* Reference(const Value& value, const std::type_info& expected,
+                                           const ClassDescriptor*& descriptor, int& depth);
     void Inline(void* object, const ClassDescriptor& descriptor, const Value& value);
 
     void Finish();
@@ -276,15 +277,14 @@ struct Codec<std::shared_ptr<T>> {
     }
     static void Decode(std::shared_ptr<T>& out, const Value& value, Decoder& decoder) {
         const ClassDescriptor* descriptor = nullptr;
-        const ClassDescriptor* declared = decoder.Registry().Find(typeid(T));
-        std::shared_ptr<void> object =
-            decoder.Reference(value, typeid(T), declared->name, descriptor);
-        if (!object) {
+        int depth = 0;
+        const std::shared_ptr<void>* object =
+            decoder.Reference(value, typeid(T), descriptor, depth);
+        if (object == nullptr) {
             out.reset();
             return;
         }
-        int depth = descriptor->DepthOf(typeid(T));
-        out = std::shared_ptr<T>(object, static_cast<T*>(descriptor->Up(object.get(), depth)));
+        out = std::shared_ptr<T>(*object, static_cast<T*>(descriptor->Up(object->get(), depth)));
     }
 };
 
