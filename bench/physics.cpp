@@ -1,5 +1,5 @@
 // Chunk collider rebuilds, ray casts over a field of chunks, and character moves on terrain.
-#include "../tests/physics/VoxelSoup.h"
+#include "physics/VoxelSoup.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -33,10 +33,16 @@ TEST(CellMeshShape, BoxQueriesFindExactlyTheTrianglesWhoseBoundsMeetTheBox) {
         return c.x >= -4 && c.x <= 4 && c.z >= -4 && c.z <= 4 && c.y >= 0 &&
                c.y <= ((c.x + 2 * c.z) & 3);
     });
-    // A big slanted triangle across the whole field.
+    // A slanted triangle over a few cells, and a big one across the whole field.
     const auto base = static_cast<std::int32_t>(soup.vertices.size());
-    soup.vertices.insert(soup.vertices.end(), {{-4, 0.2f, -4}, {-4, 3.7f, 4}, {4, 2.1f, 4}});
-    soup.indices.insert(soup.indices.end(), {base, base + 1, base + 2});
+    soup.vertices.insert(soup.vertices.end(), {{-1.2f, 1.1f, -1.3f},
+                                               {-1.2f, 2.4f, 1.1f},
+                                               {1.3f, 1.9f, 1.1f},
+                                               {-4, 0.2f, -4},
+                                               {-4, 3.7f, 4},
+                                               {4, 2.1f, 4}});
+    soup.indices.insert(soup.indices.end(),
+                        {base, base + 1, base + 2, base + 3, base + 4, base + 5});
     CellMeshShape shape;
     ASSERT_EQ(shape.Build(soup.vertices, soup.indices), 0);
 
@@ -75,6 +81,26 @@ TEST(CellMeshShape, BadTrianglesAreLeftOutAndCounted) {
     CellMeshShape::RayResult hit;
     EXPECT_TRUE(shape.RayNearest({0.2f, 1, 0.2f}, {0.2f, -1, 0.2f}, false, hit));
     EXPECT_FLOAT_EQ(hit.fraction, 0.5f);
+}
+
+} // namespace
+
+namespace {
+
+// A mesh far larger than a chunk gets coarser cells, and still answers exactly.
+TEST(CellMeshShape, AHugeMeshGetsCoarserCellsAndStillAnswers) {
+    const std::vector<glm::vec3> v = {
+        {-1500, 0.5f, -1500}, {-1500, 0.5f, 1500}, {1500, 0.5f, 1500}, {1500, 0.5f, -1500}};
+    const std::vector<std::int32_t> quad = {0, 1, 2, 0, 2, 3};
+    CellMeshShape shape;
+    ASSERT_EQ(shape.Build(v, quad), 0);
+    CellMeshShape::RayResult hit;
+    ASSERT_TRUE(shape.RayNearest({1234.5f, 10, -987.25f}, {1234.5f, -10, -987.25f}, false, hit));
+    EXPECT_FLOAT_EQ(hit.fraction, 0.475f);
+    EXPECT_EQ(hit.normal, btVector3(0, 1, 0));
+    Collect collect;
+    shape.processAllTriangles(&collect, {10, 0, 10}, {11, 1, 11});
+    EXPECT_EQ(collect.found.size(), 2u);
 }
 
 } // namespace

@@ -98,8 +98,9 @@ CellMeshShape::CellRange CellMeshShape::CellsOfTriangle(const btVector3* v) cons
 // then the scatter into cell order.
 int CellMeshShape::Build(std::span<const glm::vec3> vertices,
                          std::span<const std::int32_t> indices) {
-    constexpr int kInvalid = -2, kSpanning = -1;
+    constexpr int kInvalid = -3, kLarge = -2, kSpanning = -1;
     corners_.clear();
+    firstLarge_ = 0;
     sourceIndex_.clear();
     cellStart_.clear();
     hasSpanningTriangles_ = false;
@@ -142,15 +143,22 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
     // walked again.
     const int cellCount = dims_[0] * dims_[1] * dims_[2];
     cellStart_.assign(static_cast<std::size_t>(cellCount) + 1, 0);
-    std::size_t stored = 0, valid = 0;
+    std::size_t stored = 0, valid = 0, large = 0;
     for (std::size_t t = 0; t < triangles; ++t) {
         if (scratchCell_[t] == kInvalid)
             continue;
-        ++valid;
         btVector3 v[3];
         corners(t, v);
         const CellRange r = CellsOfTriangle(v);
-        if (r.lo[0] == r.hi[0] && r.lo[1] == r.hi[1] && r.lo[2] == r.hi[2]) {
+        const long span = static_cast<long>(r.hi[0] - r.lo[0] + 1) * (r.hi[1] - r.lo[1] + 1) *
+                          (r.hi[2] - r.lo[2] + 1);
+        if (span > kLargeSpan) {
+            scratchCell_[t] = kLarge;
+            ++large;
+            continue;
+        }
+        ++valid;
+        if (span == 1) {
             scratchCell_[t] = CellIndex(r.lo[0], r.lo[1], r.lo[2]);
             ++cellStart_[scratchCell_[t] + 1];
             ++stored;
@@ -168,8 +176,11 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
     for (int c = 0; c < cellCount; ++c)
         cellStart_[c + 1] += cellStart_[c];
 
-    corners_.resize(3 * stored);
-    sourceIndex_.resize(stored);
+    // Triangles too large for the cells follow the bucketed ones and are always tested.
+    firstLarge_ = static_cast<int>(stored);
+    corners_.resize(3 * (stored + large));
+    sourceIndex_.resize(stored + large);
+    int nextLarge = firstLarge_;
     scratchCursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t t = 0; t < triangles; ++t) {
         const int cell = scratchCell_[t];
@@ -184,6 +195,11 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
         };
         if (cell >= 0) {
             place(cell);
+            continue;
+        }
+        if (cell == kLarge) {
+            std::copy_n(v, 3, &corners_[3 * nextLarge]);
+            sourceIndex_[nextLarge++] = static_cast<int>(t);
             continue;
         }
         const CellRange r = CellsOfTriangle(v);
@@ -202,13 +218,27 @@ void CellMeshShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3&
 }
 
 bool CellMeshShape::FirstVisit(int storedTriangle) const {
-    if (!hasSpanningTriangles_)
+    if (!hasSpanningTriangles_ || storedTriangle >= firstLarge_)
         return true;
     std::uint32_t& seen = visitStamp_[sourceIndex_[storedTriangle]];
     if (seen == stamp_)
         return false;
     seen = stamp_;
     return true;
+}
+
+// Hands one stored triangle to the callback if its bounds meet the box and it was not handed
+// over already in this query.
+void CellMeshShape::ProcessStored(btTriangleCallback* callback, int stored, const btVector3& lo,
+                                  const btVector3& hi) const {
+    btVector3 tri[3] = {corners_[3 * stored], corners_[3 * stored + 1], corners_[3 * stored + 2]};
+    btVector3 triLo = tri[0], triHi = tri[0];
+    triLo.setMin(tri[1]);
+    triLo.setMin(tri[2]);
+    triHi.setMax(tri[1]);
+    triHi.setMax(tri[2]);
+    if (Overlaps(triLo, triHi, lo, hi) && FirstVisit(stored))
+        callback->processTriangle(tri, 0, sourceIndex_[stored]);
 }
 
 void CellMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
@@ -221,29 +251,22 @@ void CellMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
         std::fill(visitStamp_.begin(), visitStamp_.end(), 0);
         stamp_ = 1;
     }
+    for (int s = firstLarge_; s < StoredTriangleCount(); ++s)
+        ProcessStored(callback, s, lo, hi);
     const CellRange r = CellsOfBox(lo, hi);
     for (int z = r.lo[2]; z <= r.hi[2]; ++z)
         for (int y = r.lo[1]; y <= r.hi[1]; ++y)
             for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
                 const int cell = CellIndex(x, y, z);
-                for (int s = cellStart_[cell]; s < cellStart_[cell + 1]; ++s) {
-                    btVector3 tri[3] = {corners_[3 * s], corners_[3 * s + 1], corners_[3 * s + 2]};
-                    btVector3 triLo = tri[0], triHi = tri[0];
-                    triLo.setMin(tri[1]);
-                    triLo.setMin(tri[2]);
-                    triHi.setMax(tri[1]);
-                    triHi.setMax(tri[2]);
-                    if (!Overlaps(triLo, triHi, lo, hi) || !FirstVisit(s))
-                        continue;
-                    callback->processTriangle(tri, 0, sourceIndex_[s]);
-                }
+                for (int s = cellStart_[cell]; s < cellStart_[cell + 1]; ++s)
+                    ProcessStored(callback, s, lo, hi);
             }
 }
 
-bool CellMeshShape::TestCell(int cell, const btVector3& from, const btVector3& delta,
-                             bool hitBackfaces, RayResult& best) const {
+bool CellMeshShape::TestRange(int begin, int end, const btVector3& from, const btVector3& delta,
+                              bool hitBackfaces, RayResult& best) const {
     bool found = false;
-    for (int s = cellStart_[cell]; s < cellStart_[cell + 1]; ++s) {
+    for (int s = begin; s < end; ++s) {
         const btVector3* v = &corners_[3 * s];
         const btVector3 n = (v[1] - v[0]).cross(v[2] - v[0]);
         const float d0 = n.dot(from - v[0]);
@@ -312,8 +335,10 @@ bool CellMeshShape::RayNearest(const btVector3& from, const btVector3& to, bool 
         }
     }
     RayResult best;
+    TestRange(firstLarge_, StoredTriangleCount(), from, delta, hitBackfaces, best);
     for (;;) {
-        TestCell(CellIndex(cell[0], cell[1], cell[2]), from, delta, hitBackfaces, best);
+        const int index = CellIndex(cell[0], cell[1], cell[2]);
+        TestRange(cellStart_[index], cellStart_[index + 1], from, delta, hitBackfaces, best);
         const int axis =
             tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
         const float exit = tMax[axis];

@@ -70,8 +70,10 @@ private:
         return x + dims_[0] * (y + dims_[1] * z);
     }
     void ChooseGrid();
-    bool TestCell(int cell, const btVector3& from, const btVector3& delta, bool hitBackfaces,
-                  RayResult& best) const;
+    bool TestRange(int begin, int end, const btVector3& from, const btVector3& delta,
+                   bool hitBackfaces, RayResult& best) const;
+    void ProcessStored(btTriangleCallback * callback, int stored, const btVector3& lo,
+                       const btVector3& hi) const;
     bool FirstVisit(int storedTriangle) const;
 
     std::vector<btVector3> corners_; // three per stored triangle, grouped by cell
@@ -83,6 +85,9 @@ private:
     btVector3 scaling_{1, 1, 1};
     float cellSize_ = 1.0f;
     int dims_[3] = {0, 0, 0};
+    // A triangle over more cells than this is not bucketed (a large model's ground plane).
+    static constexpr long kLargeSpan = 64;
+    int firstLarge_ = 0;                // stored triangles from here on sit in no cell
     bool hasSpanningTriangles_ = false; // some triangle sits in more than one cell
     // Reused by every build, so that a rebuild allocates nothing once warm.
     std::vector<int> scratchCell_;
