@@ -103,6 +103,8 @@ void Report(benchmark::State& state, const Chunk& chunk) {
     state.counters["per_quad"] = benchmark::Counter(quads, perItem);
     state.counters["quads"] = quads;
     state.counters["collider_triangles"] = chunk.col->triangleCount();
+    state.counters["blocks"] = static_cast<double>(std::count_if(
+        chunk.blocks.begin(), chunk.blocks.end(), [](const BlockRef& b) { return b; }));
 }
 
 // The immediate rebuild of a gameplay edit: all four meshes and both colliders.
