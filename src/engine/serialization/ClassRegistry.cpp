@@ -13,6 +13,20 @@ void* ClassDescriptor::Up(void* object, int depth) const {
     return object;
 }
 
+const std::vector<ClassDescriptor::RawSlot>& ClassDescriptor::RawSlots(const void* instance) const {
+    if (!rawReady) {
+        void* object = const_cast<void*>(instance);
+        for (const Slot& slot : slots) {
+            void* part = Up(object, slot.depth);
+            std::ptrdiff_t offset = static_cast<char*>(part) - static_cast<char*>(object) +
+                                    slot.field->codec->OffsetIn(part);
+            raw.push_back({slot.field->codec->RawPrimitive(), offset});
+        }
+        rawReady = true;
+    }
+    return raw;
+}
+
 bool ClassDescriptor::DerivesFrom(const std::type_info& other) const {
     return DepthOf(other) >= 0;
 }

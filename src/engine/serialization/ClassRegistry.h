@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +49,10 @@ public:
     virtual void Decode(void* object, const Value& value, Decoder& decoder) const = 0;
     // Back to the default, which drops any reference the field holds.
     virtual void Reset(void* object) const = 0;
+    // The primitive type of a field held as a plain number or bool, else 0.
+    virtual std::uint8_t RawPrimitive() const = 0;
+    // Where the field sits in `object`, in bytes.
+    virtual std::ptrdiff_t OffsetIn(const void* object) const = 0;
 };
 
 struct FieldDescriptor {
@@ -84,6 +89,18 @@ struct ClassDescriptor {
 
     // The address of the part of `object` (a pointer to this class) declared `depth` bases up.
     void* Up(void* object, int depth) const;
+
+    // Per slot: the primitive type of a field read and written directly as bytes (0 for the
+    // others, which go through their codec), and its byte offset in an object of this class.
+    // Taken from the first instance seen: with single, non-virtual inheritance every instance
+    // has the same layout.
+    struct RawSlot {
+        std::uint8_t primitive;
+        std::ptrdiff_t offset;
+    };
+    const std::vector<RawSlot>& RawSlots(const void* instance) const;
+    mutable std::vector<RawSlot> raw;
+    mutable bool rawReady = false;
     // Compares type_info addresses: one per type in a program linked as ours is.
     bool DerivesFrom(const std::type_info& other) const;
     // How many steps up the base chain `other` is; -1 when it is not a base.
@@ -161,6 +178,12 @@ public:
     Value Encode(const void* object, Encoder& encoder) const override;
     void Decode(void* object, const Value& value, Decoder& decoder) const override;
     void Reset(void* object) const override { static_cast<T*>(object)->*member_ = M{}; }
+    std::uint8_t RawPrimitive() const override;
+    std::ptrdiff_t OffsetIn(const void* object) const override {
+        const T* typed = static_cast<const T*>(object);
+        return reinterpret_cast<const char*>(&(typed->*member_)) -
+               reinterpret_cast<const char*>(typed);
+    }
 
 private:
     M T::*member_;

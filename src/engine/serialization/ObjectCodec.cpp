@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstring>
 
 namespace engine::nrbf {
 
@@ -96,6 +97,70 @@ const char* PrimitiveName(PrimitiveType type) {
     }
     return "primitive";
 }
+
+namespace {
+
+Value LoadRaw(const char* at, PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Boolean: {
+        bool value = false;
+        std::memcpy(&value, at, 1);
+        return Value::Bool(value);
+    }
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte: {
+        std::uint8_t value = 0;
+        std::memcpy(&value, at, 1);
+        return Value::Of(type, value);
+    }
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16: {
+        std::uint16_t value = 0;
+        std::memcpy(&value, at, 2);
+        return Value::Of(type, value);
+    }
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single: {
+        std::uint32_t value = 0;
+        std::memcpy(&value, at, 4);
+        return Value::Of(type, value);
+    }
+    default: {
+        std::uint64_t value = 0;
+        std::memcpy(&value, at, 8);
+        return Value::Of(type, value);
+    }
+    }
+}
+
+void StoreRaw(char* at, PrimitiveType type, std::uint64_t bits) {
+    switch (type) {
+    case PrimitiveType::Boolean: {
+        bool value = bits != 0;
+        std::memcpy(at, &value, 1);
+        break;
+    }
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+        std::memcpy(at, &bits, 1);
+        break;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+        std::memcpy(at, &bits, 2);
+        break;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single:
+        std::memcpy(at, &bits, 4);
+        break;
+    default:
+        std::memcpy(at, &bits, 8);
+        break;
+    }
+}
+
+} // namespace
 
 // Encoder ------------------------------------------------------------------------------------
 
@@ -190,8 +255,14 @@ Value Encoder::Inline(const void* object, const ClassDescriptor& descriptor) {
 
 void Encoder::Fill(std::uint32_t index, const void* object, const ClassDescriptor& descriptor) {
     void* at = const_cast<void*>(object);
+    const auto& raw = descriptor.RawSlots(object);
     std::uint32_t first = graph_.objects[index].firstValue;
     for (std::size_t i = 0; i < descriptor.slots.size(); ++i) {
+        if (raw[i].primitive != 0) {
+            graph_.values[first + i] = LoadRaw(static_cast<const char*>(object) + raw[i].offset,
+                                               static_cast<PrimitiveType>(raw[i].primitive));
+            continue;
+        }
         const ClassDescriptor::Slot& slot = descriptor.slots[i];
         Value value = slot.field->codec->Encode(descriptor.Up(at, slot.depth), *this);
         graph_.values[first + i] = value;
@@ -363,12 +434,17 @@ const std::shared_ptr<void>* Decoder::Reference(const Value& value, const std::t
     if (value.IsNull()) {
         return nullptr;
     }
-    const ClassDescriptor* declared = registry_.Find(expected);
-    const Object& object = ClassObject(value, declared->name);
+    auto expectedName = [&] {
+        return registry_.Find(expected)->name;
+    };
+    if (!value.IsObject() || graph_.objects[value.ObjectIndex()].kind != Object::Kind::Class) {
+        ClassObject(value, expectedName()); // fails with the reason
+    }
+    const Object& object = graph_.objects[value.ObjectIndex()];
     const ClassDescriptor& found = DescriptorOf(object);
     depth = found.DepthOf(expected);
     if (found.kind != ClassDescriptor::Kind::Reference || depth < 0) {
-        Fail(fmt::format("found a {} where a {} belongs", found.name, declared->name));
+        Fail(fmt::format("found a {} where a {} belongs", found.name, expectedName()));
     }
     std::uint32_t index = value.ObjectIndex();
     if (!made_[index]) {
@@ -382,14 +458,25 @@ const std::shared_ptr<void>* Decoder::Reference(const Value& value, const std::t
 
 void Decoder::Inline(void* object, const ClassDescriptor& descriptor, const Value& value) {
     const Object& source = ClassObject(value, descriptor.name);
-    if (&DescriptorOf(source) != &descriptor) {
-        Fail(fmt::format("found a {} where a {} belongs", DescriptorOf(source).name,
-                         descriptor.name));
+    const ClassDescriptor& found = DescriptorOf(source);
+    if (&found != &descriptor) {
+        Fail(fmt::format("found a {} where a {} belongs", found.name, descriptor.name));
     }
     const std::vector<int>& slots = MemberSlots(source.info, descriptor);
+    const auto& raw = descriptor.RawSlots(object);
     const Value* values = graph_.ValuesOf(source);
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (slots[i] >= 0) {
+        if (slots[i] < 0) {
+            continue;
+        }
+        const ClassDescriptor::RawSlot& direct = raw[static_cast<std::size_t>(slots[i])];
+        if (direct.primitive != 0) {
+            auto type = static_cast<PrimitiveType>(direct.primitive);
+            if (values[i].kind != Value::Kind::Primitive || values[i].primitive != type) {
+                Fail(std::string("expected a ") + PrimitiveName(type));
+            }
+            StoreRaw(static_cast<char*>(object) + direct.offset, type, values[i].bits);
+        } else {
             const ClassDescriptor::Slot& slot =
                 descriptor.slots[static_cast<std::size_t>(slots[i])];
             slot.field->codec->Decode(descriptor.Up(object, slot.depth), values[i], *this);
@@ -495,10 +582,10 @@ std::int64_t DecodeEnum(const Value& value, const ClassDescriptor& descriptor, D
     return SignedValue(inner);
 }
 
-std::vector<std::pair<Value, Value>> DictionaryPairs(const Value& value, Decoder& decoder) {
-    std::vector<std::pair<Value, Value>> pairs;
+DictionaryView ViewDictionary(const Value& value, Decoder& decoder) {
+    DictionaryView view;
     if (value.IsNull()) {
-        return pairs;
+        return view;
     }
     const Graph& graph = decoder.Source();
     const Object& dictionary = decoder.ClassObject(value, "a dictionary");
@@ -508,31 +595,31 @@ std::vector<std::pair<Value, Value>> DictionaryPairs(const Value& value, Decoder
     }
     int member = MemberIndex(info, "KeyValuePairs");
     if (member < 0 || graph.ValuesOf(dictionary)[member].IsNull()) {
-        return pairs; // an empty dictionary has no pairs member
+        return view; // an empty dictionary has no pairs member
     }
     const Value& list = graph.ValuesOf(dictionary)[member];
     if (!list.IsObject() || graph.objects[list.ObjectIndex()].kind != Object::Kind::Array) {
         decoder.Fail("a dictionary's KeyValuePairs is not an array");
     }
-    const Object& array = graph.objects[list.ObjectIndex()];
-    pairs.reserve(array.valueCount);
-    std::uint32_t pairClass = kNoObject;
-    int key = -1;
-    int item = -1;
-    for (std::uint32_t i = 0; i < array.valueCount; ++i) {
-        const Object& pair = decoder.ClassObject(graph.ValuesOf(array)[i], "a key-value pair");
-        if (pair.info != pairClass) {
-            const ClassInfo& pairInfo = graph.ClassOf(pair);
-            key = MemberIndex(pairInfo, "key");
-            item = MemberIndex(pairInfo, "value");
-            if (key < 0 || item < 0) {
-                decoder.Fail(fmt::format("{} is not a key-value pair", pairInfo.name));
-            }
-            pairClass = pair.info;
+    view.pairs = &graph.objects[list.ObjectIndex()];
+    return view;
+}
+
+const Value* DictionaryView::Pair(std::uint32_t i, Decoder& decoder) {
+    const Graph& graph = decoder.Source();
+    const Object& pair = decoder.ClassObject(graph.ValuesOf(*pairs)[i], "a key-value pair");
+    if (pair.info != pairClass_) {
+        const ClassInfo& pairInfo = graph.ClassOf(pair);
+        key_ = MemberIndex(pairInfo, "key");
+        value_ = MemberIndex(pairInfo, "value");
+        if (key_ < 0 || value_ < 0) {
+            decoder.Fail(fmt::format("{} is not a key-value pair", pairInfo.name));
         }
-        pairs.emplace_back(graph.ValuesOf(pair)[key], graph.ValuesOf(pair)[item]);
+        pairClass_ = pair.info;
     }
-    return pairs;
+    pair_[0] = graph.ValuesOf(pair)[key_];
+    pair_[1] = graph.ValuesOf(pair)[value_];
+    return pair_;
 }
 
 } // namespace engine::nrbf

@@ -324,8 +324,22 @@ struct DeclaredClass<std::shared_ptr<T>> {
 
 std::uint32_t EncodeDictionaryShell(Encoder::DictionaryClasses& classes, std::uint32_t count,
                                     Encoder& encoder, std::uint32_t& firstPairValue);
-// Pairs of a dictionary value, as (key, value) values, in the stored order.
-std::vector<std::pair<Value, Value>> DictionaryPairs(const Value& value, Decoder& decoder);
+// The pairs of a dictionary value, in the stored order.
+class DictionaryView {
+public:
+    std::uint32_t Count() const { return pairs ? pairs->valueCount : 0; }
+    // The key and the value of pair i.
+    const Value* Pair(std::uint32_t i, Decoder& decoder);
+
+    const Object* pairs = nullptr;
+
+private:
+    std::uint32_t pairClass_ = kNoObject;
+    int key_ = -1;
+    int value_ = -1;
+    Value pair_[2];
+};
+DictionaryView ViewDictionary(const Value& value, Decoder& decoder);
 
 template <class K, class V>
 struct Codec<std::vector<std::pair<K, V>>> {
@@ -369,15 +383,25 @@ struct Codec<std::vector<std::pair<K, V>>> {
         return Value::Object(dictionary);
     }
     static void Decode(Map& out, const Value& value, Decoder& decoder) {
-        std::vector<std::pair<Value, Value>> pairs = DictionaryPairs(value, decoder);
+        DictionaryView view = ViewDictionary(value, decoder);
         out.clear();
-        out.resize(pairs.size());
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-            Codec<K>::Decode(out[i].first, pairs[i].first, decoder);
-            Codec<V>::Decode(out[i].second, pairs[i].second, decoder);
+        out.resize(view.Count());
+        for (std::uint32_t i = 0; i < view.Count(); ++i) {
+            const Value* pair = view.Pair(i, decoder);
+            Codec<K>::Decode(out[i].first, pair[0], decoder);
+            Codec<V>::Decode(out[i].second, pair[1], decoder);
         }
     }
 };
+
+template <class T, class M>
+std::uint8_t MemberField<T, M>::RawPrimitive() const {
+    if constexpr (Primitive<M>) {
+        return static_cast<std::uint8_t>(PrimitiveTraits<M>::kType);
+    } else {
+        return 0;
+    }
+}
 
 template <class T, class M>
 MemberType MemberField<T, M>::Type(const void* object, Encoder& encoder) const {
