@@ -85,7 +85,8 @@ bool InChunk(const WorldPos& key) {
 
 std::filesystem::path Serialization::SaveLocation(std::string_view worldName) {
     std::string folder = SafeFolderName(worldName);
-    if (folder != worldName)
+    static std::set<std::string, std::less<>> warned; // once per name, not at every save
+    if (folder != worldName && warned.insert(std::string(worldName)).second)
         engine::log::Warning("saves",
                              "world name \"{}\" is not a plain folder name; saving as \"{}\"",
                              worldName, folder);
