@@ -124,7 +124,7 @@ const CatalogueEntry kEntries[] = {
     {T::CrosshatchBurgundy, Special, 21},
     {T::CrosshatchGreen, Special, 22},
     {T::CrosshatchJade, Special, 23},
-    {T::Poop, Special, 23},
+    {T::Poop, Special, 23, "Objects/Poop"},
     {T::CrosshatchOrange, Special, 24},
     {T::CrosshatchPink, Special, 24},
     // House.

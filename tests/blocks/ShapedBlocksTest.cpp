@@ -66,6 +66,37 @@ TEST(ShapedHeadingTest, YawRoundsToQuarterTurnsHalvesToEven) {
     EXPECT_EQ(YRotOf(CreateBlock(BlockType::Door)), -90);
 }
 
+struct ClassCase {
+    BlockType type;
+    bool transparent, collides, flammable;
+    Tile firstCell;
+};
+
+// Which mesh each shaped kind goes to, whether it burns, and its cells; none fills a side.
+TEST(ShapedClassificationTest, EachKindSitsInItsMeshAndBurnsOrNot) {
+    const ClassCase cases[] = {
+        {BlockType::Stairs, false, true, false, {0, 7}},
+        {BlockType::HalfRoof, false, true, false, {0, 8}},
+        {BlockType::Ladder, true, false, true, {42, 19}},
+        {BlockType::Trapdoor, true, false, true, {42, 19}},
+        {BlockType::Torch, false, true, false, {0, 12}},
+        {BlockType::WallTorch, true, false, false, {42, 19}},
+        {BlockType::Door, true, false, false, {42, 19}},
+        {BlockType::DoorGreen, true, false, false, {42, 19}},
+    };
+    for (const ClassCase& c : cases) {
+        BlockRef block = CreateBlock(c.type);
+        EXPECT_EQ(block->IsTransparent(), c.transparent) << BlockTypeName(c.type);
+        EXPECT_EQ(block->ShouldCollide(), c.collides) << BlockTypeName(c.type);
+        EXPECT_EQ(block->IsFlammable(), c.flammable) << BlockTypeName(c.type);
+        EXPECT_EQ(block->TexturePosition(Direction::up), c.firstCell) << BlockTypeName(c.type);
+        EXPECT_EQ(block->TexturePosition(Direction::west), (Tile{c.firstCell.x + 5, c.firstCell.y}))
+            << BlockTypeName(c.type);
+        for (int d = 0; d < 6; ++d)
+            EXPECT_FALSE(block->IsSolid(static_cast<Direction>(d))) << BlockTypeName(c.type);
+    }
+}
+
 // The top tread (the third quad) of the staircase, whose centre shows the way the steps climb.
 glm::vec3 TopTreadCentre(const MeshData& data, glm::vec3 centre) {
     glm::vec3 sum(0.0f);
@@ -162,6 +193,7 @@ TEST_F(ShapedWorldTest, LadderAndWallTorchSpawnTheirModelsAndShowAllSidesAtTheBo
     ExpectNear(forward, {1, 0, 0}, "ladder facing");
 
     EXPECT_EQ(torch->holder()->name(), "WALL TORCH");
+    EXPECT_TRUE(torch->holder()->FindChild("Flame")) << "the wall torch carries its flame";
     auto* light = torch->holder()->GetComponentInChildren<engine::Light>();
     ASSERT_TRUE(light);
     EXPECT_EQ(light->type, engine::LightType::Point);
