@@ -114,6 +114,20 @@ std::uint32_t Encoder::ClassInfoFor(const ClassDescriptor& descriptor, const voi
     return index;
 }
 
+std::uint32_t Encoder::EnumClass(const ClassDescriptor& descriptor) {
+    std::uint32_t& known = classes_[descriptor.ordinal];
+    if (known == kNoObject) {
+        ClassInfo info;
+        info.name = descriptor.name;
+        info.library = Library(descriptor.library);
+        info.memberNames = {"value__"};
+        info.memberTypes = {{BinaryType::Primitive, PrimitiveType::Int32, {}, kNoLibrary}};
+        info.valueType = true;
+        known = graph_.AddClass(std::move(info));
+    }
+    return known;
+}
+
 Value Encoder::Reference(const void* object, const ClassDescriptor& descriptor) {
     if (const std::uint32_t* known = objects_.Find(object)) {
         return Value::Object(*known);
@@ -162,24 +176,7 @@ void Encoder::Finish() {
 Value EncodeEnum(std::int64_t value, const ClassDescriptor& descriptor, Encoder& encoder) {
     // The Mono build writes an enumeration as a class with its 32-bit "value__".
     Graph& graph = encoder.Target();
-    static const std::string kValueMember = "value__";
-    std::uint32_t classIndex = kNoObject;
-    for (std::uint32_t i = 0; i < graph.classes.size(); ++i) {
-        if (graph.classes[i].name == descriptor.name && graph.classes[i].valueType) {
-            classIndex = i;
-            break;
-        }
-    }
-    if (classIndex == kNoObject) {
-        ClassInfo info;
-        info.name = descriptor.name;
-        info.library = encoder.ClassType(descriptor).library;
-        info.memberNames = {kValueMember};
-        info.memberTypes = {{BinaryType::Primitive, PrimitiveType::Int32, {}, kNoLibrary}};
-        info.valueType = true;
-        classIndex = graph.AddClass(std::move(info));
-    }
-    std::uint32_t index = graph.AddClassObject(classIndex, 1);
+    std::uint32_t index = graph.AddClassObject(encoder.EnumClass(descriptor), 1);
     graph.values[graph.objects[index].firstValue] = Value::Int32(static_cast<std::int32_t>(value));
     return Value::Object(index);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     // `object` points at the most derived object, of class `descriptor`.
     Value Reference(const void* object, const ClassDescriptor& descriptor);
     Value Inline(const void* object, const ClassDescriptor& descriptor);
+    // The class of an enumeration, written as a class with one 32-bit "value__".
+    std::uint32_t EnumClass(const ClassDescriptor& descriptor);
 
     // Per dictionary type: class metadata shared by every dictionary of that type.
     struct DictionaryClasses {
