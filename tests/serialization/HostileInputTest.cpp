@@ -348,8 +348,13 @@ TEST(Mutations, OfPeerFilesNeverCrash) {
 TEST(Mutations, FuzzerFindingsStayFixed) {
     for (const auto& entry : std::filesystem::directory_iterator(HH_REGRESSIONS)) {
         SCOPED_TRACE(entry.path().string());
-        Loaded<peer::Save> loaded =
-            ReadObject<peer::Save>(peer::Registry(), peer::ReadBytes(entry.path().string()));
+        std::vector<std::uint8_t> bytes = peer::ReadBytes(entry.path().string());
+        ReadResult read = ReadGraph(bytes);
+        if (read.graph) {
+            std::vector<std::uint8_t> again = WriteGraph(*read.graph);
+            EXPECT_TRUE(ReadGraph(again).graph);
+        }
+        Loaded<peer::Save> loaded = ReadObject<peer::Save>(peer::Registry(), bytes);
         if (loaded.object) {
             peer::BreakLinks(*loaded.object);
         }

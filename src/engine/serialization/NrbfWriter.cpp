@@ -15,7 +15,8 @@ class Emitter {
 public:
     Emitter(const Graph& graph, std::vector<std::uint8_t>& out)
         : graph_(graph), out_(out), length_(out.size()), objectIds_(graph.objects.size(), 0),
-          classIds_(graph.classes.size(), 0), libraryIds_(graph.libraries.size(), 0) {}
+          classIds_(graph.classes.size(), 0), libraryIds_(graph.libraries.size(), 0),
+          inlining_(graph.objects.size(), false) {}
 
     void Run() {
         assert(graph_.root < graph_.objects.size());
@@ -52,7 +53,7 @@ private:
     // The buffer grows ahead of the bytes written; Run trims it to length_ at the end.
     void Reserve(std::size_t size) {
         if (out_.size() - length_ < size) {
-            out_.resize(std::max(out_.size() * 2, length_ + size + 4096));
+            out_.resize(std::max({out_.capacity(), out_.size() * 2, length_ + size + 4096}));
         }
     }
 
@@ -191,8 +192,15 @@ private:
 
     void WriteObjectValue(std::uint32_t index) {
         const Object& object = graph_.objects[index];
-        if (object.kind == Object::Kind::Class && graph_.classes[object.info].valueType) {
+        // A graph read from a hostile stream may nest value types without end or in a cycle;
+        // past a bound, or on the way round, such an object is written as a reference instead.
+        if (object.kind == Object::Kind::Class && graph_.classes[object.info].valueType &&
+            inlineDepth_ < kMaxInlineDepth && !inlining_[index]) {
+            inlining_[index] = true;
+            ++inlineDepth_;
             WriteClass(object, -next_++);
+            --inlineDepth_;
+            inlining_[index] = false;
             return;
         }
         std::int32_t& id = objectIds_[index];
@@ -341,11 +349,16 @@ private:
     std::vector<std::int32_t> libraryIds_;
     std::vector<std::uint32_t> queue_;
     std::uint32_t last_ = kNoObject; // the object whose id was last assigned or referenced
+    static constexpr int kMaxInlineDepth = 64;
+    int inlineDepth_ = 0;
+    std::vector<bool> inlining_;
 };
 
 } // namespace
 
 void WriteGraph(const Graph& graph, std::vector<std::uint8_t>& out) {
+    // Most values take four or five bytes; the buffer still grows if this falls short.
+    out.reserve(out.size() + graph.values.size() * 5 + graph.objects.size() * 9 + 4096);
     Emitter(graph, out).Run();
 }
 

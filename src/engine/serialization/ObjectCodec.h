@@ -10,10 +10,11 @@
 //   WriteObject(registry, save)        -> the bytes
 
 #include "engine/serialization/ClassRegistry.h"
+#include "engine/serialization/Decoder.h"
+#include "engine/serialization/Encoder.h"
 #include "engine/serialization/NrbfGraph.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
-#include "engine/serialization/PointerIndex.h"
 
 #include <bit>
 #include <cstdint>
@@ -36,110 +37,6 @@ inline constexpr std::string_view kSystemLibrary =
 
 // The bucket count of a platform dictionary after `count` entries were added one by one.
 std::int32_t DictionaryHashSize(std::int32_t count);
-
-class Encoder {
-public:
-    Encoder(const ClassRegistry& registry, Graph& graph);
-
-    const ClassRegistry& Registry() const { return registry_; }
-    Graph& Target() { return graph_; }
-
-    // The declared class of a C++ type; asserts it is declared.
-    const ClassDescriptor& Declared(std::type_index type) const;
-    const ClassDescriptor& Declared(const std::type_info& type) const;
-    MemberType ClassType(const ClassDescriptor& descriptor);
-    std::string QualifiedName(const ClassDescriptor& descriptor) const;
-
-    Value String(std::string_view text);
-    // `object` points at the most derived object, of class `descriptor`.
-    Value Reference(const void* object, const ClassDescriptor& descriptor);
-    Value Inline(const void* object, const ClassDescriptor& descriptor);
-
-    // Per dictionary type: class metadata shared by every dictionary of that type.
-    struct DictionaryClasses {
-        std::string name;
-        std::string pairName;
-        std::string comparerName;
-        std::uint32_t empty = kNoObject;
-        std::uint32_t filled = kNoObject;
-        std::uint32_t pair = kNoObject;
-        std::uint32_t comparer = kNoObject; // the shared comparer object
-    };
-    DictionaryClasses& Dictionary(const std::type_info& type, const ClassDescriptor& key,
-                                  const ClassDescriptor& value);
-
-    // Encodes every referenced object not yet filled in.
-    void Finish();
-    // Room for `count` more referenced objects.
-    void Expect(std::size_t count) { objects_.Reserve(count); }
-
-private:
-    std::uint32_t Library(const std::string& name);
-    std::uint32_t ClassInfoFor(const ClassDescriptor& descriptor, const void* firstInstance);
-    void Fill(std::uint32_t index, const void* object, const ClassDescriptor& descriptor);
-
-    struct Pending {
-        std::uint32_t index;
-        const void* object;
-        const ClassDescriptor* descriptor;
-    };
-
-    const ClassRegistry& registry_;
-    Graph& graph_;
-    PointerIndex objects_;
-    std::unordered_map<std::string_view, std::uint32_t> strings_;
-    std::vector<std::uint32_t> classes_; // by descriptor ordinal
-    std::unordered_map<std::string, std::uint32_t> libraries_;
-    std::unordered_map<const std::type_info*, DictionaryClasses> dictionaries_;
-    std::unordered_map<std::string, std::uint32_t> comparers_;
-    std::vector<Pending> pending_;
-};
-
-struct DecodeFailure {
-    std::size_t offset;
-    std::string message;
-};
-
-class Decoder {
-public:
-    Decoder(const ClassRegistry& registry, const Graph& graph);
-
-    const Graph& Source() const { return graph_; }
-    const ClassRegistry& Registry() const { return registry_; }
-
-    [[noreturn]] void Fail(std::string message) const;
-
-    // The object a value refers to, if it is a class object; fails otherwise.
-    const Object& ClassObject(const Value& value, std::string_view expected) const;
-    const ClassDescriptor& DescriptorOf(const Object& object) const;
-
-    // The shared object for a reference value, created on first sight and filled in by Finish;
-    // null for a null value. `descriptor` receives its class and `depth` how far up its base
-    // chain `expected` is.
-    const std::shared_ptr<void>* Reference(const Value& value, const std::type_info& expected,
-                                           const ClassDescriptor*& descriptor, int& depth);
-    void Inline(void* object, const ClassDescriptor& descriptor, const Value& value);
-
-    void Finish();
-    // After a failure: empties every field of every object made so far, so that references
-    // among them, cycles included, cannot keep them alive.
-    void Abandon();
-
-private:
-    const std::vector<int>& MemberSlots(std::uint32_t classIndex,
-                                        const ClassDescriptor& descriptor) const;
-    void Fill(std::uint32_t index, void* object, const ClassDescriptor& descriptor);
-
-    const ClassRegistry& registry_;
-    const Graph& graph_;
-    std::vector<std::shared_ptr<void>> made_;
-    std::vector<const ClassDescriptor*> madeClass_;
-    mutable std::vector<const ClassDescriptor*> classDescriptors_;
-    mutable std::vector<std::vector<int>> memberSlots_;
-    mutable std::vector<bool> slotsBuilt_;
-    std::vector<std::uint32_t> pending_;
-    std::uint32_t offset_ = 0; // of the object being decoded, for errors
-};
 
 // Field kinds --------------------------------------------------------------------------------
 
