@@ -3,12 +3,14 @@
 #include "engine/core/Log.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/ui/UiLayer.h"
 
 namespace platform {
 
 struct Display::Parts {
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<gl::GlRenderer> renderer;
+    std::unique_ptr<UiLayer> ui;
 };
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
@@ -30,12 +32,14 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
         return nullptr;
     }
     engine::Renderer::SetActive(parts->renderer.get());
+    parts->ui = UiLayer::Attach(*parts->renderer);
     return std::unique_ptr<Display>(new Display(std::move(parts)));
 }
 
 Display::Display(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 Display::~Display() {
+    parts_->ui.reset();
     parts_->renderer.reset();
     parts_->window.reset();
 }

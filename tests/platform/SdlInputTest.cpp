@@ -35,7 +35,6 @@ protected:
         EventSystem::Reset();
         EventSystem::SetScreenSize(kScreen);
         input_ = std::make_unique<platform::SdlInput>(nullptr);
-        input_->captureOnClick = true;
         canvas_ = &CreateCanvas("Canvas");
         GameObject& controls = CreateWidget("Controls", &canvas_->gameObject());
         RectOf(controls).Stretch();

@@ -36,6 +36,9 @@ public:
     // Relative movement in pixels, right and down positive as windows report it.
     void MouseMoved(glm::vec2 delta);
     void SetPointerCaptured(bool captured);
+    // Whether a game click may capture the pointer (off while a menu wants the mouse).
+    static void SetCaptureAllowed(bool allowed) { captureAllowed_ = allowed; }
+    static bool captureAllowed() { return captureAllowed_; }
     bool pointerCaptured() const { return captured_; }
     // Drops held keys and buttons (the window lost focus: key releases will not arrive).
     void ReleaseAll();
@@ -50,6 +53,7 @@ private:
     std::array<bool, 3> mouse_{};
     glm::vec2 moved_{0.0f};
     bool captured_ = false;
+    static inline bool captureAllowed_ = true;
 };
 
 } // namespace engine

@@ -21,7 +21,8 @@ public:
     bool isToggle = false;
     Weak<ui::Graphic> targetGraphic;
     glm::vec4 normalTint{1.0f};
-    glm::vec4 activeTint{0.55f, 0.85f, 1.0f, 1.0f};
+    // Warm and nearly solid while pressed or on: the alpha above 1 lifts the see-through disc.
+    glm::vec4 activeTint{1.0f, 0.78f, 0.25f, 2.5f};
 
     // A finger is on the button now (for toggles too).
     bool pressed() const { return !pointers_.empty(); }

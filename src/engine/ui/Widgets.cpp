@@ -36,6 +36,14 @@ Canvas& CreateCanvas(std::string name, Canvas::RenderMode mode) {
     return canvas;
 }
 
+Canvas& CreateCanvas(std::string name, Scene& scene, Canvas::RenderMode mode) {
+    GameObject* object = GameObject::Create(std::move(name), scene);
+    object->AddComponent<RectTransform>();
+    Canvas& canvas = object->AddComponent<Canvas>();
+    canvas.renderMode = mode;
+    return canvas;
+}
+
 RectTransform& RectOf(GameObject& object) {
     RectTransform* rect = object.GetComponent<RectTransform>();
     assert(rect && "not a widget");
@@ -85,8 +93,9 @@ Toggle& CreateToggle(GameObject& parent, std::string name, std::string label, To
     RectOf(box).Place({0.0f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f});
     Image& mark = CreatePanel(box.gameObject(), "Checkmark", Theme().accent);
     RectOf(mark).Stretch({10.0f, 10.0f, 10.0f, 10.0f});
-    Text& caption = CreateText(object, "Label", std::move(label), 30.0f, TextAnchor::MiddleLeft);
-    RectOf(caption).Stretch({72.0f, 0.0f, 0.0f, 0.0f});
+    Text& caption = CreateText(object, "Label", std::move(label), 28.0f, TextAnchor::MiddleLeft);
+    caption.wrap = false;
+    RectOf(caption).Stretch({68.0f, 0.0f, 0.0f, 0.0f});
     Toggle& toggle = object.AddComponent<Toggle>();
     toggle.SetTargetGraphic(&box);
     toggle.graphic = &mark;

@@ -14,7 +14,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Scene;
+} // namespace engine
 
 namespace engine::ui {
 
@@ -24,6 +25,8 @@ class ToggleGroup;
 // transform) under parent; place it afterwards through RectOf(...).
 GameObject& CreateWidget(std::string name, GameObject* parent);
 Canvas& CreateCanvas(std::string name, Canvas::RenderMode mode = Canvas::RenderMode::ScreenSpace);
+Canvas& CreateCanvas(std::string name, Scene& scene,
+                     Canvas::RenderMode mode = Canvas::RenderMode::ScreenSpace);
 RectTransform& RectOf(GameObject& object);
 RectTransform& RectOf(const Component& component);
 

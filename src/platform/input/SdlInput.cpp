@@ -160,7 +160,7 @@ void SdlInput::OnMouseButton(const SDL_Event& event, bool down) {
         return;
     if (!captured && EventSystem::IsPointerOverWidget(at))
         return;
-    if (!captured && captureOnClick && !EventSystem::IsTextEntryFocused())
+    if (!captured && engine::DesktopInput::captureAllowed() && !EventSystem::IsTextEntryFocused())
         desktop_.SetPointerCaptured(true);
     gameButtons_[index] = true;
     desktop_.MouseButtonChanged(*button, true);

@@ -16,7 +16,8 @@ namespace platform {
 // Turns SDL's events into the engine's: fingers and the mouse into widget touches, keys and
 // game clicks into the desktop device, game controllers into the gamepad device, typed and
 // composed text into the focused text field. A click that no widget takes is a game click
-// (dig, place) and captures the pointer for mouse look; Escape frees it. Synthetic mouse events
+// (dig, place) and, where DesktopInput allows it, captures the pointer for mouse look;
+// Escape frees it. Synthetic mouse events
 // made from touches (and touches made from the mouse) are ignored, so nothing counts twice.
 class SdlInput {
 public:
@@ -30,9 +31,6 @@ public:
     // Once a frame after the events: starts or stops text input (and the IME, or the on-screen
     // keyboard) as a text field gains or loses focus, and keeps the pointer capture in step.
     void Update();
-
-    // A click on the game view captures the pointer (off in menus, demos and tests).
-    bool captureOnClick = true;
 
     engine::DesktopInput& desktop() { return desktop_; }
     engine::GamepadInput& gamepad() { return gamepad_; }
