@@ -87,6 +87,9 @@ TEST_F(InputFieldTest, ReturnSubmitsAndEndsTheEdit) {
     EXPECT_FALSE(field_->isFocused());
     EventSystem::TextInput("more");
     EXPECT_EQ(field_->text(), "Hello there") << "an unfocused field takes no text";
+    Focus(); // the next line
+    EventSystem::TextInput("!");
+    EXPECT_EQ(field_->text(), "Hello there!");
 }
 
 TEST_F(InputFieldTest, TheCharacterLimitCountsCharactersNotBytes) {
