@@ -1,0 +1,3 @@
+#include "blocks/BlockHalfRoof.h"
+
+BlockHalfRoof::BlockHalfRoof() : Staircase({0, 8}) {}

@@ -1,0 +1,67 @@
+#include "world/BlockMenuModel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Materials.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "world/Chunk.h"
+#include "world/MeshData.h"
+
+namespace BlockMenuModel {
+
+namespace {
+
+// Above the bottom layer, so the block shows every side; far from any world, so a fence finds
+// no post to link to.
+constexpr int kCell = 5;
+constexpr int kCellY = 1;
+const WorldPos kFarAway{1 << 24, 0, 1 << 24};
+
+MeshData MeshAlone(Block& block) {
+    engine::GameObject* holder = engine::GameObject::Create("Model chunk");
+    auto& chunk = holder->AddComponent<RuVoxel::Chunk>();
+    chunk.worldPos = kFarAway;
+    MeshData data;
+    block.BlockData(&chunk, kCell, kCellY, kCell, &data);
+    block.OnDestroy();
+    engine::DestroyImmediate(holder);
+    return data;
+}
+
+} // namespace
+
+std::shared_ptr<engine::Mesh> MeshOf(Block& block) {
+    MeshData data = MeshAlone(block);
+    const glm::vec3 centre(kCell, kCellY, kCell);
+    for (glm::vec3& vertex : data.vertices)
+        vertex -= centre;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices(data.vertices);
+    mesh->SetTriangles(data.triangles);
+    mesh->SetUVs(data.uv);
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+const std::shared_ptr<engine::Material>& MaterialOf(Block& block) {
+    static const auto solid = engine::Materials::SolidBlocks();
+    static const auto water = engine::Materials::Water();
+    static const auto transparent = engine::Materials::WalkableTransparent();
+    static const auto noWalk = engine::Materials::NoWalk();
+    if (block.IsWater())
+        return water;
+    if (!block.IsTransparent())
+        return solid;
+    return block.ShouldCollide() ? transparent : noWalk;
+}
+
+engine::GameObject* Create(Block& block, engine::GameObject* parent) {
+    engine::GameObject* object = engine::GameObject::Create("Block model", parent);
+    object->AddComponent<engine::MeshFilter>().SetMesh(MeshOf(block));
+    object->AddComponent<engine::MeshRenderer>(MaterialOf(block));
+    return object;
+}
+
+} // namespace BlockMenuModel

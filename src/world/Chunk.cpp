@@ -1,0 +1,209 @@
+#include "world/Chunk.h"
+
+#include "blocks/BlockFire.h"
+#include "generation/TerrainGen.h"
+#include "world/BlockAir.h"
+#include "world/World.h"
+
+#include <algorithm>
+
+namespace RuVoxel {
+
+namespace {
+
+bool IsAirBlock(const BlockRef& block) {
+    return dynamic_cast<BlockAir*>(block.get()) != nullptr;
+}
+bool IsFireBlock(const BlockRef& block) {
+    return dynamic_cast<BlockFire*>(block.get()) != nullptr;
+}
+
+} // namespace
+
+Chunk::Chunk() : blocks(static_cast<std::size_t>(chunkSizeX * chunkSizeY * chunkSizeZ)) {}
+
+BlockRef Chunk::GetBlock(int x, int y, int z) {
+    if (InRange(x, y, z))
+        return Slot(x, y, z);
+    if (!world)
+        return MakeRef<BlockAir>();
+    return world->GetBlock(x + worldPos.x, y + worldPos.y, z + worldPos.z);
+}
+
+void Chunk::SetBlock(int x, int y, int z, BlockRef block, bool onlyIfEmpty) {
+    if (!InRange(x, y, z)) {
+        if (world)
+            world->SetBlock(x + worldPos.x, y + worldPos.y, z + worldPos.z, std::move(block),
+                            onlyIfEmpty);
+        return;
+    }
+    BlockRef& slot = Slot(x, y, z);
+    if (!onlyIfEmpty || !slot)
+        slot = std::move(block);
+    update = true;
+}
+
+void Chunk::SetBlockFromUser(int x, int y, int z, BlockRef block) {
+    if (!InRange(x, y, z)) {
+        if (world)
+            world->SetBlockFromUser(x + worldPos.x, y + worldPos.y, z + worldPos.z,
+                                    std::move(block));
+        return;
+    }
+    ApplyReplacementRules(x, y, z, std::move(block));
+    updateFromUser = true;
+}
+
+void Chunk::ApplyReplacementRules(int x, int y, int z, BlockRef block) {
+    BlockRef& slot = Slot(x, y, z);
+    if (!slot) {
+        slot = std::move(block);
+        return;
+    }
+    bool placingFire = IsFireBlock(block);
+    if (IsAirBlock(block) || IsAirBlock(slot) || placingFire ||
+        static_cast<float>(y) == TerrainGen::waterHeight) {
+        // A fire covers the old block and keeps it alive, so it is not told.
+        if (!placingFire)
+            slot->OnDestroy();
+        slot = std::move(block);
+        return;
+    }
+    if (slot->IsGrass()) {
+        slot->OnDestroy();
+        slot = std::move(block);
+        RaiseHeights(x, y, z);
+        return;
+    }
+    // Anything else lands on top; at the top of the world it is dropped.
+    if (!InRangeY(y + 1))
+        return;
+    Slot(x, y + 1, z) = std::move(block);
+    RaiseHeights(x, y + 1, z);
+}
+
+void Chunk::RaiseHeights(int x, int y, int z) {
+    maxHeight = std::max(maxHeight, y);
+    int& column = BlockHeights[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)];
+    column = std::max(column, y);
+}
+
+void Chunk::SetBlocksUnmodified() {
+    for (BlockRef& block : blocks)
+        if (block)
+            block->changed = false;
+}
+
+void Chunk::Update() {
+    if (update) {
+        update = false;
+        StartRoutine(RebuildMeshesRoutine());
+    } else if (updateFromUser) {
+        updateFromUser = false;
+        RebuildMeshesNow();
+    }
+}
+
+void Chunk::OnDestroy() {
+    if (!world)
+        return;
+    auto found = world->chunks.find(worldPos);
+    if (found != world->chunks.end() && found->second == this)
+        world->chunks.erase(found);
+}
+
+void Chunk::BeginRebuild() {
+    maxHeight = std::min(maxHeight, chunkSizeY - 1);
+    rendered = true;
+}
+
+// Sorted by the block's own answers, in this order: water, solid, walkable transparent, no-walk.
+void Chunk::MeshBlock(Rebuild& rebuild, Block& block, int x, int y, int z) {
+    if (block.IsWater()) {
+        if (!waterChunk)
+            CreateWaterChild();
+        rebuild.water = block.BlockData(this, x, y, z, rebuild.water);
+        rebuild.hasWater = true;
+    } else if (!block.IsTransparent()) {
+        rebuild.solid = block.BlockData(this, x, y, z, rebuild.solid);
+    } else if (block.ShouldCollide()) {
+        if (!transparentChunk)
+            CreateTransparentChild();
+        rebuild.transparent = block.BlockData(this, x, y, z, rebuild.transparent);
+        hadTransparency = true;
+        rebuild.hasTransparent = true;
+    } else {
+        if (!transparentNoWalkChunk)
+            CreateNoWalkChild();
+        rebuild.noWalk = block.BlockData(this, x, y, z, rebuild.noWalk);
+        hadNoWalkTransparency = true;
+        rebuild.hasNoWalk = true;
+    }
+}
+
+void Chunk::FinishRebuild(Rebuild& rebuild) {
+    ApplySolidMesh(*rebuild.solid, *rebuild.transparent, rebuild.hasTransparent);
+    // Without water geometry the water mesh keeps what it had.
+    if (rebuild.hasWater)
+        ApplyWaterMesh(*rebuild.water);
+    if (rebuild.hasTransparent) {
+        ApplyTransparentMesh(*rebuild.transparent);
+    } else if (hadTransparency) {
+        ApplyTransparentMesh(*rebuild.transparent);
+        hadTransparency = false;
+    }
+    if (rebuild.hasNoWalk) {
+        ApplyNoWalkMesh(*rebuild.noWalk);
+    } else if (hadNoWalkTransparency) {
+        ApplyNoWalkMesh(*rebuild.noWalk);
+        hadNoWalkTransparency = false;
+    }
+}
+
+void Chunk::RebuildMeshesNow() {
+    BeginRebuild();
+    Rebuild rebuild;
+    for (int x = 0; x < chunkSizeX; ++x) {
+        for (int z = 0; z < chunkSizeZ; ++z) {
+            int top =
+                std::min(BlockHeights[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)],
+                         chunkSizeY - 1);
+            for (int y = 0; y <= top; ++y) {
+                // Held for the call: a block's meshing may not pull it out of its slot, but the
+                // reference keeps that a non-issue.
+                BlockRef block = Slot(x, y, z);
+                if (block)
+                    MeshBlock(rebuild, *block, x, y, z);
+            }
+        }
+    }
+    FinishRebuild(rebuild);
+}
+
+engine::Routine Chunk::RebuildMeshesRoutine() {
+    BeginRebuild();
+    Rebuild rebuild;
+    int meshed = 0;
+    for (int x = 0; x < chunkSizeX; ++x) {
+        for (int z = 0; z < chunkSizeZ; ++z) {
+            // Read once per column: writes while the routine waits are seen only below it.
+            int top =
+                std::min(BlockHeights[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)],
+                         chunkSizeY - 1);
+            for (int y = 0; y <= top; ++y) {
+                BlockRef block = Slot(x, y, z);
+                if (!block)
+                    continue;
+                MeshBlock(rebuild, *block, x, y, z);
+                if (++meshed == chunksPerFrame) {
+                    co_await engine::EndOfFrame{};
+                    meshed = 0;
+                }
+            }
+        }
+    }
+    FinishRebuild(rebuild);
+    co_await engine::EndOfFrame{};
+}
+
+} // namespace RuVoxel

@@ -1,0 +1,113 @@
+// The chunk's side of the engine: writing mesh data into its mesh holders and colliders, and
+// creating the child mesh objects.
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "world/Chunk.h"
+
+#include <glm/mat4x4.hpp>
+
+namespace RuVoxel {
+
+namespace {
+
+void WriteRenderMesh(engine::MeshFilter& filter, const MeshData& data) {
+    engine::Mesh& mesh = filter.mesh();
+    mesh.Clear();
+    mesh.SetVertices(data.vertices);
+    mesh.SetTriangles(data.triangles);
+    mesh.SetUVs(data.uv);
+    mesh.RecalculateNormals();
+}
+
+// Appends `data`'s collision lists to the combined lists, moved by `transform` into the
+// collider's space.
+void AppendCollision(std::vector<glm::vec3>& vertices, std::vector<std::int32_t>& triangles,
+                     const MeshData& data, const glm::mat4& transform) {
+    auto offset = static_cast<std::int32_t>(vertices.size());
+    for (const glm::vec3& v : data.colliderVertices)
+        vertices.push_back(glm::vec3(transform * glm::vec4(v, 1.0f)));
+    for (std::int32_t index : data.colliderTriangles)
+        triangles.push_back(index + offset);
+}
+
+} // namespace
+
+void Chunk::Start() {
+    filter = gameObject().GetComponent<engine::MeshFilter>();
+    col = gameObject().GetComponent<engine::MeshCollider>();
+}
+
+void Chunk::ApplySolidMesh(const MeshData& solid, const MeshData& transparent,
+                           bool hasTransparent) {
+    if (filter)
+        WriteRenderMesh(*filter, solid);
+    if (!col)
+        return;
+    if (!hasTransparent || !transparentChunk) {
+        col->SetMesh(solid.colliderVertices, solid.colliderTriangles);
+        return;
+    }
+    // Glass and gems collide like solid blocks: their collision joins the chunk's collider.
+    glm::mat4 toCollider = col->transform().worldToLocalMatrix();
+    std::vector<glm::vec3> vertices;
+    std::vector<std::int32_t> triangles;
+    vertices.reserve(solid.colliderVertices.size() + transparent.colliderVertices.size());
+    triangles.reserve(solid.colliderTriangles.size() + transparent.colliderTriangles.size());
+    AppendCollision(vertices, triangles, solid,
+                    toCollider * gameObject().transform().localToWorldMatrix());
+    AppendCollision(vertices, triangles, transparent,
+                    toCollider * transparentChunk->transform().localToWorldMatrix());
+    col->SetMesh(vertices, triangles);
+}
+
+void Chunk::ApplyWaterMesh(const MeshData& data) {
+    if (waterFilter)
+        WriteRenderMesh(*waterFilter, data);
+}
+
+void Chunk::ApplyTransparentMesh(const MeshData& data) {
+    if (transparentFilter)
+        WriteRenderMesh(*transparentFilter, data);
+}
+
+void Chunk::ApplyNoWalkMesh(const MeshData& data) {
+    if (transparentNoWalkFilter)
+        WriteRenderMesh(*transparentNoWalkFilter, data);
+    if (transparentNoWalkCollider)
+        transparentNoWalkCollider->SetMesh(data.colliderVertices, data.colliderTriangles);
+}
+
+engine::GameObject* Chunk::CreateChild(const engine::Resources::Factory& prefab, const char* role) {
+    engine::GameObject* child = prefab ? prefab(&gameObject()) : nullptr;
+    if (!child) {
+        engine::log::Error("world", "chunk at ({}, {}, {}) has no {} template", worldPos.x,
+                           worldPos.y, worldPos.z, role);
+        return nullptr;
+    }
+    child->transform().SetLocalPosition(glm::vec3(0.0f));
+    return child;
+}
+
+void Chunk::CreateWaterChild() {
+    waterChunk = CreateChild(waterPrefab, "water");
+    if (waterChunk)
+        waterFilter = waterChunk->GetComponent<engine::MeshFilter>();
+}
+
+void Chunk::CreateTransparentChild() {
+    transparentChunk = CreateChild(transparentPrefab, "transparent");
+    if (transparentChunk)
+        transparentFilter = transparentChunk->GetComponent<engine::MeshFilter>();
+}
+
+void Chunk::CreateNoWalkChild() {
+    transparentNoWalkChunk = CreateChild(transparentNoWalkPrefab, "no-walk");
+    if (transparentNoWalkChunk) {
+        transparentNoWalkFilter = transparentNoWalkChunk->GetComponent<engine::MeshFilter>();
+        transparentNoWalkCollider = transparentNoWalkChunk->GetComponent<engine::MeshCollider>();
+    }
+}
+
+} // namespace RuVoxel
