@@ -88,7 +88,7 @@ int PlayerRig::PlayerLayer() {
     return layer;
 }
 
-PlayerRig PlayerRig::Build(engine::Scene& scene, World& world) {
+PlayerRig PlayerRig::Build(engine::Scene& scene, World* world) {
     PlayerRig rig;
     rig.camera = &MainCamera(scene);
     rig.body = engine::GameObject::Create("Player", scene);
@@ -103,7 +103,7 @@ PlayerRig PlayerRig::Build(engine::Scene& scene, World& world) {
     rig.player->firstPersonController = rig.firstPerson;
     rig.player->inputController = rig.input;
     rig.player->mainCamera = rig.camera;
-    rig.player->world = &world;
+    rig.player->world = world;
     rig.player->anim = rig.arm.swing;
     rig.player->blockHolder = rig.arm.blockHolder;
     rig.player->audio = &RidingLoop(*rig.body);

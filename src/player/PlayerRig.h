@@ -38,7 +38,9 @@ struct PlayerRig {
     Compass* compass = nullptr;
     PlayerArm arm;
 
-    static PlayerRig Build(engine::Scene& scene, World& world);
+    // The world may be handed over later, before the first frame (the player reads its saved
+    // position from it when it starts).
+    static PlayerRig Build(engine::Scene& scene, World* world);
     // Hands the HUD's toggles, buttons, readout and compass needle to the player.
     void ConnectHud(const PlayerHud& hud) const;
 
