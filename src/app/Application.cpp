@@ -12,6 +12,7 @@
 #include "game/scenes/GameScenes.h"
 #include "platform/Display.h"
 #include "platform/audio/AudioSession.h"
+#include "player/RuInputController.h"
 #include "publisher/PublisherBridge.h"
 
 #include <algorithm>
@@ -47,6 +48,8 @@ int Application::Run() {
     if (!RegisterScenes(engine))
         return 2;
     StartPublisherService();
+    // The erase-everything key is a developer's tool only.
+    RuInputController::debugKeys = options_.debugKeys;
     std::unique_ptr<ScriptedInput> script;
     if (!StartScript(engine, script))
         return 2;
