@@ -44,8 +44,9 @@ public:
             skipToNight = 0.0f;
         }
         if (wasShowing && !Loading::Showing)
-            engine::log::Info("world", "loading overlay hid at frame {} with {} chunks loaded "
-                                       "({:.2f} s of wall time)",
+            engine::log::Info("world",
+                              "loading overlay hid at frame {} with {} chunks loaded "
+                              "({:.2f} s of wall time)",
                               engine::Time::frameCount(), world ? world->chunks.size() : 0,
                               std::chrono::duration<double>(Clock::now() - started_).count());
         wasShowing = Loading::Showing;
