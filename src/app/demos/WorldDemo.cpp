@@ -82,6 +82,7 @@ struct ViewWords {
     float yaw = 60.0f;
     float pitch = 30.0f;
     bool night = false;
+    bool high = false;
 };
 
 ViewWords ReadWords() {
@@ -91,6 +92,7 @@ ViewWords ReadWords() {
             view.position = {kStart.x, 170.0f, kStart.z - 60.0f};
             view.pitch = 55.0f;
             view.yaw = 20.0f;
+            view.high = true;
         } else if (word == "night") {
             view.night = true;
         } else if (word.rfind("at=", 0) == 0) {
@@ -122,6 +124,12 @@ void BuildWorldDemo(engine::Scene& scene) {
     viewer.pitch = view.pitch;
 
     WorldScene::Parts parts = WorldScene::Build(scene, *body, camera);
+    if (view.high) {
+        // From far above the whole streamed disc lies beyond the view distance; the fog is
+        // pushed out so the overview shows it.
+        engine::RenderSettings::fogStartDistance = 200.0f;
+        engine::RenderSettings::fogEndDistance = 310.0f;
+    }
     auto& watch = engine::GameObject::Create("Watch", scene)->AddComponent<WorldDemoWatch>();
     watch.world = parts.world;
     watch.cycle = parts.dayNightCycle;
