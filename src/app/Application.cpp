@@ -7,11 +7,14 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "game/audio/SoundLibrary.h"
 #include "platform/Display.h"
+#include "platform/audio/AudioSession.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <optional>
 
 namespace app {
 namespace {
@@ -32,6 +35,11 @@ int Application::Run() {
     std::signal(SIGTERM, OnSignal);
 
     engine::Engine engine;
+    SoundLibrary::RegisterSounds();
+    // Headless runs stay silent; sources keep time on the silent device all the same.
+    std::optional<platform::AudioSession> sound;
+    if (!options_.headless)
+        sound.emplace(engine);
     if (!RegisterScenes(engine))
         return 2;
     int status = options_.headless ? RunHeadless(engine) : RunWindowed(engine);

@@ -39,13 +39,15 @@ bool BlockFire::AdvanceFire(float deltaTime) {
     }
     if (destroyCount_ < timeTillDestroyed)
         return false;
-    BlockRef replacement;
-    if (static_cast<float>(worldPos_.y) <= TerrainGen::waterHeight)
-        replacement = MakeRef<BlockWater>();
-    else
-        replacement = MakeRef<BlockAir>();
-    // Without a chunk this writes nothing and the fire starts another cycle.
-    Terrain::SetBlockFromUser(worldPos_, chunk_.get(), std::move(replacement));
+    // Without a chunk these write nothing and the fire starts another cycle.
+    if (static_cast<float>(worldPos_.y) <= TerrainGen::waterHeight) {
+        // Below the water line water written onto the burning cell would land on top of it and
+        // leave the fire burning for ever; clearing the cell first lets the water take its place.
+        Terrain::SetBlockFromUser(worldPos_, chunk_.get(), MakeRef<BlockAir>());
+        Terrain::SetBlockFromUser(worldPos_, chunk_.get(), MakeRef<BlockWater>());
+    } else {
+        Terrain::SetBlockFromUser(worldPos_, chunk_.get(), MakeRef<BlockAir>());
+    }
     destroyCount_ = 0.0f;
     return true;
 }
@@ -79,12 +81,22 @@ MeshData* BlockFire::BlockData(RuVoxel::Chunk* chunk, int x, int y, int z, MeshD
 }
 
 // Everything else is the covered block's.
-bool BlockFire::IsWater() { return overrideBlock && overrideBlock->IsWater(); }
-bool BlockFire::IsTransparent() { return overrideBlock && overrideBlock->IsTransparent(); }
-bool BlockFire::ShouldCollide() { return !overrideBlock || overrideBlock->ShouldCollide(); }
-bool BlockFire::IsGrass() { return overrideBlock && overrideBlock->IsGrass(); }
+bool BlockFire::IsWater() {
+    return overrideBlock && overrideBlock->IsWater();
+}
+bool BlockFire::IsTransparent() {
+    return overrideBlock && overrideBlock->IsTransparent();
+}
+bool BlockFire::ShouldCollide() {
+    return !overrideBlock || overrideBlock->ShouldCollide();
+}
+bool BlockFire::IsGrass() {
+    return overrideBlock && overrideBlock->IsGrass();
+}
 // So a fire can be neither lit again nor spread into.
-bool BlockFire::IsFlammable() { return false; }
+bool BlockFire::IsFlammable() {
+    return false;
+}
 bool BlockFire::IsSolid(Direction direction) {
     return overrideBlock && overrideBlock->IsSolid(direction);
 }

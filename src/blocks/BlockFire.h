@@ -39,9 +39,11 @@ public:
     bool IsFlammable() override;
     MeshData* FaceDataUp(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
     MeshData* FaceDataDown(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
-    MeshData* FaceDataNorth(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
+    MeshData* FaceDataNorth(RuVoxel::Chunk* chunk, int x, int y, int z,
+                            MeshData* meshData) override;
     MeshData* FaceDataEast(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
-    MeshData* FaceDataSouth(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
+    MeshData* FaceDataSouth(RuVoxel::Chunk* chunk, int x, int y, int z,
+                            MeshData* meshData) override;
     MeshData* FaceDataWest(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
     MeshData* BlockData(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
     std::array<glm::vec2, 4> FaceUVs(Direction direction) override;

@@ -2,11 +2,19 @@
 
 #include "world/MeshData.h"
 
-bool BlockPoop::IsTransparent() { return true; }
-bool BlockPoop::ShouldCollide() { return false; }
-bool BlockPoop::IsSolid(Direction) { return false; }
+bool BlockPoop::IsTransparent() {
+    return true;
+}
+bool BlockPoop::ShouldCollide() {
+    return false;
+}
+bool BlockPoop::IsSolid(Direction) {
+    return false;
+}
 // Blank cells: only the model shows.
-Tile BlockPoop::TexturePosition(Direction direction) { return CubeCell({42, 19}, direction); }
+Tile BlockPoop::TexturePosition(Direction direction) {
+    return CubeCell({42, 19}, direction);
+}
 
 MeshData* BlockPoop::BlockData(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) {
     meshData->useRenderDataForCol = true;
@@ -16,4 +24,6 @@ MeshData* BlockPoop::BlockData(RuVoxel::Chunk* chunk, int x, int y, int z, MeshD
     return meshData;
 }
 
-void BlockPoop::OnDestroy() { model_.Destroy(); }
+void BlockPoop::OnDestroy() {
+    model_.Destroy();
+}

@@ -3,9 +3,15 @@
 #include "world/Chunk.h"
 #include "world/MeshData.h"
 
-bool BlockWater::IsWater() { return true; }
-bool BlockWater::IsSolid(Direction) { return false; }
-Tile BlockWater::TexturePosition(Direction direction) { return CubeCell({0, 11}, direction); }
+bool BlockWater::IsWater() {
+    return true;
+}
+bool BlockWater::IsSolid(Direction) {
+    return false;
+}
+Tile BlockWater::TexturePosition(Direction direction) {
+    return CubeCell({0, 11}, direction);
+}
 
 MeshData* BlockWater::BlockData(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) {
     meshData->useRenderDataForCol = false;

@@ -1,16 +1,34 @@
 #include "blocks/CubeBlocks.h"
 
-bool BlockGlass::IsTransparent() { return true; }
-bool BlockGlass::IsSolid(Direction) { return false; }
+bool BlockGlass::IsTransparent() {
+    return true;
+}
+bool BlockGlass::IsSolid(Direction) {
+    return false;
+}
 
-bool BlockLeaves::IsFlammable() { return true; }
-bool BlockLeaves::IsSolid(Direction) { return false; }
+bool BlockLeaves::IsFlammable() {
+    return true;
+}
+bool BlockLeaves::IsSolid(Direction) {
+    return false;
+}
 
-bool BlockWood::IsFlammable() { return true; }
+bool BlockWood::IsFlammable() {
+    return true;
+}
 
-bool BlockBark::IsFlammable() { return true; }
+bool BlockBark::IsFlammable() {
+    return true;
+}
 
-bool BlockAutumLeaves::IsFlammable() { return true; }
-bool BlockAutumLeaves::IsSolid(Direction) { return false; }
+bool BlockAutumLeaves::IsFlammable() {
+    return true;
+}
+bool BlockAutumLeaves::IsSolid(Direction) {
+    return false;
+}
 
-bool BlockCrate::IsFlammable() { return true; }
+bool BlockCrate::IsFlammable() {
+    return true;
+}

@@ -11,7 +11,9 @@ std::function<float()>& Source() {
 }
 } // namespace
 
-void SetHeadingSource(std::function<float()> source) { Source() = std::move(source); }
+void SetHeadingSource(std::function<float()> source) {
+    Source() = std::move(source);
+}
 
 float PlayerHeading() {
     if (!Source())
@@ -20,8 +22,12 @@ float PlayerHeading() {
     return yaw < 0.0f ? yaw + 360.0f : yaw;
 }
 
-int QuarterTurns(float yaw) { return static_cast<int>(std::nearbyint(yaw / 90.0f)); }
+int QuarterTurns(float yaw) {
+    return static_cast<int>(std::nearbyint(yaw / 90.0f));
+}
 
-int OffsetYRot(float yaw) { return QuarterTurns(yaw) * 90 - 90; }
+int OffsetYRot(float yaw) {
+    return QuarterTurns(yaw) * 90 - 90;
+}
 
 } // namespace Facing

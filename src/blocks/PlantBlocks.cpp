@@ -2,11 +2,18 @@
 
 #include "world/MeshData.h"
 
-
-bool PlantBlock::IsTransparent() { return true; }
-bool PlantBlock::ShouldCollide() { return false; }
-bool PlantBlock::IsGrass() { return true; }
-bool PlantBlock::IsSolid(Direction) { return false; }
+bool PlantBlock::IsTransparent() {
+    return true;
+}
+bool PlantBlock::ShouldCollide() {
+    return false;
+}
+bool PlantBlock::IsGrass() {
+    return true;
+}
+bool PlantBlock::IsSolid(Direction) {
+    return false;
+}
 
 MeshData* PlantBlock::FaceDataUp(RuVoxel::Chunk*, int, int, int, MeshData* meshData) {
     return meshData;
@@ -70,30 +77,52 @@ MeshData* EffectPlant::SpawnEffect(RuVoxel::Chunk* chunk, int x, int y, int z, f
     return meshData;
 }
 
-bool BlockCrabGrass::IsFlammable() { return true; }
-bool BlockFlower::IsFlammable() { return true; }
+bool BlockCrabGrass::IsFlammable() {
+    return true;
+}
+bool BlockFlower::IsFlammable() {
+    return true;
+}
 
-bool BlockFairyFlower::IsFlammable() { return true; }
+bool BlockFairyFlower::IsFlammable() {
+    return true;
+}
 MeshData* BlockFairyFlower::FaceDataUp(RuVoxel::Chunk* chunk, int x, int y, int z,
                                        MeshData* meshData) {
     return SpawnEffect(chunk, x, y, z, halfVoxSizeY, "FAIRY", "Particles/Fairy", meshData);
 }
-void BlockFairyFlower::OnDestroy() { DestroyEffect(); }
+void BlockFairyFlower::OnDestroy() {
+    DestroyEffect();
+}
 
 MeshData* BlockSeaweedFish::FaceDataUp(RuVoxel::Chunk* chunk, int x, int y, int z,
                                        MeshData* meshData) {
     return SpawnEffect(chunk, x, y, z, halfVoxSizeY, "Fish", "Particles/Fish", meshData);
 }
-void BlockSeaweedFish::OnDestroy() { DestroyEffect(); }
+void BlockSeaweedFish::OnDestroy() {
+    DestroyEffect();
+}
 
 MeshData* BlockSeaweedSeahorse::FaceDataUp(RuVoxel::Chunk* chunk, int x, int y, int z,
                                            MeshData* meshData) {
     return SpawnEffect(chunk, x, y, z, halfVoxSizeY, "Seahorse", "Particles/Seahorse", meshData);
 }
-void BlockSeaweedSeahorse::OnDestroy() { DestroyEffect(); }
+void BlockSeaweedSeahorse::OnDestroy() {
+    DestroyEffect();
+}
 
-bool BlockDaffodil::IsFlammable() { return true; }
-bool BlockDaisy::IsFlammable() { return true; }
-bool BlockBluebell::IsFlammable() { return true; }
-bool BlockCorn::IsFlammable() { return true; }
-bool BlockRose::IsFlammable() { return true; }
+bool BlockDaffodil::IsFlammable() {
+    return true;
+}
+bool BlockDaisy::IsFlammable() {
+    return true;
+}
+bool BlockBluebell::IsFlammable() {
+    return true;
+}
+bool BlockCorn::IsFlammable() {
+    return true;
+}
+bool BlockRose::IsFlammable() {
+    return true;
+}

@@ -17,9 +17,11 @@ public:
     // west. Plants have no top or bottom.
     MeshData* FaceDataUp(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
     MeshData* FaceDataDown(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
-    MeshData* FaceDataNorth(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
+    MeshData* FaceDataNorth(RuVoxel::Chunk* chunk, int x, int y, int z,
+                            MeshData* meshData) override;
     MeshData* FaceDataEast(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
-    MeshData* FaceDataSouth(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
+    MeshData* FaceDataSouth(RuVoxel::Chunk* chunk, int x, int y, int z,
+                            MeshData* meshData) override;
     MeshData* FaceDataWest(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
 };
 

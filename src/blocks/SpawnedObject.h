@@ -21,7 +21,8 @@ public:
     // local position zero with the given local Euler angles. A missing template is reported once
     // and leaves the holder empty.
     void Spawn(RuVoxel::Chunk& chunk, std::string_view holderName, std::string_view templatePath,
-               const glm::vec3& localPosition, const glm::vec3& modelEulerDegrees = glm::vec3(0.0f));
+               const glm::vec3& localPosition,
+               const glm::vec3& modelEulerDegrees = glm::vec3(0.0f));
     void Destroy();
     bool exists() const { return static_cast<bool>(holder_); }
     engine::GameObject* holder() const { return holder_.get(); }

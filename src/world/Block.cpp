@@ -3,6 +3,9 @@
 #include "world/Chunk.h"
 #include "world/MeshData.h"
 
+// A chunk holds 7,000 slots and a streamed world a few hundred chunks.
+static_assert(sizeof(BlockRef) == sizeof(void*));
+static_assert(sizeof(Block) <= 24);
 
 MeshData* Block::AppendQuad(Direction direction, const std::array<glm::vec3, 4>& corners,
                             MeshData* meshData) {
@@ -14,11 +17,21 @@ MeshData* Block::AppendQuad(Direction direction, const std::array<glm::vec3, 4>&
     return meshData;
 }
 
-bool Block::IsWater() { return false; }
-bool Block::IsTransparent() { return false; }
-bool Block::ShouldCollide() { return true; }
-bool Block::IsGrass() { return false; }
-bool Block::IsFlammable() { return false; }
+bool Block::IsWater() {
+    return false;
+}
+bool Block::IsTransparent() {
+    return false;
+}
+bool Block::ShouldCollide() {
+    return true;
+}
+bool Block::IsGrass() {
+    return false;
+}
+bool Block::IsFlammable() {
+    return false;
+}
 
 // Corners of each face run clockwise seen from outside the block.
 MeshData* Block::FaceDataUp(RuVoxel::Chunk*, int x, int y, int z, MeshData* meshData) {
@@ -122,18 +135,28 @@ std::array<glm::vec2, 4> Block::FaceUVs(Direction direction) {
     return {{{left + s, bottom}, {left + s, bottom + s}, {left, bottom + s}, {left, bottom}}};
 }
 
-bool Block::IsSolid(Direction) { return true; }
-Tile Block::TexturePosition(Direction) { return {0, 0}; }
+bool Block::IsSolid(Direction) {
+    return true;
+}
+Tile Block::TexturePosition(Direction) {
+    return {0, 0};
+}
 void Block::OnDestroy() {}
 
 Tile CubeCell(Tile first, Direction direction) {
     switch (direction) {
-    case Direction::up: return first;
-    case Direction::down: return {first.x + 1, first.y};
-    case Direction::north: return {first.x + 2, first.y};
-    case Direction::east: return {first.x + 3, first.y};
-    case Direction::south: return {first.x + 4, first.y};
-    case Direction::west: return {first.x + 5, first.y};
+    case Direction::up:
+        return first;
+    case Direction::down:
+        return {first.x + 1, first.y};
+    case Direction::north:
+        return {first.x + 2, first.y};
+    case Direction::east:
+        return {first.x + 3, first.y};
+    case Direction::south:
+        return {first.x + 4, first.y};
+    case Direction::west:
+        return {first.x + 5, first.y};
     }
     return {0, 0};
 }

@@ -11,8 +11,12 @@ namespace RuVoxel {
 
 namespace {
 
-bool IsAirBlock(const BlockRef& block) { return dynamic_cast<BlockAir*>(block.get()) != nullptr; }
-bool IsFireBlock(const BlockRef& block) { return dynamic_cast<BlockFire*>(block.get()) != nullptr; }
+bool IsAirBlock(const BlockRef& block) {
+    return dynamic_cast<BlockAir*>(block.get()) != nullptr;
+}
+bool IsFireBlock(const BlockRef& block) {
+    return dynamic_cast<BlockFire*>(block.get()) != nullptr;
+}
 
 } // namespace
 
@@ -100,6 +104,14 @@ void Chunk::Update() {
     }
 }
 
+void Chunk::OnDestroy() {
+    if (!world)
+        return;
+    auto found = world->chunks.find(worldPos);
+    if (found != world->chunks.end() && found->second == this)
+        world->chunks.erase(found);
+}
+
 void Chunk::BeginRebuild() {
     maxHeight = std::min(maxHeight, chunkSizeY - 1);
     rendered = true;
@@ -153,8 +165,9 @@ void Chunk::RebuildMeshesNow() {
     Rebuild rebuild;
     for (int x = 0; x < chunkSizeX; ++x) {
         for (int z = 0; z < chunkSizeZ; ++z) {
-            int top = std::min(BlockHeights[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)],
-                               chunkSizeY - 1);
+            int top =
+                std::min(BlockHeights[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)],
+                         chunkSizeY - 1);
             for (int y = 0; y <= top; ++y) {
                 // Held for the call: a block's meshing may not pull it out of its slot, but the
                 // reference keeps that a non-issue.
@@ -174,8 +187,9 @@ engine::Routine Chunk::RebuildMeshesRoutine() {
     for (int x = 0; x < chunkSizeX; ++x) {
         for (int z = 0; z < chunkSizeZ; ++z) {
             // Read once per column: writes while the routine waits are seen only below it.
-            int top = std::min(BlockHeights[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)],
-                               chunkSizeY - 1);
+            int top =
+                std::min(BlockHeights[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)],
+                         chunkSizeY - 1);
             for (int y = 0; y <= top; ++y) {
                 BlockRef block = Slot(x, y, z);
                 if (!block)

@@ -58,7 +58,9 @@ public:
     bool hadTransparency = false;
     bool hadNoWalkTransparency = false;
 
-    static constexpr int Index(int x, int y, int z) { return (x * chunkSizeY + y) * chunkSizeZ + z; }
+    static constexpr int Index(int x, int y, int z) {
+        return (x * chunkSizeY + y) * chunkSizeZ + z;
+    }
     static bool InRangeX(int x) { return x >= 0 && x < chunkSizeX; }
     static bool InRangeY(int y) { return y >= 0 && y < chunkSizeY; }
     static bool InRangeZ(int z) { return z >= 0 && z < chunkSizeZ; }
@@ -79,6 +81,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // A chunk destroyed by anything but its world (a scene unloading) leaves the world's table.
+    void OnDestroy() override;
 
     void ApplySolidMesh(const MeshData& solid, const MeshData& transparent, bool hasTransparent);
     void ApplyWaterMesh(const MeshData& data);

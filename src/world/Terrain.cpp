@@ -13,7 +13,9 @@ using RuVoxel::Chunk;
 namespace {
 
 // Ties go to the even neighbour, as the current (default) rounding mode does.
-int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundHalfEven(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/Block.h"
 #include "engine/physics/RayHit.h"
+#include "world/Block.h"
 #include "world/WorldPos.h"
 
 #include <glm/vec3.hpp>

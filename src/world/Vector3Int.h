@@ -30,7 +30,8 @@ struct Vector3Int {
 private:
     // Wrapping addition, as the hash arithmetic wraps.
     static constexpr std::int32_t Add(std::int32_t a, std::int32_t b) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) +
+                                         static_cast<std::uint32_t>(b));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "world/World.h"
 
+#include "blocks/BlockTemplates.h"
+#include "blocks/ShapedBlockTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "world/BlockAir.h"
@@ -21,6 +23,17 @@ int FloorToMultiple(int value, int size) {
 } // namespace
 
 World::World() : chunkPrefab(ChunkTemplates::Chunk) {}
+
+void World::Awake() {
+    BlockTemplates::RegisterMissing();
+    ShapedBlockTemplates::RegisterMissing();
+}
+
+void World::OnDestroy() {
+    for (auto& [origin, chunk] : chunks)
+        chunk->world = nullptr;
+    chunks.clear();
+}
 
 WorldPos World::ChunkOrigin(int x, int y, int z) {
     return {FloorToMultiple(x, Chunk::chunkSizeX), FloorToMultiple(y, Chunk::chunkSizeY),

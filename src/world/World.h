@@ -61,6 +61,11 @@ public:
         SetBlockFromUser(pos.x, pos.y, pos.z, std::move(block));
     }
 
+    // Makes sure the templates of the objects that blocks spawn exist.
+    void Awake() override;
+    // Chunks that outlive the world (a scene torn down root by root) read it as absent.
+    void OnDestroy() override;
+
     // The origin of the chunk that contains block (x, y, z).
     static WorldPos ChunkOrigin(int x, int y, int z);
 

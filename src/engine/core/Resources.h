@@ -31,7 +31,8 @@ public:
 
     template <typename T>
     static void Register(std::string path, std::shared_ptr<T> asset) {
-        Assets()[std::move(path)] = Entry{std::type_index(typeid(T)), std::move(asset)};
+        Assets().insert_or_assign(std::move(path),
+                                  Entry{std::type_index(typeid(T)), std::move(asset)});
     }
     // Null when the path is unknown or holds an asset of another type.
     template <typename T>
