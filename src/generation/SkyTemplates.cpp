@@ -96,7 +96,11 @@ engine::GameObject* CloudObject(engine::GameObject* parent, const std::vector<Bo
         engine::GameObject* rainfall = engine::GameObject::Create("Rain", cloud);
         rainfall->transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
         auto settings = engine::ParticlePresets::Rain();
+        // Streaks thick and dense enough to read from the ground tens of units away.
         settings.boxSize = {18.0f, 0.5f, 8.0f};
+        settings.startSize = {0.35f, 0.5f};
+        settings.rateOverTime = 320.0f;
+        settings.maxParticles = 800;
         rainfall->AddComponent<engine::ParticleSystem>(settings);
     }
     return cloud;

@@ -7,6 +7,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenOverlay.h"
 #include "game/Loading.h"
+#include "generation/CloudController.h"
 #include "generation/DayNightCycle.h"
 #include "generation/WorldScene.h"
 #include "world/World.h"
@@ -75,7 +76,8 @@ private:
     Clock::time_point started_;
 };
 
-// Words: "high" views from far above, "night" starts in the night hold, "at=X,Y,Z",
+// Words: "high" views from far above, "night" starts in the night hold, "storm" starts with
+// rain clouds all round, "at=X,Y,Z",
 // "yaw=D" and "pitch=D" place the viewer.
 struct ViewWords {
     glm::vec3 position = kStart;
@@ -83,6 +85,7 @@ struct ViewWords {
     float pitch = 30.0f;
     bool night = false;
     bool high = false;
+    bool storm = false;
 };
 
 ViewWords ReadWords() {
@@ -95,6 +98,8 @@ ViewWords ReadWords() {
             view.high = true;
         } else if (word == "night") {
             view.night = true;
+        } else if (word == "storm") {
+            view.storm = true;
         } else if (word.rfind("at=", 0) == 0) {
             std::istringstream in(word.substr(3));
             char comma = 0;
@@ -136,12 +141,14 @@ void BuildWorldDemo(engine::Scene& scene) {
     watch.viewer = &viewer;
     // Dusk ends 140 s into the cycle; 150 s is well inside the night hold.
     watch.skipToNight = view.night ? 150.0f : 0.0f;
+    if (view.storm)
+        parts.clouds->CloudPrefabs = parts.clouds->RainCloudPrefabs;
 }
 
 const bool registered = Register(
     {"world",
      "the streamed world with its sky, seen from a free-fly viewer (words: 'high', 'night', "
-     "'at=X,Y,Z', 'yaw=D', 'pitch=D')",
+     "'storm', 'at=X,Y,Z', 'yaw=D', 'pitch=D')",
      BuildWorldDemo});
 
 } // namespace
