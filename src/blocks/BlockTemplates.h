@@ -1,36 +1,10 @@
 #pragma once
 
-namespace engine {
-class GameObject;
-}
-
-// The scene objects that blocks spawn, registered as resource templates.
-//
-// Active blocks: "Objects/Fire", "Objects/Poop", "Objects/Rainbow", "Particles/Fairy",
-// "Particles/Fish", "Particles/Seahorse" (RegisterMissing).
-//
-// Shaped blocks: "Objects/Ladder", "Objects/WallTorch", "Objects/Trapdoor", "Objects/Flame",
-// "Objects/Door" and "Objects/DoorBlue", "Objects/DoorGreen", "Objects/DoorYellow",
-// "Objects/DoorPink", "Objects/DoorPurple" (Register). Each model is built in the frame the block
-// gives it: ladders and wall torches against the north side of their cell, doors two blocks high
-// around their origin.
+// The scene objects that blocks spawn, registered as resource templates: "Objects/Fire",
+// "Objects/Poop", "Objects/Rainbow", "Particles/Fairy", "Particles/Fish", "Particles/Seahorse".
 namespace BlockTemplates {
 
-inline constexpr const char* ladderLayerName = "Ladder";
-
-// Registers every active-block template that is not registered yet, so a scene may bring its own.
+// Registers every template that is not registered yet, so a scene may bring its own.
 void RegisterMissing();
-
-// Registers every shaped-block template; calling it again changes nothing.
-void Register();
-
-// The layer of the ladder colliders, named "Ladder" and claimed on first use. Bodies pass
-// through it; the player's forward test looks for it.
-int LadderLayer();
-
-engine::GameObject* Ladder(engine::GameObject* parent);
-engine::GameObject* WallTorch(engine::GameObject* parent);
-engine::GameObject* Trapdoor(engine::GameObject* parent);
-engine::GameObject* Flame(engine::GameObject* parent);
 
 } // namespace BlockTemplates

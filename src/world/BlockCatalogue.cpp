@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "world/BlockFactory.h"
-#include "world/BlockModel.h"
+#include "world/BlockMenuModel.h"
 #include "world/BlockObj.h"
 
 #include <string>
@@ -124,7 +124,7 @@ const CatalogueEntry kEntries[] = {
     {T::CrosshatchBurgundy, Special, 21},
     {T::CrosshatchGreen, Special, 22},
     {T::CrosshatchJade, Special, 23},
-    {T::Poop, Special, 23},
+    {T::Poop, Special, 23, "Objects/Poop"},
     {T::CrosshatchOrange, Special, 24},
     {T::CrosshatchPink, Special, 24},
     // House.
@@ -151,7 +151,7 @@ engine::GameObject* InstantiateModel(const char* path, engine::GameObject* paren
 
 engine::GameObject* BlockWithTopping(const CatalogueEntry& entry, engine::GameObject* parent) {
     BlockRef block = CreateBlock(entry.type);
-    engine::GameObject* model = BlockModel::Create(*block, parent);
+    engine::GameObject* model = BlockMenuModel::Create(*block, parent);
     if (entry.topping)
         if (engine::GameObject* topping = InstantiateModel(entry.topping, model))
             topping->transform().SetLocalPosition({0.0f, block->halfVoxSizeY, 0.0f});

@@ -1,6 +1,7 @@
 #include "world/World.h"
 
 #include "blocks/BlockTemplates.h"
+#include "blocks/ShapedBlockTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "world/BlockAir.h"
@@ -25,6 +26,7 @@ World::World() : chunkPrefab(ChunkTemplates::Chunk) {}
 
 void World::Awake() {
     BlockTemplates::RegisterMissing();
+    ShapedBlockTemplates::RegisterMissing();
 }
 
 void World::OnDestroy() {

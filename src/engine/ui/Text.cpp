@@ -26,10 +26,10 @@ const TextLayout& Text::LayoutFor(float pixelsPerUnit) const {
     settings.wrap = wrap;
     settings.alignment = alignment;
     if (!cache_ || cache_->text != text || !SameSettings(cache_->settings, settings) ||
-        cache_->pixelsPerUnit != pixelsPerUnit) {
+        cache_->pixelsPerUnit != pixelsPerUnit || cache_->font != ActiveFont()) {
         Font* active = ActiveFont();
         TextLayout layout = active ? TextLayout::Build(text, *active, settings) : TextLayout{};
-        cache_ = Cache{text, settings, pixelsPerUnit, std::move(layout)};
+        cache_ = Cache{text, settings, pixelsPerUnit, active, std::move(layout)};
     }
     return cache_->layout;
 }
@@ -58,8 +58,13 @@ float Text::PreferredHeight(float width) const {
     Font* active = ActiveFont();
     if (!active)
         return 0.0f;
+    if (measured_ && measured_->text == text && measured_->width == width &&
+        measured_->fontSize == fontSize && measured_->wrap == wrap && measured_->font == active)
+        return measured_->height;
     TextSettings settings{PixelSizeFor(fontSize, 1.0f), {width, 0.0f}, wrap, TextAnchor::UpperLeft};
-    return TextLayout::Build(text, *active, settings).extent.y;
+    float height = TextLayout::Build(text, *active, settings).extent.y;
+    measured_ = Measured{text, width, fontSize, wrap, active, height};
+    return height;
 }
 
 float Text::PreferredWidth() const {

@@ -39,9 +39,19 @@ private:
         std::string text;
         TextSettings settings;
         float pixelsPerUnit = 0.0f;
+        Font* font = nullptr;
         TextLayout layout;
     };
     mutable std::optional<Cache> cache_;
+    // Layout groups ask every frame; the answer changes only with the text or the width.
+    struct Measured {
+        std::string text;
+        float width = 0.0f, fontSize = 0.0f;
+        bool wrap = true;
+        Font* font = nullptr;
+        float height = 0.0f;
+    };
+    mutable std::optional<Measured> measured_;
 };
 
 } // namespace engine::ui

@@ -130,8 +130,8 @@ void UiRenderer::Bind(const engine::ui::UiTextureRef& texture) {
         if (const auto* target = dynamic_cast<const engine::RenderTexture*>(texture.texture)) {
             name = gl::TargetOnGpu(*target, queue_).colour();
         } else if (const auto* picture = dynamic_cast<const engine::Texture2D*>(texture.texture)) {
+            // The backend uploads pictures bottom row first, as GL's texture space runs.
             name = gl::TextureOnGpu(*picture, queue_).name();
-            flip = 1.0f; // uploaded with row 0, the picture's top, first
         }
     }
     glActiveTexture(GL_TEXTURE0);

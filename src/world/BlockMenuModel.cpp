@@ -1,4 +1,4 @@
-#include "world/BlockModel.h"
+#include "world/BlockMenuModel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Materials.h"
@@ -8,7 +8,7 @@
 #include "world/Chunk.h"
 #include "world/MeshData.h"
 
-namespace BlockModel {
+namespace BlockMenuModel {
 
 namespace {
 
@@ -64,4 +64,4 @@ engine::GameObject* Create(Block& block, engine::GameObject* parent) {
     return object;
 }
 
-} // namespace BlockModel
+} // namespace BlockMenuModel

@@ -12,7 +12,7 @@ class Mesh;
 
 // A block drawn on its own, as its chunk would draw it with nothing around it: the menu model
 // of catalogue entries whose look is their block.
-namespace BlockModel {
+namespace BlockMenuModel {
 
 // The block's faces centred on the origin. Whatever the block spawns while it is meshed (a
 // door's model, a fence's place in the post list) is removed again before this returns.
@@ -22,4 +22,4 @@ const std::shared_ptr<engine::Material>& MaterialOf(Block& block);
 // An object under `parent` (null: the scene root) showing the block.
 engine::GameObject* Create(Block& block, engine::GameObject* parent);
 
-} // namespace BlockModel
+} // namespace BlockMenuModel

@@ -1,0 +1,225 @@
+#pragma once
+
+// A small reflection of our own for the binary record format: which C++ classes map to which
+// platform class names, with their serialised fields in declaration order and their base class.
+// Declaring a class takes a few lines:
+//
+//   registry.Class<BlockFence>("BlockFence", kGameLibrary)
+//       .Base<Block>()
+//       .Field("targetFence", &BlockFence::targetFence)
+//       .Field("pos", &BlockFence::pos);
+//
+// Reference classes are held by std::shared_ptr and may be polymorphic (a field of
+// std::shared_ptr<Block> holds any declared block class); value types (ValueType) are stored by
+// value and written inline; enumerations (Enum) are written as the platform's Mono build writes
+// them. A field of std::vector<std::pair<K, V>> is a Dictionary<K, V> kept in its order.
+//
+// The registry fills caches as it is used, so one registry serves one thread at a time (save
+// files are read and written on the main thread).
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::nrbf {
+
+inline constexpr std::string_view kGameLibrary =
+    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// Visibility of a field in the original class: the platform writes non-public fields of a base
+// class a second time under "Base+name".
+enum class Access { Public, Protected, Private };
+
+class Encoder;
+class Decoder;
+struct MemberType;
+struct Value;
+
+class FieldCodec {
+public:
+    virtual ~FieldCodec() = default;
+    // `object` points at the class that declares the field.
+    virtual MemberType Type(const void* object, Encoder& encoder) const = 0;
+    virtual Value Encode(const void* object, Encoder& encoder) const = 0;
+    virtual void Decode(void* object, const Value& value, Decoder& decoder) const = 0;
+    // Back to the default, which drops any reference the field holds.
+    virtual void Reset(void* object) const = 0;
+    // The primitive type of a field held as a plain number or bool, else 0.
+    virtual std::uint8_t RawPrimitive() const = 0;
+    // Where the field sits in `object`, in bytes.
+    virtual std::ptrdiff_t OffsetIn(const void* object) const = 0;
+};
+
+struct FieldDescriptor {
+    std::string name;
+    Access access = Access::Public;
+    std::unique_ptr<FieldCodec> codec;
+};
+
+struct ClassDescriptor {
+    enum class Kind { Reference, Value, Enum };
+
+    // One member as written: the field, under the name the platform gives it, in a class `depth`
+    // steps up the base chain.
+    struct Slot {
+        std::string name;
+        const FieldDescriptor* field;
+        int depth;
+    };
+
+    std::string name;
+    std::string library;     // empty for system classes
+    std::size_t ordinal = 0; // position in the registry
+    Kind kind = Kind::Reference;
+    std::type_index type = typeid(void);
+    const std::type_info* typeInfo = &typeid(void);
+    const ClassDescriptor* base = nullptr;
+    void* (*toBase)(void*) = nullptr;
+    std::shared_ptr<void> (*create)() = nullptr;
+    std::vector<FieldDescriptor> fields;
+    std::vector<Slot> slots; // filled by ClassRegistry::Seal
+    // Enumerations: the underlying integer, widened.
+    std::int64_t (*enumGet)(const void*) = nullptr;
+    void (*enumSet)(void*, std::int64_t) = nullptr;
+
+    // The address of the part of `object` (a pointer to this class) declared `depth` bases up.
+    void* Up(void* object, int depth) const;
+
+    // Per slot: the primitive type of a field read and written directly as bytes (0 for the
+    // others, which go through their codec), and its byte offset in an object of this class.
+    // Taken from the first instance seen: with single, non-virtual inheritance every instance
+    // has the same layout.
+    struct RawSlot {
+        std::uint8_t primitive;
+        std::ptrdiff_t offset;
+    };
+    const std::vector<RawSlot>& RawSlots(const void* instance) const;
+    mutable std::vector<RawSlot> raw;
+    mutable bool rawReady = false;
+    // Compares type_info addresses: one per type in a program linked as ours is.
+    bool DerivesFrom(const std::type_info& other) const;
+    // How many steps up the base chain `other` is; -1 when it is not a base.
+    int DepthOf(const std::type_info& other) const;
+};
+
+template <class T>
+class ClassBuilder;
+
+class ClassRegistry {
+public:
+    template <class T>
+    ClassBuilder<T> Class(std::string_view name, std::string_view library) {
+        ClassDescriptor& descriptor =
+            Add(typeid(T), name, library, ClassDescriptor::Kind::Reference);
+        descriptor.create = [] {
+            return std::static_pointer_cast<void>(std::make_shared<T>());
+        };
+        return ClassBuilder<T>(*this, descriptor);
+    }
+
+    template <class T>
+    ClassBuilder<T> ValueType(std::string_view name, std::string_view library) {
+        return ClassBuilder<T>(*this, Add(typeid(T), name, library, ClassDescriptor::Kind::Value));
+    }
+
+    // `name` is the platform's full name, "Outer+Inner" for a nested enumeration.
+    template <class E>
+    void Enum(std::string_view name, std::string_view library) {
+        ClassDescriptor& descriptor = Add(typeid(E), name, library, ClassDescriptor::Kind::Enum);
+        descriptor.enumGet = [](const void* p) {
+            return static_cast<std::int64_t>(*static_cast<const E*>(p));
+        };
+        descriptor.enumSet = [](void* p, std::int64_t v) {
+            *static_cast<E*>(p) = static_cast<E>(v);
+        };
+    }
+
+    // Computes every class's member list; called by the codec before first use.
+    void Seal() const;
+
+    const ClassDescriptor* Find(std::type_index type) const;
+    const ClassDescriptor* Find(const std::type_info& type) const;
+    const ClassDescriptor* Find(std::string_view name) const;
+    std::size_t Count() const { return classes_.size(); }
+
+private:
+    template <class T>
+    friend class ClassBuilder;
+
+    ClassDescriptor& Add(const std::type_info& type, std::string_view name,
+                         std::string_view library, ClassDescriptor::Kind kind);
+
+    std::vector<std::unique_ptr<ClassDescriptor>> classes_;
+    std::unordered_map<std::type_index, ClassDescriptor*> byType_;
+    // Hashing a type_index hashes its name; this direct-mapped cache of the same answers is
+    // keyed by the type_info's address.
+    struct CacheEntry {
+        const std::type_info* type = nullptr;
+        const ClassDescriptor* descriptor = nullptr;
+    };
+    mutable std::array<CacheEntry, 256> cache_{};
+    std::unordered_map<std::string, ClassDescriptor*> byName_;
+    mutable bool sealed_ = false;
+};
+
+template <class M>
+struct Codec; // defined in ObjectCodec.h, one specialisation per kind of field
+
+template <class T, class M>
+class MemberField final : public FieldCodec {
+public:
+    explicit MemberField(M T::*member) : member_(member) {}
+    MemberType Type(const void* object, Encoder& encoder) const override;
+    Value Encode(const void* object, Encoder& encoder) const override;
+    void Decode(void* object, const Value& value, Decoder& decoder) const override;
+    void Reset(void* object) const override { static_cast<T*>(object)->*member_ = M{}; }
+    std::uint8_t RawPrimitive() const override;
+    std::ptrdiff_t OffsetIn(const void* object) const override {
+        const T* typed = static_cast<const T*>(object);
+        return reinterpret_cast<const char*>(&(typed->*member_)) -
+               reinterpret_cast<const char*>(typed);
+    }
+
+private:
+    M T::*member_;
+};
+
+template <class T>
+class ClassBuilder {
+public:
+    ClassBuilder(ClassRegistry& registry, ClassDescriptor& descriptor)
+        : registry_(registry), descriptor_(descriptor) {}
+
+    // The base must be declared first.
+    template <class B>
+    ClassBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        descriptor_.base = registry_.Find(std::type_index(typeid(B)));
+        assert(descriptor_.base != nullptr && "declare the base class first");
+        descriptor_.toBase = [](void* p) -> void* {
+            return static_cast<B*>(static_cast<T*>(p));
+        };
+        return *this;
+    }
+
+    template <class M>
+    ClassBuilder& Field(std::string_view name, M T::*member, Access access = Access::Public) {
+        descriptor_.fields.push_back(
+            {std::string(name), access, std::make_unique<MemberField<T, M>>(member)});
+        return *this;
+    }
+
+private:
+    ClassRegistry& registry_;
+    ClassDescriptor& descriptor_;
+};
+
+} // namespace engine::nrbf

@@ -1,0 +1,297 @@
+#include "engine/serialization/ObjectCodec.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::nrbf {
+
+namespace {
+
+constexpr std::string_view kDictionaryPrefix = "System.Collections.Generic.Dictionary`2[";
+
+void StoreRaw(char* at, PrimitiveType type, std::uint64_t bits) {
+    switch (type) {
+    case PrimitiveType::Boolean: {
+        bool value = bits != 0;
+        std::memcpy(at, &value, 1);
+        break;
+    }
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+        std::memcpy(at, &bits, 1);
+        break;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+        std::memcpy(at, &bits, 2);
+        break;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single:
+        std::memcpy(at, &bits, 4);
+        break;
+    default:
+        std::memcpy(at, &bits, 8);
+        break;
+    }
+}
+
+} // namespace
+
+Decoder::Decoder(const ClassRegistry& registry, const Graph& graph)
+    : registry_(registry), graph_(graph), made_(graph.objects.size()),
+      madeClass_(graph.objects.size(), nullptr), classDescriptors_(graph.classes.size(), nullptr),
+      memberSlots_(graph.classes.size()), slotsBuilt_(graph.classes.size(), false),
+      offset_(graph.root < graph.objects.size() ? graph.objects[graph.root].offset : 0) {}
+
+void Decoder::Fail(std::string message) const {
+    throw DecodeFailure{offset_, std::move(message)};
+}
+
+const Object& Decoder::ClassObject(const Value& value, std::string_view expected) const {
+    if (!value.IsObject()) {
+        Fail(fmt::format("expected {}, found {}", expected,
+                         value.IsNull() ? "null" : "a primitive value"));
+    }
+    const Object& object = graph_.objects[value.ObjectIndex()];
+    if (object.kind != Object::Kind::Class) {
+        Fail(fmt::format("expected {}, found {}", expected,
+                         object.kind == Object::Kind::String ? "a string" : "an array"));
+    }
+    return object;
+}
+
+const ClassDescriptor& Decoder::DescriptorOf(const Object& object) const {
+    const ClassDescriptor*& descriptor = classDescriptors_[object.info];
+    if (descriptor == nullptr) {
+        descriptor = registry_.Find(graph_.classes[object.info].name);
+        if (descriptor == nullptr) {
+            throw DecodeFailure{object.offset, fmt::format("unknown class \"{}\"",
+                                                           graph_.classes[object.info].name)};
+        }
+    }
+    return *descriptor;
+}
+
+const std::vector<int>& Decoder::MemberSlots(std::uint32_t classIndex,
+                                             const ClassDescriptor& descriptor) const {
+    std::vector<int>& slots = memberSlots_[classIndex];
+    if (slotsBuilt_[classIndex]) {
+        return slots;
+    }
+    const ClassInfo& info = graph_.classes[classIndex];
+    slots.assign(info.memberNames.size(), -1);
+    std::vector<const FieldDescriptor*> covered;
+    for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
+        for (std::size_t s = 0; s < descriptor.slots.size(); ++s) {
+            if (descriptor.slots[s].name == info.memberNames[i]) {
+                slots[i] = static_cast<int>(s);
+                covered.push_back(descriptor.slots[s].field);
+                break;
+            }
+        }
+    }
+    for (const ClassDescriptor::Slot& slot : descriptor.slots) {
+        if (std::find(covered.begin(), covered.end(), slot.field) == covered.end()) {
+            Fail(fmt::format("class \"{}\" has no member \"{}\"", info.name, slot.name));
+        }
+    }
+    slotsBuilt_[classIndex] = true;
+    return slots;
+}
+
+const std::shared_ptr<void>* Decoder::Reference(const Value& value, const std::type_info& expected,
+                                                const ClassDescriptor*& descriptor, int& depth) {
+    if (value.IsNull()) {
+        return nullptr;
+    }
+    auto expectedName = [&] {
+        return registry_.Find(expected)->name;
+    };
+    if (!value.IsObject() || graph_.objects[value.ObjectIndex()].kind != Object::Kind::Class) {
+        ClassObject(value, expectedName()); // fails with the reason
+    }
+    const Object& object = graph_.objects[value.ObjectIndex()];
+    const ClassDescriptor& found = DescriptorOf(object);
+    depth = found.DepthOf(expected);
+    if (found.kind != ClassDescriptor::Kind::Reference || depth < 0) {
+        Fail(fmt::format("found a {} where a {} belongs", found.name, expectedName()));
+    }
+    std::uint32_t index = value.ObjectIndex();
+    if (!made_[index]) {
+        made_[index] = found.create();
+        madeClass_[index] = &found;
+        pending_.push_back(index);
+    }
+    descriptor = &found;
+    return &made_[index];
+}
+
+void Decoder::Inline(void* object, const ClassDescriptor& descriptor, const Value& value) {
+    const Object& source = ClassObject(value, descriptor.name);
+    const ClassDescriptor& found = DescriptorOf(source);
+    if (&found != &descriptor) {
+        Fail(fmt::format("found a {} where a {} belongs", found.name, descriptor.name));
+    }
+    const std::vector<int>& slots = MemberSlots(source.info, descriptor);
+    const auto& raw = descriptor.RawSlots(object);
+    const Value* values = graph_.ValuesOf(source);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i] < 0) {
+            continue;
+        }
+        const ClassDescriptor::RawSlot& direct = raw[static_cast<std::size_t>(slots[i])];
+        if (direct.primitive != 0) {
+            auto type = static_cast<PrimitiveType>(direct.primitive);
+            if (values[i].kind != Value::Kind::Primitive || values[i].primitive != type) {
+                Fail(std::string("expected a ") + PrimitiveName(type));
+            }
+            StoreRaw(static_cast<char*>(object) + direct.offset, type, values[i].bits);
+        } else {
+            const ClassDescriptor::Slot& slot =
+                descriptor.slots[static_cast<std::size_t>(slots[i])];
+            slot.field->codec->Decode(descriptor.Up(object, slot.depth), values[i], *this);
+        }
+    }
+}
+
+void Decoder::Fill(std::uint32_t index, void* object, const ClassDescriptor& descriptor) {
+    offset_ = graph_.objects[index].offset;
+    Inline(object, descriptor, Value::Object(index));
+}
+
+void Decoder::Finish() {
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        std::uint32_t index = pending_[i];
+        Fill(index, made_[index].get(), *madeClass_[index]);
+    }
+    pending_.clear();
+}
+
+void Decoder::Abandon() {
+    for (std::size_t i = 0; i < made_.size(); ++i) {
+        if (!made_[i]) {
+            continue;
+        }
+        const ClassDescriptor& descriptor = *madeClass_[i];
+        for (const ClassDescriptor::Slot& slot : descriptor.slots) {
+            slot.field->codec->Reset(descriptor.Up(made_[i].get(), slot.depth));
+        }
+    }
+    made_.clear();
+}
+
+std::string_view DecodeText(const Value& value, Decoder& decoder, bool& isNull) {
+    isNull = value.IsNull();
+    if (isNull) {
+        return {};
+    }
+    if (!value.IsObject() ||
+        decoder.Source().objects[value.ObjectIndex()].kind != Object::Kind::String) {
+        decoder.Fail("expected a string");
+    }
+    return decoder.Source().TextOf(decoder.Source().objects[value.ObjectIndex()]);
+}
+
+std::int64_t SignedValue(const Value& value) {
+    switch (value.primitive) {
+    case PrimitiveType::SByte:
+        return static_cast<std::int8_t>(value.bits);
+    case PrimitiveType::Int16:
+        return static_cast<std::int16_t>(value.bits);
+    case PrimitiveType::Int32:
+        return static_cast<std::int32_t>(value.bits);
+    default:
+        return static_cast<std::int64_t>(value.bits);
+    }
+}
+
+namespace {
+
+bool IsInteger(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int MemberIndex(const ClassInfo& info, std::string_view name) {
+    for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
+        if (info.memberNames[i] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+std::int64_t DecodeEnum(const Value& value, const ClassDescriptor& descriptor, Decoder& decoder) {
+    // Other runtimes write an enumeration as its bare integer.
+    if (value.kind == Value::Kind::Primitive && IsInteger(value.primitive)) {
+        return SignedValue(value);
+    }
+    const Object& object = decoder.ClassObject(value, descriptor.name);
+    const ClassInfo& info = decoder.Source().ClassOf(object);
+    int member = MemberIndex(info, "value__");
+    if (info.name != descriptor.name || member < 0) {
+        decoder.Fail(fmt::format("found a {} where a {} belongs", info.name, descriptor.name));
+    }
+    const Value& inner = decoder.Source().ValuesOf(object)[member];
+    if (inner.kind != Value::Kind::Primitive || !IsInteger(inner.primitive)) {
+        decoder.Fail(fmt::format("{} holds no integer", descriptor.name));
+    }
+    return SignedValue(inner);
+}
+
+DictionaryView ViewDictionary(const Value& value, Decoder& decoder) {
+    DictionaryView view;
+    if (value.IsNull()) {
+        return view;
+    }
+    const Graph& graph = decoder.Source();
+    const Object& dictionary = decoder.ClassObject(value, "a dictionary");
+    const ClassInfo& info = graph.ClassOf(dictionary);
+    if (info.name.rfind(kDictionaryPrefix, 0) != 0) {
+        decoder.Fail(fmt::format("found a {} where a dictionary belongs", info.name));
+    }
+    int member = MemberIndex(info, "KeyValuePairs");
+    if (member < 0 || graph.ValuesOf(dictionary)[member].IsNull()) {
+        return view; // an empty dictionary has no pairs member
+    }
+    const Value& list = graph.ValuesOf(dictionary)[member];
+    if (!list.IsObject() || graph.objects[list.ObjectIndex()].kind != Object::Kind::Array) {
+        decoder.Fail("a dictionary's KeyValuePairs is not an array");
+    }
+    view.pairs = &graph.objects[list.ObjectIndex()];
+    return view;
+}
+
+const Value* DictionaryView::Pair(std::uint32_t i, Decoder& decoder) {
+    const Graph& graph = decoder.Source();
+    const Object& pair = decoder.ClassObject(graph.ValuesOf(*pairs)[i], "a key-value pair");
+    if (pair.info != pairClass_) {
+        const ClassInfo& pairInfo = graph.ClassOf(pair);
+        key_ = MemberIndex(pairInfo, "key");
+        value_ = MemberIndex(pairInfo, "value");
+        if (key_ < 0 || value_ < 0) {
+            decoder.Fail(fmt::format("{} is not a key-value pair", pairInfo.name));
+        }
+        pairClass_ = pair.info;
+    }
+    pair_[0] = graph.ValuesOf(pair)[key_];
+    pair_[1] = graph.ValuesOf(pair)[value_];
+    return pair_;
+}
+
+} // namespace engine::nrbf

@@ -1,0 +1,64 @@
+#pragma once
+
+// One read: turns a record graph into declared C++ objects (see ObjectCodec.h). Failures are
+// thrown as DecodeFailure and caught by DecodeGraph.
+
+#include "engine/serialization/ClassRegistry.h"
+#include "engine/serialization/NrbfGraph.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace engine::nrbf {
+
+struct DecodeFailure {
+    std::size_t offset;
+    std::string message;
+};
+
+class Decoder {
+public:
+    Decoder(const ClassRegistry& registry, const Graph& graph);
+
+    const Graph& Source() const { return graph_; }
+    const ClassRegistry& Registry() const { return registry_; }
+
+    [[noreturn]] void Fail(std::string message) const;
+
+    // The object a value refers to, if it is a class object; fails otherwise.
+    const Object& ClassObject(const Value& value, std::string_view expected) const;
+    const ClassDescriptor& DescriptorOf(const Object& object) const;
+
+    // The shared object for a reference value, created on first sight and filled in by Finish;
+    // null for a null value. `descriptor` receives its class and `depth` how far up its base
+    // chain `expected` is.
+    const std::shared_ptr<void>* Reference(const Value& value, const std::type_info& expected,
+                                           const ClassDescriptor*& descriptor, int& depth);
+    void Inline(void* object, const ClassDescriptor& descriptor, const Value& value);
+
+    void Finish();
+    // After a failure: empties every field of every object made so far, so that references
+    // among them, cycles included, cannot keep them alive.
+    void Abandon();
+
+private:
+    const std::vector<int>& MemberSlots(std::uint32_t classIndex,
+                                        const ClassDescriptor& descriptor) const;
+    void Fill(std::uint32_t index, void* object, const ClassDescriptor& descriptor);
+
+    const ClassRegistry& registry_;
+    const Graph& graph_;
+    std::vector<std::shared_ptr<void>> made_;
+    std::vector<const ClassDescriptor*> madeClass_;
+    mutable std::vector<const ClassDescriptor*> classDescriptors_;
+    mutable std::vector<std::vector<int>> memberSlots_;
+    mutable std::vector<bool> slotsBuilt_;
+    std::vector<std::uint32_t> pending_;
+    std::uint32_t offset_ = 0; // of the object being decoded, for errors
+};
+
+} // namespace engine::nrbf

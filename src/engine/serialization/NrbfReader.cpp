@@ -1,0 +1,582 @@
+#include "engine/serialization/NrbfReader.h"
+
+#include "engine/serialization/NrbfIdTable.h"
+#include "engine/serialization/NrbfRecords.h"
+
+#include <fmt/format.h>
+
+#include <bit>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+
+namespace engine::nrbf {
+
+std::string ReadError::Describe() const {
+    return fmt::format("offset {}: {}", offset, message);
+}
+
+namespace {
+
+struct Failure {
+    std::size_t offset;
+    std::string message;
+};
+
+struct Fixup {
+    std::uint32_t valueIndex;
+    std::int32_t id;
+    std::size_t offset;
+};
+
+class Parser {
+public:
+    Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
+        : bytes_(bytes), limits_(limits), ids_(bytes.size() + 64), metadata_(bytes.size() + 64) {
+        // Rough counts for a typical stream, to spare most regrowth.
+        graph_.objects.reserve(bytes.size() / 20 + 4);
+        graph_.values.reserve(bytes.size() / 4 + 4);
+    }
+
+    Graph Run() {
+        ReadHeader();
+        while (true) {
+            std::size_t start = pos_;
+            auto type = static_cast<RecordType>(U8());
+            if (type == RecordType::MessageEnd) {
+                break;
+            }
+            if (type == RecordType::BinaryLibrary) {
+                ReadLibrary();
+                continue;
+            }
+            if (!IsObjectRecord(type)) {
+                Fail(start, fmt::format("unexpected {} record at top level", RecordName(type)));
+            }
+            ReadObject(type, start, 0);
+        }
+        ResolveFixups();
+        graph_.root = Lookup(rootId_, rootOffset_, "root");
+        return std::move(graph_);
+    }
+
+private:
+    [[noreturn]] static void Fail(std::size_t offset, std::string message) {
+        throw Failure{offset, std::move(message)};
+    }
+
+    void Need(std::size_t count) {
+        if (bytes_.size() - pos_ < count) {
+            Fail(pos_, fmt::format("truncated: {} more bytes needed, {} left", count,
+                                   bytes_.size() - pos_));
+        }
+    }
+
+    std::uint8_t U8() {
+        Need(1);
+        return bytes_[pos_++];
+    }
+
+    template <class T>
+    T Fixed() {
+        Need(sizeof(T));
+        T value;
+        std::memcpy(&value, bytes_.data() + pos_, sizeof(T));
+        pos_ += sizeof(T);
+        return value;
+    }
+
+    std::int32_t I32() { return Fixed<std::int32_t>(); }
+
+    // A count or length: never negative, and never more than the bytes left could hold when each
+    // entry takes at least `minBytes`.
+    std::uint32_t Count(const char* what, std::size_t minBytes) {
+        std::size_t start = pos_;
+        std::int32_t count = I32();
+        if (count < 0) {
+            Fail(start, fmt::format("negative {} {}", what, count));
+        }
+        if (minBytes > 0 && static_cast<std::uint64_t>(count) * minBytes > bytes_.size() - pos_) {
+            Fail(start,
+                 fmt::format("{} {} exceeds the {} bytes left", what, count, bytes_.size() - pos_));
+        }
+        return static_cast<std::uint32_t>(count);
+    }
+
+    std::string String() {
+        std::size_t start = pos_;
+        std::uint32_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            if (shift > 28) {
+                Fail(start, "string length prefix longer than five bytes");
+            }
+            std::uint8_t byte = U8();
+            length |= static_cast<std::uint32_t>(byte & 0x7f) << shift;
+            if ((byte & 0x80) == 0) {
+                break;
+            }
+        }
+        if (length > 0x7fffffffu) {
+            Fail(start, fmt::format("string length {} out of range", length));
+        }
+        Need(length);
+        std::string text(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+        pos_ += length;
+        return text;
+    }
+
+    void ReadHeader() {
+        if (U8() != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
+            Fail(0, "not a binary-formatter stream: no serialization header");
+        }
+        rootOffset_ = pos_;
+        rootId_ = I32();
+        I32(); // header id: unused by object streams
+        std::size_t versionOffset = pos_;
+        std::int32_t major = I32();
+        std::int32_t minor = I32();
+        if (major != 1 || minor != 0) {
+            Fail(versionOffset, fmt::format("unsupported format version {}.{}", major, minor));
+        }
+    }
+
+    void ReadLibrary() {
+        std::size_t start = pos_;
+        std::int32_t id = I32();
+        std::string name = String();
+        if (!libraries_.emplace(id, static_cast<std::uint32_t>(graph_.libraries.size())).second) {
+            Fail(start, fmt::format("library id {} defined twice", id));
+        }
+        graph_.AddLibrary(std::move(name));
+    }
+
+    std::uint32_t LibraryIndex(std::size_t offset, std::int32_t id) {
+        auto found = libraries_.find(id);
+        if (found == libraries_.end()) {
+            Fail(offset, fmt::format("library id {} not defined", id));
+        }
+        return found->second;
+    }
+
+    static bool IsObjectRecord(RecordType type) {
+        switch (type) {
+        case RecordType::ClassWithId:
+        case RecordType::SystemClassWithMembers:
+        case RecordType::ClassWithMembers:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+        case RecordType::BinaryObjectString:
+        case RecordType::BinaryArray:
+        case RecordType::ArraySinglePrimitive:
+        case RecordType::ArraySingleObject:
+        case RecordType::ArraySingleString:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void Define(std::size_t offset, std::int32_t id, std::uint32_t index) {
+        if (id == 0) {
+            Fail(offset, "object id 0 is not valid");
+        }
+        if (!ids_.Insert(id, index)) {
+            Fail(offset, fmt::format("object id {} defined twice", id));
+        }
+        graph_.objects[index].fileId = id;
+        graph_.objects[index].offset = static_cast<std::uint32_t>(offset);
+    }
+
+    std::uint32_t Lookup(std::int32_t id, std::size_t offset, const char* what) {
+        const std::uint32_t* found = ids_.Find(id);
+        if (found == nullptr) {
+            Fail(offset,
+                 fmt::format("{} refers to object id {}, which is never defined", what, id));
+        }
+        return *found;
+    }
+
+    // Reads the object record whose type byte was at `start`; returns its object index.
+    std::uint32_t ReadObject(RecordType type, std::size_t start, int depth) {
+        if (depth > limits_.maxDepth) {
+            Fail(start, fmt::format("records nested deeper than {}", limits_.maxDepth));
+        }
+        switch (type) {
+        case RecordType::ClassWithId:
+            return ReadClassWithId(start, depth);
+        case RecordType::SystemClassWithMembers:
+        case RecordType::ClassWithMembers:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+            return ReadClass(type, start, depth);
+        case RecordType::BinaryObjectString: {
+            std::int32_t id = I32();
+            std::uint32_t index = graph_.AddString(String());
+            Define(start, id, index);
+            return index;
+        }
+        case RecordType::BinaryArray:
+            return ReadBinaryArray(start, depth);
+        case RecordType::ArraySinglePrimitive:
+        case RecordType::ArraySingleObject:
+        case RecordType::ArraySingleString:
+            return ReadSingleArray(type, start, depth);
+        default:
+            Fail(start, fmt::format("unexpected {} record", RecordName(type)));
+        }
+    }
+
+    MemberType ReadAdditionalInfo(BinaryType binary) {
+        MemberType type;
+        type.binary = binary;
+        std::size_t start = pos_;
+        switch (binary) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray:
+            type.primitive = ReadPrimitiveType(false);
+            break;
+        case BinaryType::SystemClass:
+            type.className = String();
+            break;
+        case BinaryType::Class:
+            type.className = String();
+            start = pos_;
+            type.library = LibraryIndex(start, I32());
+            break;
+        case BinaryType::String:
+        case BinaryType::Object:
+        case BinaryType::ObjectArray:
+        case BinaryType::StringArray:
+            break;
+        default:
+            Fail(start, fmt::format("unknown binary type {}", static_cast<int>(binary)));
+        }
+        return type;
+    }
+
+    BinaryType ReadBinaryType() {
+        std::size_t start = pos_;
+        std::uint8_t value = U8();
+        if (value > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+            Fail(start, fmt::format("unknown binary type {}", value));
+        }
+        return static_cast<BinaryType>(value);
+    }
+
+    PrimitiveType ReadPrimitiveType(bool allowString) {
+        std::size_t start = pos_;
+        std::uint8_t value = U8();
+        if (!IsPrimitiveType(value) && !(allowString && value == kPrimitiveString)) {
+            Fail(start, fmt::format("invalid primitive type {}", value));
+        }
+        return static_cast<PrimitiveType>(value);
+    }
+
+    std::uint32_t ReadClass(RecordType type, std::size_t start, int depth) {
+        std::int32_t id = I32();
+        ClassInfo info;
+        info.name = String();
+        std::uint32_t count = Count("member count", 1);
+        info.memberNames.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            info.memberNames.push_back(String());
+        }
+        info.typed = type == RecordType::SystemClassWithMembersAndTypes ||
+                     type == RecordType::ClassWithMembersAndTypes;
+        if (info.typed) {
+            Need(count);
+            std::vector<BinaryType> binaries(count);
+            for (auto& binary : binaries) {
+                binary = ReadBinaryType();
+            }
+            info.memberTypes.reserve(count);
+            for (BinaryType binary : binaries) {
+                info.memberTypes.push_back(ReadAdditionalInfo(binary));
+            }
+        }
+        if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
+            std::size_t libraryOffset = pos_;
+            info.library = LibraryIndex(libraryOffset, I32());
+        }
+        info.valueType = depth > 0;
+        std::vector<std::uint8_t> layout(count, 0);
+        for (std::uint32_t i = 0; i < count && info.typed; ++i) {
+            if (info.memberTypes[i].binary == BinaryType::Primitive) {
+                layout[i] = static_cast<std::uint8_t>(info.memberTypes[i].primitive);
+            }
+        }
+        layouts_.push_back(std::move(layout));
+        std::uint32_t classIndex = graph_.AddClass(std::move(info));
+        metadata_.Insert(id, classIndex);
+        return ReadMembers(classIndex, id, start, depth);
+    }
+
+    std::uint32_t ReadClassWithId(std::size_t start, int depth) {
+        std::int32_t id = I32();
+        std::size_t metadataOffset = pos_;
+        std::int32_t metadataId = I32();
+        const std::uint32_t* found = metadata_.Find(metadataId);
+        if (found == nullptr) {
+            Fail(metadataOffset,
+                 fmt::format("class id {} names no earlier class record", metadataId));
+        }
+        std::uint32_t classIndex = *found;
+        metadata_.Insert(id, classIndex);
+        return ReadMembers(classIndex, id, start, depth);
+    }
+
+    std::uint32_t ReadMembers(std::uint32_t classIndex, std::int32_t id, std::size_t start,
+                              int depth) {
+        auto count = static_cast<std::uint32_t>(graph_.classes[classIndex].memberNames.size());
+        Need(count); // every member takes at least one byte
+        std::uint32_t index = graph_.AddClassObject(classIndex, count);
+        Define(start, id, index);
+        std::uint32_t first = graph_.objects[index].firstValue;
+        // Nested records may grow layouts_, so the row is looked up again after each.
+        const std::uint8_t* layout = layouts_[classIndex].data();
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (layout[i] != 0) {
+                graph_.values[first + i] = ReadPrimitive(static_cast<PrimitiveType>(layout[i]));
+            } else {
+                ReadValueRecord(first + i, depth + 1, false);
+                layout = layouts_[classIndex].data();
+            }
+        }
+        return index;
+    }
+
+    Value ReadPrimitive(PrimitiveType type) {
+        std::uint64_t bits = 0;
+        switch (type) {
+        case PrimitiveType::Boolean: {
+            std::size_t start = pos_;
+            std::uint8_t byte = U8();
+            if (byte > 1) {
+                Fail(start, fmt::format("boolean value {}", byte));
+            }
+            bits = byte;
+            break;
+        }
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte:
+            bits = U8();
+            break;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            bits = Fixed<std::uint16_t>();
+            break;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            bits = Fixed<std::uint32_t>();
+            break;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            bits = Fixed<std::uint64_t>();
+            break;
+        case PrimitiveType::Char:
+            bits = ReadChar();
+            break;
+        case PrimitiveType::Decimal:
+            bits = graph_.decimals.size();
+            graph_.decimals.push_back(String());
+            break;
+        }
+        return Value::Of(type, bits);
+    }
+
+    std::uint32_t ReadChar() {
+        std::size_t start = pos_;
+        std::uint8_t lead = U8();
+        int extra = lead < 0x80           ? 0
+                    : (lead >> 5) == 0x6  ? 1
+                    : (lead >> 4) == 0xe  ? 2
+                    : (lead >> 3) == 0x1e ? 3
+                                          : -1;
+        if (extra < 0) {
+            Fail(start, fmt::format("invalid UTF-8 lead byte {:#x} in a char", lead));
+        }
+        std::uint32_t code = extra == 0 ? lead : lead & (0x3f >> extra);
+        for (int i = 0; i < extra; ++i) {
+            std::uint8_t next = U8();
+            if ((next & 0xc0) != 0x80) {
+                Fail(start, "invalid UTF-8 continuation in a char");
+            }
+            code = code << 6 | (next & 0x3f);
+        }
+        return code;
+    }
+
+    // Reads one value record into values[valueIndex]. Inside arrays a null run may stand for
+    // several elements: the run's length is returned (1 otherwise).
+    std::uint32_t ReadValueRecord(std::uint32_t valueIndex, int depth, bool inArray) {
+        while (true) {
+            std::size_t start = pos_;
+            auto type = static_cast<RecordType>(U8());
+            switch (type) {
+            case RecordType::BinaryLibrary:
+                ReadLibrary();
+                continue;
+            case RecordType::ObjectNull:
+                graph_.values[valueIndex] = Value::Null();
+                return 1;
+            case RecordType::ObjectNullMultiple256:
+            case RecordType::ObjectNullMultiple: {
+                if (!inArray) {
+                    Fail(start, fmt::format("{} record outside an array", RecordName(type)));
+                }
+                std::uint32_t count =
+                    type == RecordType::ObjectNullMultiple256 ? U8() : Count("null run length", 0);
+                if (count == 0) {
+                    Fail(start, "empty null run");
+                }
+                return count;
+            }
+            case RecordType::MemberReference: {
+                std::int32_t id = I32();
+                graph_.values[valueIndex] = Value::Object(0);
+                fixups_.push_back({valueIndex, id, start});
+                return 1;
+            }
+            case RecordType::MemberPrimitiveTyped: {
+                PrimitiveType primitive = ReadPrimitiveType(false);
+                graph_.values[valueIndex] = ReadPrimitive(primitive);
+                return 1;
+            }
+            default:
+                if (!IsObjectRecord(type)) {
+                    Fail(start, fmt::format("unexpected {} record in a value", RecordName(type)));
+                }
+                std::uint32_t index = ReadObject(type, start, depth);
+                graph_.values[valueIndex] = Value::Object(index);
+                return 1;
+            }
+        }
+    }
+
+    void ClaimElements(std::size_t start, std::uint64_t count) {
+        elements_ += count;
+        if (elements_ > limits_.maxArrayElements) {
+            Fail(start,
+                 fmt::format("arrays hold more than {} elements in all", limits_.maxArrayElements));
+        }
+    }
+
+    std::uint32_t ReadBinaryArray(std::size_t start, int depth) {
+        std::int32_t id = I32();
+        ArrayInfo info;
+        info.record = ArrayRecord::Binary;
+        std::size_t typeOffset = pos_;
+        info.arrayType = U8();
+        if (info.arrayType > 5) {
+            Fail(typeOffset, fmt::format("unknown array type {}", info.arrayType));
+        }
+        std::size_t rankOffset = pos_;
+        std::int32_t rank = I32();
+        if (rank < 1 || rank > 32 || (info.arrayType != 2 && info.arrayType != 5 && rank != 1)) {
+            Fail(rankOffset,
+                 fmt::format("array rank {} not valid for array type {}", rank, info.arrayType));
+        }
+        std::uint64_t total = 1;
+        for (std::int32_t i = 0; i < rank; ++i) {
+            std::uint32_t length = Count("array length", 0);
+            info.lengths.push_back(static_cast<std::int32_t>(length));
+            total *= length;
+            if (total > limits_.maxArrayElements) {
+                ClaimElements(rankOffset, total);
+            }
+        }
+        if (info.arrayType >= 3) {
+            for (std::int32_t i = 0; i < rank; ++i) {
+                info.lowerBounds.push_back(I32());
+            }
+        }
+        info.element = ReadAdditionalInfo(ReadBinaryType());
+        return ReadElements(std::move(info), total, id, start, depth);
+    }
+
+    std::uint32_t ReadSingleArray(RecordType type, std::size_t start, int depth) {
+        std::int32_t id = I32();
+        ArrayInfo info;
+        info.record = static_cast<ArrayRecord>(type);
+        std::uint32_t length = Count("array length", 0);
+        info.lengths.push_back(static_cast<std::int32_t>(length));
+        if (type == RecordType::ArraySinglePrimitive) {
+            info.element.binary = BinaryType::Primitive;
+            info.element.primitive = ReadPrimitiveType(false);
+        } else {
+            info.element.binary =
+                type == RecordType::ArraySingleString ? BinaryType::String : BinaryType::Object;
+        }
+        return ReadElements(std::move(info), length, id, start, depth);
+    }
+
+    std::uint32_t ReadElements(ArrayInfo info, std::uint64_t total, std::int32_t id,
+                               std::size_t start, int depth) {
+        bool primitive = info.element.binary == BinaryType::Primitive;
+        if (primitive) {
+            Need(total); // each primitive takes at least one byte
+        }
+        ClaimElements(start, total);
+        PrimitiveType elementType = info.element.primitive;
+        auto count = static_cast<std::uint32_t>(total);
+        std::uint32_t index = graph_.AddArray(std::move(info), count);
+        Define(start, id, index);
+        std::uint32_t first = graph_.objects[index].firstValue;
+        for (std::uint32_t i = 0; i < count;) {
+            if (primitive) {
+                graph_.values[first + i] = ReadPrimitive(elementType);
+                ++i;
+                continue;
+            }
+            std::size_t elementOffset = pos_;
+            std::uint32_t taken = ReadValueRecord(first + i, depth + 1, true);
+            if (taken > count - i) {
+                Fail(elementOffset,
+                     fmt::format("null run of {} passes the end of an array of {}", taken, count));
+            }
+            i += taken;
+        }
+        return index;
+    }
+
+    void ResolveFixups() {
+        for (const Fixup& fixup : fixups_) {
+            graph_.values[fixup.valueIndex] =
+                Value::Object(Lookup(fixup.id, fixup.offset, "a member reference"));
+        }
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    ReadLimits limits_;
+    std::size_t pos_ = 0;
+    std::int32_t rootId_ = 0;
+    std::size_t rootOffset_ = 0;
+    std::uint64_t elements_ = 0;
+    Graph graph_;
+    IdTable ids_;
+    IdTable metadata_;
+    // Per class: each member's primitive type when it is written raw, else 0.
+    std::vector<std::vector<std::uint8_t>> layouts_;
+    std::unordered_map<std::int32_t, std::uint32_t> libraries_;
+    std::vector<Fixup> fixups_;
+};
+
+} // namespace
+
+ReadResult ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+    ReadResult result;
+    try {
+        result.graph = Parser(bytes, limits).Run();
+    } catch (Failure& failure) {
+        result.error = {failure.offset, std::move(failure.message)};
+    } catch (const std::bad_alloc&) {
+        result.error = {0, "out of memory"};
+    }
+    return result;
+}
+
+} // namespace engine::nrbf

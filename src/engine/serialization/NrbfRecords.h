@@ -1,0 +1,40 @@
+#pragma once
+
+// Record type tags of the stream grammar, shared by the reader and the writer.
+
+#include "engine/serialization/NrbfGraph.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine::nrbf {
+
+enum class RecordType : std::uint8_t {
+    SerializedStreamHeader = 0,
+    ClassWithId = 1,
+    SystemClassWithMembers = 2,
+    ClassWithMembers = 3,
+    SystemClassWithMembersAndTypes = 4,
+    ClassWithMembersAndTypes = 5,
+    BinaryObjectString = 6,
+    BinaryArray = 7,
+    MemberPrimitiveTyped = 8,
+    MemberReference = 9,
+    ObjectNull = 10,
+    MessageEnd = 11,
+    BinaryLibrary = 12,
+    ObjectNullMultiple256 = 13,
+    ObjectNullMultiple = 14,
+    ArraySinglePrimitive = 15,
+    ArraySingleObject = 16,
+    ArraySingleString = 17,
+    MethodCall = 21,
+    MethodReturn = 22,
+};
+
+inline constexpr std::uint8_t kPrimitiveString = 18;
+
+std::string RecordName(RecordType type);
+bool IsPrimitiveType(std::uint8_t value);
+
+} // namespace engine::nrbf
