@@ -4,6 +4,7 @@
 #include "blocks/BlockWater.h"
 #include "creatures/RuPonyController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/GameAudioController.h"
 #include "generation/TerrainGen.h"
 #include "world/BlockAir.h"
@@ -23,7 +24,9 @@ void Dig(const engine::RayHit& hit) {
         replacement = MakeRef<BlockWater>();
     else
         replacement = MakeRef<BlockAir>();
-    Terrain::SetBlockFromUser(hit, std::move(replacement), false);
+    if (Terrain::SetBlockFromUser(hit, std::move(replacement), false) && pos.y >= 1)
+        engine::log::Info("building", "dig ({}, {}, {}){}", pos.x, pos.y, pos.z,
+                          waterLine ? ", water flows in" : "");
 }
 
 bool Place(const engine::RayHit& hit, glm::vec3 playerPosition,
@@ -37,7 +40,11 @@ bool Place(const engine::RayHit& hit, glm::vec3 playerPosition,
                            static_cast<float>(cell.z)};
     if (glm::distance(centre, playerPosition) <= minPlaceDistance)
         return false;
-    return Terrain::SetBlockFromUser(hit, equipped(), true);
+    if (!Terrain::SetBlockFromUser(hit, equipped(), true))
+        return false;
+    if (cell.y >= 1)
+        engine::log::Info("building", "place at ({}, {}, {})", cell.x, cell.y, cell.z);
+    return true;
 }
 
 bool Ignite(const engine::RayHit& hit) {

@@ -17,6 +17,8 @@
 #include "generation/LoadChunks.h"
 #include "generation/TerrainGen.h"
 #include "generation/WorldTemplates.h"
+#include "persistence/Serialization.h"
+#include "player/PlayerScene.h"
 #include "world/World.h"
 
 namespace GameScenes {
@@ -30,9 +32,7 @@ struct Sky {
     engine::Transform* body;
 };
 
-// Until the player's controller carries it, the camera looks out over the land from above the
-// player's saved place.
-Sky AddSky(engine::Scene& scene, GameObject& player) {
+Sky AddSky(engine::Scene& scene, engine::Camera& camera) {
     engine::RenderSettings::fog = true;
     engine::RenderSettings::fogStartDistance = GameConstants::DrawDistanceHigh * 0.5f;
     engine::RenderSettings::fogEndDistance = GameConstants::DrawDistanceHigh;
@@ -40,37 +40,21 @@ Sky AddSky(engine::Scene& scene, GameObject& player) {
     sun->transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
     auto& light = sun->AddComponent<engine::Light>(engine::LightType::Directional, 1.0f);
     GameObject* body = GameObject::Create("Celestial Body", scene);
-
-    GameObject* eye = GameObject::Create("Main Camera", &player);
-    eye->SetTag("MainCamera");
-    eye->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-    eye->transform().SetEulerAngles({28.0f, 0.0f, 0.0f});
-    auto& camera = eye->AddComponent<engine::Camera>();
+    // The settings put the far clipping distance of the chosen quality.
     camera.farClipPlane = static_cast<float>(GameConstants::DrawDistanceHigh);
-    auto& music = eye->AddComponent<engine::AudioSource>();
+    auto& music = camera.gameObject().AddComponent<engine::AudioSource>();
     music.SetClip(engine::Resources::Load<engine::AudioClip>(SoundLibrary::music));
     music.SetLoop(true);
     music.playOnAwake = true;
     return {&camera, &light, &body->transform()};
 }
 
-GameObject& AddPlayer(engine::Scene& scene, const World& world) {
-    GameObject* player = GameObject::Create("Player", scene);
-    player->SetTag("Player");
-    const std::string key = "Player" + world.worldName;
-    glm::vec3 saved{engine::Preferences::GetFloat(key + "x", 0.0f),
-                    engine::Preferences::GetFloat(key + "y", 100.0f),
-                    engine::Preferences::GetFloat(key + "z", 10.0f)};
-    // The camera's post sits a little above the tallest land rather than at the saved height,
-    // which is where the player falls from.
-    player->transform().SetPosition({saved.x, std::min(saved.y, 48.0f), saved.z - 30.0f});
-    return *player;
-}
-
 World& AddWorld(engine::Scene& scene) {
     GameObject* object = GameObject::Create("World", scene);
     World& world = object->AddComponent<World>();
     world.generateChunk = TerrainGen::Generate;
+    // Without it a child's building would be generated away at the next visit.
+    Serialization::ConnectWorld(world);
     GameObject* palette = GameObject::Create("Block Palette", object);
     WorldTemplates::Configure(world, *palette);
     return world;
@@ -102,9 +86,15 @@ void AddLoadingOverlay(engine::Scene& scene) {
 void BuildGame(engine::Scene& scene) {
     AddSceneServices(scene);
     World& world = AddWorld(scene);
-    GameObject& player = AddPlayer(scene, world);
-    Sky sky = AddSky(scene, player);
-    auto& streaming = player.AddComponent<LoadChunks>();
+    GameObject* managerObject = GameObject::Create("Game Manager", scene);
+    auto& manager = managerObject->AddComponent<GameManager>();
+    PlayerScene::Parts player =
+        PlayerScene::Build(scene, world, [home = engine::Weak<GameManager>(&manager)] {
+            if (home)
+                home->Home();
+        });
+    Sky sky = AddSky(scene, *player.rig.camera);
+    auto& streaming = player.rig.body->AddComponent<LoadChunks>();
     streaming.world = &world;
 
     GameObject* daylight = GameObject::Create("Day Night Cycle", scene);
@@ -113,9 +103,9 @@ void BuildGame(engine::Scene& scene) {
     cycle.directionalLight = sky.sun;
     cycle.celestialBody = sky.body;
 
-    GameObject* managerObject = GameObject::Create("Game Manager", scene);
-    auto& manager = managerObject->AddComponent<GameManager>();
     manager.world = &world;
+    manager.playerController = player.rig.player;
+    manager.settingsController = player.settings.settings;
     manager.loadChunks = &streaming;
     manager.dayNightCycle = &cycle;
     manager.audioController = &AddSounds(scene);
