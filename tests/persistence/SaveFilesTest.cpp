@@ -181,6 +181,19 @@ TEST_F(SaveTest, AnUnknownClassCostsOnlyItsOwnEntries) {
     EXPECT_EQ(Count(Log(), "BlockBasX"), 1);
 }
 
+TEST_F(SaveTest, KeysOutsideTheChunkAreLeftOut) {
+    Save save;
+    save.blocks.emplace_back(WorldPos(3, 70, 7), MakeRef<BlockWood>());
+    save.blocks.emplace_back(WorldPos(-1, 5, 0), MakeRef<BlockWood>());
+    save.blocks.emplace_back(WorldPos(9, 69, 10), MakeRef<BlockWood>());
+    save.blocks.emplace_back(WorldPos(9, 69, 9), MakeRef<BlockSand>());
+    WriteSave(Folder() / "60,0,0.bin", save);
+    Chunk& chunk = AddChunk(60, 0);
+    EXPECT_NE(dynamic_cast<BlockSand*>(Cell(chunk, 9, 69, 9).get()), nullptr);
+    EXPECT_EQ(chunk.maxHeight, 69);
+    EXPECT_EQ(Count(Log(), "left out 3 blocks outside the chunk"), 1);
+}
+
 TEST_F(SaveTest, HostileWorldNamesStayInsideTheSaveFolder) {
     std::filesystem::path saves =
         std::filesystem::weakly_canonical(engine::Paths::DataFolder() / "voxelGameSaves");
