@@ -1,0 +1,16 @@
+#pragma once
+
+#include "world/Block.h"
+#include "world/BlockType.h"
+
+class BlockObj;
+
+// What a template voxel places: only the catalogue entry's type is read, and only trees, plants
+// and seaweed are ever stamped.
+namespace TemplateVoxels {
+
+// A fresh block for the voxel, or null for a type that places nothing.
+BlockRef BlockFor(BlockType type);
+BlockRef BlockFor(const BlockObj& voxel);
+
+} // namespace TemplateVoxels

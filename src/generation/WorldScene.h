@@ -1,0 +1,34 @@
+#pragma once
+
+namespace engine {
+class Camera;
+class GameObject;
+class Scene;
+} // namespace engine
+class CloudController;
+class DayNightCycle;
+class Loading;
+class LoadChunks;
+class World;
+
+// The world scene as far as the world, its streaming and its sky go: the World with its
+// generator and templates, streaming on the viewpoint, the cloud field around it, the day cycle
+// with the sun light and the sky body, fog at the view distance, the loading overlay and the
+// frame driver. The caller brings the viewpoint (it moves, streaming and clouds follow it) and
+// the camera.
+namespace WorldScene {
+
+// The draw distance of the high setting; the fog closes the land off just inside it.
+inline constexpr float viewDistance = 90.0f;
+
+struct Parts {
+    World* world = nullptr;
+    LoadChunks* loadChunks = nullptr;
+    CloudController* clouds = nullptr;
+    DayNightCycle* dayNightCycle = nullptr;
+    Loading* loading = nullptr;
+};
+
+Parts Build(engine::Scene& scene, engine::GameObject& viewpoint, engine::Camera& camera);
+
+} // namespace WorldScene

@@ -1,0 +1,176 @@
+#include "engine/EngineFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "generation/CloudController.h"
+#include "generation/DayNightCycle.h"
+
+#include <cmath>
+
+namespace {
+
+engine::GameObject* NamedCloud(const char* name) {
+    return engine::GameObject::Create(name);
+}
+
+} // namespace
+
+class CloudControllerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Random::InitState(5);
+        player = engine::GameObject::Create("Player");
+        player->transform().SetPosition({1000.0f, 20.0f, -500.0f});
+        clouds = &engine::GameObject::Create("Clouds")->AddComponent<CloudController>();
+        clouds->CloudPrefabs = {[](engine::GameObject*) {
+            return NamedCloud("Cloud");
+        }};
+        clouds->RainCloudPrefabs = {[](engine::GameObject*) {
+            return NamedCloud("Rain");
+        }};
+        clouds->playerTran = &player->transform();
+        RunFrames(1, 0.02f);
+    }
+    glm::vec3 Offset(engine::GameObject* cloud) const {
+        return cloud->transform().position() - player->transform().position();
+    }
+    engine::GameObject* player = nullptr;
+    CloudController* clouds = nullptr;
+};
+
+TEST_F(CloudControllerTest, StartsWithTwentyCloudsAroundThePlayer) {
+    ASSERT_EQ(clouds->Clouds.size(), 20u);
+    for (engine::GameObject* cloud : clouds->Clouds) {
+        glm::vec3 at = cloud->transform().position();
+        EXPECT_LE(std::abs(Offset(cloud).x), 140.1f);
+        EXPECT_LE(std::abs(Offset(cloud).z), 140.0f);
+        EXPECT_GE(at.y, 30.0f);
+        EXPECT_LT(at.y, 60.0f);
+    }
+}
+
+TEST_F(CloudControllerTest, DistantCloudsAreReplacedAheadOneAFrame) {
+    // Turned to face east, the player leaves every cloud far behind.
+    player->transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+    player->transform().SetPosition({5000.0f, 20.0f, 0.0f});
+    for (int frame = 1; frame <= 20; ++frame) {
+        engine::GameObject* moving = clouds->Clouds.back();
+        float before = moving->transform().position().x;
+        RunFrames(1, 0.02f);
+        ASSERT_EQ(clouds->Clouds.size(), 20u);
+        engine::GameObject* fresh = clouds->Clouds.back();
+        glm::vec3 offset = Offset(fresh);
+        EXPECT_GE(offset.x, 79.9f) << "ahead is east";
+        EXPECT_LT(offset.x, 120.0f);
+        EXPECT_GE(offset.z, -100.0f) << "aside is south to north";
+        EXPECT_LT(offset.z, 100.0f);
+        EXPECT_GE(fresh->transform().position().y, 30.0f);
+        EXPECT_FLOAT_EQ(moving->transform().position().x, before)
+            << "a cloud after the replaced one moved";
+    }
+    // Ahead up to 119 and aside up to 100: a new cloud may itself lie just past 150.
+    for (engine::GameObject* cloud : clouds->Clouds)
+        EXPECT_LT(glm::length(glm::vec2(Offset(cloud).x, Offset(cloud).z)), 155.5f);
+}
+
+TEST_F(CloudControllerTest, CloudsDriftOneUnitASecondAlongTheirOwnX) {
+    engine::GameObject* cloud = clouds->Clouds.front();
+    cloud->transform().SetEulerAngles({0.0f, 90.0f, 0.0f}); // local x points south
+    glm::vec3 before = cloud->transform().position();
+    RunFrames(10, 0.1f);
+    glm::vec3 moved = cloud->transform().position() - before;
+    EXPECT_NEAR(moved.z, -1.0f, 1e-3f);
+    EXPECT_NEAR(moved.x, 0.0f, 1e-3f);
+}
+
+TEST_F(CloudControllerTest, StormMakesTheNextTenReplacementsRainClouds) {
+    clouds->rainChance = -1.0f; // no storm of its own
+    clouds->rainCloudCount = 0;
+    std::string kinds;
+    for (int i = 0; i < 14; ++i) {
+        clouds->Clouds.front()->transform().SetPosition({-9999.0f, 40.0f, 0.0f});
+        RunFrames(1, 0.02f);
+        kinds += clouds->Clouds.back()->name() == "Rain" ? 'R' : 'c';
+    }
+    EXPECT_EQ(kinds, "RRRRRRRRRRcccc");
+    EXPECT_EQ(clouds->rainCloudCount, 10);
+    clouds->rainChance = 100.0f;
+    clouds->Clouds.front()->transform().SetPosition({-9999.0f, 40.0f, 0.0f});
+    RunFrames(1, 0.02f);
+    EXPECT_EQ(clouds->rainCloudCount, 0) << "a normal replacement may start a storm";
+}
+
+class DayNightCycleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto* eye = engine::GameObject::Create("Camera");
+        eye->transform().SetPosition({3.0f, 40.0f, 7.0f});
+        camera = &eye->AddComponent<engine::Camera>();
+        sun = &engine::GameObject::Create("Sun")->AddComponent<engine::Light>(
+            engine::LightType::Directional, 0.5f);
+        body = engine::GameObject::Create("Sky body");
+        cycle = &engine::GameObject::Create("Cycle")->AddComponent<DayNightCycle>();
+        cycle->mainCam = camera;
+        cycle->directionalLight = sun;
+        cycle->celestialBody = &body->transform();
+        cycle->OnStart();
+    }
+    // Runs the cycle for `seconds` in steps of 0.1 s.
+    void Advance(float seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 10.0f)); ++i)
+            cycle->OnUpdate(0.1f);
+    }
+    // The blend of the current look: 0 day, 1 night.
+    float Darkness() const { return (1.0f - sun->intensity) / 0.65f; }
+    engine::Camera* camera = nullptr;
+    engine::Light* sun = nullptr;
+    engine::GameObject* body = nullptr;
+    DayNightCycle* cycle = nullptr;
+};
+
+TEST_F(DayNightCycleTest, StartsAtFullDay) {
+    EXPECT_EQ(camera->backgroundColor, cycle->dayColor);
+    EXPECT_EQ(engine::RenderSettings::fogColor, cycle->dayColor);
+    EXPECT_FLOAT_EQ(sun->intensity, 1.0f);
+    EXPECT_FLOAT_EQ(engine::RenderSettings::ambientIntensity, 0.85f);
+}
+
+// 120 s at day, 20 s of dusk, 30 s of night, 20 s of dawn; each hold starts one step into its
+// transition, so the held look is within one step (0.1 / 20) of full day or night.
+TEST_F(DayNightCycleTest, CycleTakes190SecondsWithHoldsAtBothEnds) {
+    const float step = 0.1f / 20.0f + 1e-4f;
+    struct Phase {
+        float until; // seconds since start
+        float darkness;
+        float tolerance;
+    } phases[] = {{1.0f, 0.0f, step},   {119.0f, 0.0f, step}, {130.1f, 0.5f, 0.02f},
+                  {141.0f, 1.0f, step}, {169.0f, 1.0f, step}, {180.2f, 0.5f, 0.02f},
+                  {191.0f, 0.0f, step}, {309.0f, 0.0f, step}, {320.3f, 0.5f, 0.02f}};
+    float now = 0.0f;
+    for (const Phase& phase : phases) {
+        Advance(phase.until - now);
+        now = phase.until;
+        EXPECT_NEAR(Darkness(), phase.darkness, phase.tolerance) << "at " << now << " s";
+        EXPECT_EQ(camera->backgroundColor, engine::RenderSettings::fogColor);
+    }
+}
+
+TEST_F(DayNightCycleTest, NothingChangesDuringAHoldAndTheBodyTurnsHalfPerTransition) {
+    Advance(1.0f);
+    glm::quat held = body->transform().rotation();
+    glm::vec4 fog = engine::RenderSettings::fogColor;
+    float ambient = engine::RenderSettings::ambientIntensity;
+    Advance(100.0f);
+    EXPECT_EQ(body->transform().rotation(), held);
+    EXPECT_EQ(engine::RenderSettings::fogColor, fog);
+    EXPECT_EQ(engine::RenderSettings::ambientIntensity, ambient);
+    EXPECT_EQ(body->transform().position(), camera->transform().position());
+    Advance(50.0f); // through dusk, into the night hold
+    glm::vec3 up = body->transform().rotation() * glm::vec3(0, 1, 0);
+    glm::vec3 heldUp = held * glm::vec3(0, 1, 0);
+    EXPECT_LT(glm::dot(up, heldUp), -0.99f) << "half a turn from day to night";
+}

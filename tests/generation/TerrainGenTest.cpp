@@ -1,0 +1,233 @@
+#include "GenerationFixture.h"
+#include "blocks/BlockWater.h"
+#include "blocks/CubeBlocks.h"
+#include "blocks/PlantBlocks.h"
+#include "generation/RuWorm.h"
+#include "world/BlockAir.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using RuVoxel::Chunk;
+
+namespace {
+
+bool IsGround(const BlockRef& block) {
+    Block* b = block.get();
+    return b && !dynamic_cast<BlockAir*>(b) && !dynamic_cast<BlockWater*>(b) &&
+           !dynamic_cast<PlantBlock*>(b) && !dynamic_cast<BlockLeaves*>(b) &&
+           !dynamic_cast<BlockBark*>(b);
+}
+
+// The column's top ground cell: terrain, not water, plants or trees.
+int GroundHeight(Chunk& chunk, int x, int z) {
+    int top = -1;
+    for (int y = 0; y < Chunk::chunkSizeY; ++y)
+        if (IsGround(chunk.Slot(x, y, z)))
+            top = y;
+    return top;
+}
+
+} // namespace
+
+class TerrainColumnsTest : public GenerationTest {
+protected:
+    void SetUp() override {
+        GenerationTest::SetUp();
+        // A strip from the open sea over the coast to the lava plateau and its hills. Without
+        // trees, whose crowns may cover a neighbour's top, every column shows its own ground.
+        Strip(0, false);
+    }
+    void Strip(int z, bool trees) {
+        for (int x = -40; x <= 90; x += 10)
+            for (int row : {z, z + 10}) {
+                Chunk& chunk = EmptyChunk(x, row);
+                TerrainGen generator = GeneratorOf(*world);
+                if (!trees)
+                    generator.Trees = {};
+                generator.ChunkGen(&chunk);
+                chunks.push_back(&chunk);
+            }
+    }
+    std::vector<Chunk*> chunks;
+};
+
+// Up to y = 8, or to the top of low land (4 or 5).
+TEST_F(TerrainColumnsTest, EveryColumnHasSandUpToEight) {
+    for (Chunk* chunk : chunks)
+        for (int x = 0; x < 10; ++x)
+            for (int z = 0; z < 10; ++z)
+                for (int y = 0; y <= std::min(8, GroundHeight(*chunk, x, z)); ++y)
+                    ASSERT_TRUE(Is<BlockSand>(chunk->Slot(x, y, z)))
+                        << "chunk " << chunk->worldPos.x << "," << chunk->worldPos.z << " cell "
+                        << x << "," << y << "," << z;
+}
+
+TEST_F(TerrainColumnsTest, ColumnsAreLowLandDryLandOrLavaPlateaus) {
+    int low = 0, dry = 0, lava = 0;
+    for (Chunk* chunk : chunks)
+        for (int x = 0; x < 10; ++x)
+            for (int z = 0; z < 10; ++z) {
+                const int h = GroundHeight(*chunk, x, z);
+                const BlockRef top = chunk->Slot(x, h, z);
+                if (Is<BlockLava>(top) || Is<BlockLavaSmoke>(top)) {
+                    ++lava;
+                    ASSERT_EQ(h, 21);
+                    for (int y = 9; y < 21; ++y)
+                        ASSERT_TRUE(Is<BlockLava>(chunk->Slot(x, y, z)));
+                    ASSERT_FALSE(Is<PlantBlock>(chunk->Slot(x, 22, z))) << "a plant on lava";
+                } else if (h <= 5) {
+                    ++low;
+                    ASSERT_GE(h, 4);
+                    for (int y = h + 1; y < 10; ++y) {
+                        const BlockRef cell = chunk->Slot(x, y, z);
+                        ASSERT_TRUE(Is<BlockAir>(cell) || Is<BlockSeaweed>(cell) ||
+                                    Is<BlockSeaweedFish>(cell) || Is<BlockSeaweedSeahorse>(cell))
+                            << "y " << y;
+                    }
+                    ASSERT_TRUE(Is<BlockWater>(chunk->Slot(x, 10, z)));
+                } else {
+                    ++dry;
+                    ASSERT_GE(h, 10);
+                    ASSERT_LE(h, 32);
+                    ASSERT_TRUE(Is<BlockGravelGrass>(top) || Is<BlockSnowGrass>(top) ||
+                                Is<BlockGrass>(top))
+                        << "h " << h;
+                }
+            }
+    EXPECT_GT(low, 0);
+    EXPECT_GT(dry, 0);
+    EXPECT_GT(lava, 0);
+}
+
+TEST_F(TerrainColumnsTest, DryLandCarriesPlantsAndTreesAndSeaFloorSeaweed) {
+    chunks.clear();
+    Strip(20, true);
+    int plants = 0, bark = 0, seaweed = 0;
+    for (Chunk* chunk : chunks)
+        for (const BlockRef& block : chunk->blocks) {
+            plants += Is<BlockCrabGrass>(block) || Is<BlockFlower>(block);
+            bark += Is<BlockBark>(block);
+            seaweed += Is<BlockSeaweed>(block);
+        }
+    EXPECT_GT(plants, 0);
+    EXPECT_GT(bark, 0);
+    EXPECT_GT(seaweed, 0);
+}
+
+TEST_F(GenerationTest, SeaChunkReachesOnlyTheWaterLine) {
+    Chunk& chunk = Generate(kSeaChunk[0], kSeaChunk[1]);
+    EXPECT_EQ(chunk.maxHeight, 10);
+    for (auto& row : chunk.BlockHeights)
+        for (int height : row)
+            EXPECT_EQ(height, 10);
+}
+
+TEST_F(GenerationTest, LavaTopsSmokeAboutOneTimeInThirty) {
+    Chunk& chunk = EmptyChunk(kLavaChunks[0][0], kLavaChunks[0][1]);
+    TerrainGen generator = GeneratorOf(*world);
+    generator.ChunkGen(&chunk);
+    int lx = -1, lz = -1;
+    for (int x = 0; x < 10 && lx < 0; ++x)
+        for (int z = 0; z < 10; ++z)
+            if (Is<BlockLava>(chunk.Slot(x, 21, z)) || Is<BlockLavaSmoke>(chunk.Slot(x, 21, z))) {
+                lx = x, lz = z;
+                break;
+            }
+    ASSERT_GE(lx, 0) << "the lava chunk has no lava";
+    int smoking = 0;
+    constexpr int runs = 1500;
+    for (int run = 0; run < runs; ++run) {
+        generator.ChunkColumnGen(&chunk, chunk.worldPos.x + lx, chunk.worldPos.z + lz);
+        smoking += Is<BlockLavaSmoke>(chunk.Slot(lx, 21, lz));
+    }
+    EXPECT_GT(smoking, runs / 30 / 2);
+    EXPECT_LT(smoking, runs / 30 * 2);
+}
+
+TEST_F(GenerationTest, NoCaveUnderTheMinimumChunkHeight) {
+    for (int run = 0; run < 20; ++run) {
+        Chunk& chunk = EmptyChunk(kSeaChunk[0] + 1000 * (run + 1), kSeaChunk[1]);
+        chunk.worldPos = {kSeaChunk[0], 0, kSeaChunk[1]}; // same land, fresh chunk
+        TerrainGen generator = GeneratorOf(*world);
+        generator.wormChance = 2.0f;
+        generator.ChunkGen(&chunk);
+        ASSERT_LT(chunk.maxHeight, generator.wormMinChunkHeight);
+        // A worm writes air or water wherever it goes; nothing of the sea reaches y = 11.
+        for (int x = 0; x < 10; ++x)
+            for (int z = 0; z < 10; ++z) {
+                for (int y = 11; y < 70; ++y)
+                    ASSERT_EQ(chunk.Slot(x, y, z), nullptr);
+                for (int y = 0; y <= GroundHeight(chunk, x, z); ++y)
+                    ASSERT_TRUE(Is<BlockSand>(chunk.Slot(x, y, z)));
+            }
+    }
+}
+
+TEST_F(GenerationTest, CavesSpareTheBottomLayerTrunksAndLeaves) {
+    Chunk& chunk = EmptyChunk(0, 0);
+    auto fill = [&chunk] {
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 70; ++y)
+                for (int z = 0; z < 10; ++z)
+                    chunk.Slot(x, y, z) = x == 4       ? BlockRef(MakeRef<BlockBark>())
+                                          : y % 7 == 5 ? BlockRef(MakeRef<BlockLeaves>())
+                                                       : BlockRef(MakeRef<Block>());
+    };
+    TerrainGen generator;
+    int dug = 0, water = 0;
+    for (int run = 0; run < 100; ++run) {
+        fill();
+        generator.GenerateWorm(&chunk);
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 70; ++y)
+                for (int z = 0; z < 10; ++z) {
+                    const BlockRef& cell = chunk.Slot(x, y, z);
+                    if (y == 0 || x == 4 || y % 7 == 5) {
+                        ASSERT_FALSE(Is<BlockAir>(cell) || Is<BlockWater>(cell))
+                            << x << "," << y << "," << z;
+                        continue;
+                    }
+                    dug += Is<BlockAir>(cell);
+                    if (Is<BlockWater>(cell)) {
+                        ASSERT_EQ(y, 10);
+                        ++water;
+                    }
+                    if (y == 10 && !Is<BlockWater>(cell)) {
+                        ASSERT_EQ(typeid(*cell), typeid(Block)) << "a dug water-line cell is dry";
+                    }
+                }
+    }
+    EXPECT_GT(dug, 0);
+    EXPECT_GT(water, 0);
+}
+
+TEST(RuWormTest, StepsByMinusOneZeroOrOnePerAxis) {
+    engine::Random::InitState(7);
+    int seen[3] = {0, 0, 0};
+    for (int i = 0; i < 600; ++i) {
+        glm::vec3 from{0.5f, 20.0f, -3.0f};
+        glm::vec3 step = RuWorm::RandomNextPos(from) - from;
+        for (int axis = 0; axis < 3; ++axis) {
+            ASSERT_TRUE(step[axis] == -1.0f || step[axis] == 0.0f || step[axis] == 1.0f);
+            ++seen[static_cast<int>(step[axis]) + 1];
+        }
+    }
+    for (int count : seen)
+        EXPECT_GT(count, 100);
+}
+
+TEST(TerrainNoiseTest, FloorsScaledNoiseAndNegativeRangesStayAtOrBelowZero) {
+    // Integer lattice points read exactly 0.5.
+    EXPECT_EQ(TerrainGen::GetNoise(0, 0, 0, 1.0f, 10.0f), 5);
+    EXPECT_EQ(TerrainGen::GetNoise(3, -4, 2, 1.0f, -9.0f), -5); // floor(-4.5), not -4
+    for (int x = -300; x < 300; x += 7)
+        for (int y = -300; y < 300; y += 11) {
+            for (float max : {-1.0f, -7.5f, -40.0f})
+                ASSERT_LE(TerrainGen::GetNoise(x, y, 1337, 0.035f, max), 0);
+            float raw = TerrainGen::GetNoiseFloat(x, y, 1337, 0.035f, -13.0f);
+            ASSERT_EQ(TerrainGen::GetNoise(x, y, 1337, 0.035f, -13.0f),
+                      static_cast<int>(std::floor(raw)));
+        }
+}
