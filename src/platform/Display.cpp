@@ -1,14 +1,17 @@
 #include "platform/Display.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/ui/UiLayer.h"
 
 namespace platform {
 
 struct Display::Parts {
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<gl::GlRenderer> renderer;
+    std::unique_ptr<UiLayer> ui;
 };
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
@@ -30,12 +33,18 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
         return nullptr;
     }
     engine::Renderer::SetActive(parts->renderer.get());
+    parts->ui = UiLayer::Attach(*parts->renderer);
+    // The widget layer's keyboard reports the raw keys too, and holds letters back while a
+    // child types into a text field; the window's own key report would let them through.
+    if (parts->ui)
+        engine::Input::RemoveDevice(parts->window.get());
     return std::unique_ptr<Display>(new Display(std::move(parts)));
 }
 
 Display::Display(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 Display::~Display() {
+    parts_->ui.reset();
     parts_->renderer.reset();
     parts_->window.reset();
 }

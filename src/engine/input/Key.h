@@ -63,6 +63,9 @@ enum class Key {
     F10,
     F11,
     F12,
+    Delete,
+    Home,
+    End,
     Count
 };
 

@@ -73,6 +73,8 @@ void GlRenderer::RenderFrame() {
     glViewport(0, 0, size_.x, size_.y);
     sprites_->DrawOverlay(engine::ScreenOverlay::Pending(), size_.x, size_.y);
     engine::ScreenOverlay::Clear();
+    if (overlayPass_)
+        overlayPass_(size_);
     if (screenshot_) {
         WritePng(ReadBack(), *screenshot_);
         screenshot_.reset();

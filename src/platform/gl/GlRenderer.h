@@ -33,6 +33,9 @@ public:
     int height() const override { return size_.y; }
 
     engine::Image ReadBack(const engine::RenderTexture* target = nullptr) override;
+    // Drawn over the finished picture each frame, before a screenshot is taken (the widgets).
+    using OverlayPass = std::function<void(glm::ivec2 drawable)>;
+    void SetOverlayPass(OverlayPass pass) { overlayPass_ = std::move(pass); }
     const RenderStats& stats() const { return stats_; }
     const engine::FrameScene& lastScene() const { return scene_; }
 
@@ -53,6 +56,7 @@ private:
     engine::FrameScene scene_;
     RenderStats stats_;
     std::optional<std::filesystem::path> screenshot_;
+    OverlayPass overlayPass_;
 };
 
 } // namespace platform::gl

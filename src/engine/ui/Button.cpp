@@ -1,0 +1,14 @@
+#include "engine/ui/Button.h"
+
+namespace engine::ui {
+
+void Button::OnPointerClick(const PointerEventData&) {
+    Press();
+}
+
+void Button::Press() {
+    if (IsInteractable())
+        onClick.Invoke();
+}
+
+} // namespace engine::ui
