@@ -37,7 +37,7 @@ std::string SafeFolderName(std::string_view name) {
     for (char c : name.substr(0, kMaxNameBytes))
         safe += Unsafe(static_cast<unsigned char>(c)) ? '_' : c;
     if (safe.find_first_not_of('.') == std::string::npos)
-        safe.insert(0, "_");
+        safe = std::string("_") + safe;
     return safe;
 }
 
@@ -172,19 +172,20 @@ void Serialization::SaveChunk(const Chunk& chunk) {
 bool Serialization::Load(Chunk& chunk) {
     std::filesystem::path path = ChunkFile(chunk);
     std::optional<Save> save;
-    if (std::filesystem::exists(path))
+    std::error_code error;
+    if (std::filesystem::exists(path, error))
         save = ReadFile(path);
     else
         save = ReadPreset(SavePresets::ChunkPath(chunk.worldPos));
     if (!save)
         return false;
+    // Keys outside the chunk can only come from a damaged file; they are left out.
+    std::size_t outside = 0;
     for (auto& [key, block] : save->blocks) {
         if (!block)
             continue;
         if (!InChunk(key)) {
-            engine::log::Warning("saves",
-                                 "{}: block at ({}, {}, {}) lies outside its chunk; left out",
-                                 path.string(), key.x, key.y, key.z);
+            ++outside;
             continue;
         }
         chunk.blocks[static_cast<std::size_t>(Chunk::Index(key.x, key.y, key.z))] = block;
@@ -193,6 +194,9 @@ bool Serialization::Load(Chunk& chunk) {
             chunk.BlockHeights[static_cast<std::size_t>(key.x)][static_cast<std::size_t>(key.z)];
         column = std::max(column, key.y);
     }
+    if (outside > 0)
+        engine::log::Warning("saves", "{}: left out {} blocks outside the chunk", path.string(),
+                             outside);
     return true;
 }
 
@@ -207,7 +211,8 @@ void Serialization::SaveCreatures(const CreatureList& creatures, const World& wo
 std::optional<Serialization::CreatureList> Serialization::LoadCreatures(const World& world) {
     std::filesystem::path path = SaveLocation(world.worldName) / kCreatureFile;
     std::optional<Save> save;
-    if (std::filesystem::exists(path))
+    std::error_code error;
+    if (std::filesystem::exists(path, error))
         save = ReadFile(path);
     if (!save)
         save = ReadPreset(std::string(SavePresets::dragonsPath));

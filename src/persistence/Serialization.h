@@ -87,6 +87,19 @@ public:
     static int GetVideosWatched(BlockCategory category);
     static void SetVideosWatched(int count, BlockCategory category);
 
+    // The other keys, with their defaults: tutorials finished (false), the free-dragon timer's
+    // start ("dragontime": never), the player rated the game (false), the privacy policy
+    // accepted ("Agreed").
+    static bool GetControlsTutorialComplete();
+    static void SetControlsTutorialComplete(bool complete);
+    static bool GetDragonTutorialComplete();
+    static void SetDragonTutorialComplete(bool complete);
+    static std::string GetTimeSinceDragon();
+    static void SetTimeSinceDragon(std::string_view time);
+    static bool GetRated();
+    static bool GetPrivacyPolicyAgreed();
+    static void SetPrivacyPolicyAgreed();
+
     // Flushes the store to the device.
     static void SavePrefs();
     // The one-time upgrade of an earlier version's data.

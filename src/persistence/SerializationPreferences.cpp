@@ -144,6 +144,34 @@ void Serialization::SetVideosWatched(int count, BlockCategory category) {
             Preferences::SetInt(key, count);
 }
 
+bool Serialization::GetControlsTutorialComplete() {
+    return GetBool(Keys::ControlsTutorialComplete, false);
+}
+void Serialization::SetControlsTutorialComplete(bool complete) {
+    SetBool(Keys::ControlsTutorialComplete, complete);
+}
+bool Serialization::GetDragonTutorialComplete() {
+    return GetBool(Keys::DragonTutorialComplete, false);
+}
+void Serialization::SetDragonTutorialComplete(bool complete) {
+    SetBool(Keys::DragonTutorialComplete, complete);
+}
+std::string Serialization::GetTimeSinceDragon() {
+    return Preferences::GetString(Keys::TimeSinceDragon, Keys::TimeSinceDragonNever);
+}
+void Serialization::SetTimeSinceDragon(std::string_view time) {
+    Preferences::SetString(Keys::TimeSinceDragon, time);
+}
+bool Serialization::GetRated() {
+    return GetBool(Keys::Rated, false);
+}
+bool Serialization::GetPrivacyPolicyAgreed() {
+    return Preferences::GetString(Keys::PrivacyPolicy, "") == Keys::PrivacyPolicyAgreed;
+}
+void Serialization::SetPrivacyPolicyAgreed() {
+    Preferences::SetString(Keys::PrivacyPolicy, Keys::PrivacyPolicyAgreed);
+}
+
 void Serialization::SavePrefs() {
     Preferences::Save();
 }

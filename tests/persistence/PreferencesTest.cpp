@@ -20,6 +20,13 @@ TEST_F(SaveTest, AFreshInstallReadsTheDefaults) {
     EXPECT_EQ(Serialization::GetPlayerPos(*world), glm::vec3(0.0f, 100.0f, 10.0f));
     EXPECT_EQ(Serialization::GetNumberCreaturesUnlocked(), 0);
     EXPECT_EQ(Serialization::GetVideosWatched(BlockCategory::Basic), 0);
+    EXPECT_FALSE(Serialization::GetControlsTutorialComplete());
+    EXPECT_FALSE(Serialization::GetDragonTutorialComplete());
+    EXPECT_EQ(Serialization::GetTimeSinceDragon(), "dragontime");
+    EXPECT_FALSE(Serialization::GetRated());
+    EXPECT_FALSE(Serialization::GetPrivacyPolicyAgreed());
+    Serialization::SetPrivacyPolicyAgreed();
+    EXPECT_EQ(Preferences::GetString("Agree to the privacy policy"), "Agreed");
 }
 
 TEST_F(SaveTest, SettingsAndPositionsUseTheirKeys) {

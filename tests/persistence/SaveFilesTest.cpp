@@ -1,6 +1,8 @@
 #include "blocks/BlockDoor.h"
 #include "blocks/CubeBlocks.h"
 #include "blocks/StartTileBlocks.h"
+#include "generation/TerrainGen.h"
+#include "generation/WorldTemplates.h"
 #include "persistence/SaveFixture.h"
 #include "world/BlockAir.h"
 
@@ -111,11 +113,14 @@ TEST_F(SaveTest, AnEmptyCreatureListWritesNothingAndKeepsTheFile) {
 
 TEST_F(SaveTest, ANewWorldStartsFromThePresets) {
     Chunk& chunk = AddChunk(0, 10);
-    // The cottage's door, on its south wall at world (5, 21, 12).
-    EXPECT_NE(dynamic_cast<BlockDoor*>(Cell(chunk, 5, 21, 2).get()), nullptr);
-    EXPECT_GE(chunk.maxHeight, 26);
+    // The cottage's door, on its south wall at world (5, ground + 1, 12), under a roof that
+    // rises six blocks above the ground.
+    const int ground = SavePresets::groundHeight;
+    EXPECT_NE(dynamic_cast<BlockDoor*>(Cell(chunk, 5, ground + 1, 2).get()), nullptr);
+    EXPECT_GE(chunk.maxHeight, ground + 6);
+    EXPECT_GE(chunk.BlockHeights[5][4], ground + 6);
     Chunk& plain = AddChunk(30, 30);
-    EXPECT_EQ(Cell(plain, 5, 21, 2), nullptr);
+    EXPECT_EQ(Cell(plain, 5, ground + 1, 2), nullptr);
 
     auto dragons = Serialization::LoadCreatures(*world);
     ASSERT_TRUE(dragons);
@@ -181,6 +186,19 @@ TEST_F(SaveTest, AnUnknownClassCostsOnlyItsOwnEntries) {
     EXPECT_EQ(Count(Log(), "BlockBasX"), 1);
 }
 
+TEST_F(SaveTest, KeysOutsideTheChunkAreLeftOut) {
+    Save save;
+    save.blocks.emplace_back(WorldPos(3, 70, 7), MakeRef<BlockWood>());
+    save.blocks.emplace_back(WorldPos(-1, 5, 0), MakeRef<BlockWood>());
+    save.blocks.emplace_back(WorldPos(9, 69, 10), MakeRef<BlockWood>());
+    save.blocks.emplace_back(WorldPos(9, 69, 9), MakeRef<BlockSand>());
+    WriteSave(Folder() / "60,0,0.bin", save);
+    Chunk& chunk = AddChunk(60, 0);
+    EXPECT_NE(dynamic_cast<BlockSand*>(Cell(chunk, 9, 69, 9).get()), nullptr);
+    EXPECT_EQ(chunk.maxHeight, 69);
+    EXPECT_EQ(Count(Log(), "left out 3 blocks outside the chunk"), 1);
+}
+
 TEST_F(SaveTest, HostileWorldNamesStayInsideTheSaveFolder) {
     std::filesystem::path saves =
         std::filesystem::weakly_canonical(engine::Paths::DataFolder() / "voxelGameSaves");
@@ -201,6 +219,47 @@ TEST_F(SaveTest, HostileWorldNamesStayInsideTheSaveFolder) {
     Serialization::SaveChunk(chunk);
     EXPECT_FALSE(std::filesystem::exists(root / "escape"));
     EXPECT_FALSE(std::filesystem::exists(root / "data" / "escape"));
+}
+
+} // namespace
+
+namespace {
+
+// The whole creation order on the real terrain: generate, mark unchanged, overlay.
+class GeneratedWorldTest : public SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        world->generateChunk = TerrainGen::Generate;
+        WorldTemplates::Configure(*world, *engine::GameObject::Create("Template voxels"));
+    }
+};
+
+TEST_F(GeneratedWorldTest, PresetsOverlayTheTerrainAndOnlyEditsAreSaved) {
+    Chunk& start = AddChunk(0, 10);
+    const int ground = SavePresets::groundHeight;
+    EXPECT_NE(dynamic_cast<BlockDoor*>(Cell(start, 5, ground + 1, 2).get()), nullptr);
+    EXPECT_NE(Cell(start, 5, 1, 2), nullptr); // generated below the start area, unchanged
+    EXPECT_FALSE(Cell(start, 5, 1, 2)->changed);
+    Chunk& far = AddChunk(200, 200);
+    EXPECT_NE(Cell(far, 5, 1, 5), nullptr);
+
+    world->SaveAll();
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "0,0,10.bin"));
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "200,0,200.bin"));
+
+    // A damaged file: set aside, and the chunk is the generated one.
+    WriteText(Folder() / "200,0,210.bin", "damaged");
+    Chunk& damaged = AddChunk(200, 210);
+    EXPECT_NE(Cell(damaged, 5, 1, 5), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "200,0,210.bin.bad"));
+
+    // An edit far away is saved with its chunk when the chunk is unloaded, and comes back.
+    world->SetBlockFromUser(203, 40, 204, MakeRef<BlockGlass>());
+    world->DestroyChunk(200, 0, 200);
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "200,0,200.bin"));
+    Chunk& again = AddChunk(200, 200);
+    EXPECT_NE(dynamic_cast<BlockGlass*>(Cell(again, 3, 40, 4).get()), nullptr);
 }
 
 } // namespace

@@ -180,3 +180,53 @@ TEST(SaveTool, TheCommandsReportErrorsOnStderrWithAFailingExit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SavedClasses, PeerFilesLoadIntoTheGameClasses) {
+    auto creatures =
+        Serialization::Decode(peer::ReadBytes(peer::PeerFiles() + "/creatures.bin"), "creatures");
+    ASSERT_TRUE(creatures);
+    ASSERT_EQ(creatures->creatures.size(), 21u);
+    for (std::size_t i = 0; i < 21; ++i) {
+        SCOPED_TRACE(i);
+        const Creature* record = creatures->creatures[i].second.get();
+        bool dragon = dynamic_cast<const Dragon*>(record) != nullptr;
+        bool pony = dynamic_cast<const Pony*>(record) != nullptr;
+        EXPECT_EQ(dragon, i % 3 == 1);
+        EXPECT_EQ(pony, i % 3 == 2);
+        EXPECT_EQ(static_cast<std::size_t>(record->Type), i);
+        EXPECT_EQ(record->HasBeenMaxHappiness, i % 2 == 0);
+        EXPECT_EQ(record->Happiness(), static_cast<float>(i) / 20.0f);
+        EXPECT_EQ(record->worldPos, creatures->creatures[i].first);
+    }
+    EXPECT_EQ(creatures->creatures[2].second->CreatureName, "小龙");
+
+    auto chunk = Serialization::Decode(peer::ReadBytes(peer::PeerFiles() + "/chunk.bin"), "chunk");
+    ASSERT_TRUE(chunk);
+    ASSERT_EQ(chunk->blocks.size(), 500u);
+    EXPECT_EQ(chunk->blocks[499].second, chunk->blocks[0].second); // one object, two cells
+    auto* fence = dynamic_cast<BlockFence*>(chunk->blocks[26].second.get());
+    ASSERT_NE(fence, nullptr);
+    EXPECT_EQ(fence->targetFence.get(), chunk->blocks[6].second.get());
+    auto* first = dynamic_cast<BlockFence*>(chunk->blocks[6].second.get());
+    ASSERT_TRUE(first && first->targetFence); // the fence outside the chunk, not placed
+    EXPECT_EQ(first->targetFence->pos, WorldPos(-1, 1, 0));
+
+    // The rings of "cycles" are cut on reading, so the blocks are freed with the record.
+    auto cycles =
+        Serialization::Decode(peer::ReadBytes(peer::PeerFiles() + "/cycles.bin"), "cycles");
+    ASSERT_TRUE(cycles);
+    auto* a = dynamic_cast<BlockFence*>(cycles->blocks[0].second.get());
+    auto* c = dynamic_cast<BlockFence*>(cycles->blocks[2].second.get());
+    ASSERT_TRUE(a && c);
+    EXPECT_EQ(a->targetFence.get(), cycles->blocks[1].second.get());
+    EXPECT_EQ(c->targetFence, nullptr);
+    auto* fire = dynamic_cast<BlockFire*>(cycles->blocks[5].second.get());
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->overrideBlock, cycles->blocks[6].second);
+    EXPECT_EQ(fire->yRot, -90);
+    EXPECT_TRUE(BlockFire::FireList.empty()); // a stored fire is not a burning one
+}
+
+} // namespace
