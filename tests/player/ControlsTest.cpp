@@ -62,8 +62,8 @@ TEST_F(ControlsTest, TheEraseEverythingKeyWorksOnlyWithDebugKeys) {
 }
 
 TEST_F(ControlsTest, WithoutFocusOrWhileTypingOrChattingTheStickAndLookDoNothing) {
-    engine::ui::InputField& field = engine::ui::CreateInputField(hud.canvas->gameObject(), "Chat",
-                                                                 "");
+    engine::ui::InputField& field =
+        engine::ui::CreateInputField(hud.canvas->gameObject(), "Chat", "");
     struct Case {
         const char* what;
         void (*set)(RuFirstPersonController&, engine::ui::InputField&, bool blocked);
@@ -103,8 +103,8 @@ TEST_F(ControlsTest, WithoutFocusOrWhileTypingOrChattingTheStickAndLookDoNothing
 }
 
 TEST_F(ControlsTest, WhileTypingJumpDoesNotJump) {
-    engine::ui::InputField& field = engine::ui::CreateInputField(hud.canvas->gameObject(), "Chat",
-                                                                 "");
+    engine::ui::InputField& field =
+        engine::ui::CreateInputField(hud.canvas->gameObject(), "Chat", "");
     engine::ui::EventSystem::SetSelected(&field);
     ASSERT_TRUE(engine::ui::EventSystem::IsTextEntryFocused());
     engine::Input::SetButton("Jump", true);
