@@ -166,3 +166,14 @@ TEST_F(PlayerTest, WalkingIntoALooseBoxPushesIt) {
     RunFrames(15);
     EXPECT_GT(body.velocity().z, 0.01f);
 }
+
+TEST_F(PlayerTest, BlocksReadThePlayersHeadingAndPositionFromTheMovementComponent) {
+    Put({2.0f, 30.0f, -3.0f}, 250.0f);
+    EXPECT_NEAR(Facing::PlayerHeading(), 250.0f, 1e-3f);
+    EXPECT_EQ(PlayerLocator::PlayerPosition(), glm::vec3(2.0f, 30.0f, -3.0f));
+    EXPECT_EQ(RuFirstPersonController::Instance, movement);
+    EXPECT_EQ(PlayerController::PlayerCont, player);
+    EXPECT_EQ(player->GetInputController(), rig.input);
+    EXPECT_EQ(rig.camera->transform().parent(), &movement->camHolder->transform());
+    EXPECT_EQ(rig.camera->transform().localPosition(), glm::vec3(0.0f, 0.8f, 0.0f));
+}
