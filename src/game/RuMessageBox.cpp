@@ -149,11 +149,22 @@ void RuMessageBox::OnDestroy() {
 }
 
 void RuMessageBox::WireButtons() {
-    ButtonYes->onClick.AddListener([this] { Answer(RuMsgBoxResponse::YES); });
-    ButtonNo->onClick.AddListener([this] { Answer(RuMsgBoxResponse::NO); });
-    ButtonOk->onClick.AddListener([this] { Answer(RuMsgBoxResponse::OK); });
+    // Buttons may live outside the box's own object and outlast it.
+    engine::Weak<RuMessageBox> self(this);
+    auto answer = [self](RuMsgBoxResponse response) {
+        return [self, response] {
+            if (RuMessageBox* box = self.get())
+                box->Answer(response);
+        };
+    };
+    ButtonYes->onClick.AddListener(answer(RuMsgBoxResponse::YES));
+    ButtonNo->onClick.AddListener(answer(RuMsgBoxResponse::NO));
+    ButtonOk->onClick.AddListener(answer(RuMsgBoxResponse::OK));
     if (ButtonAdvert)
-        ButtonAdvert->onClick.AddListener([this] { AdvertAction(); });
+        ButtonAdvert->onClick.AddListener([self] {
+            if (RuMessageBox* box = self.get())
+                box->AdvertAction();
+        });
 }
 
 void RuMessageBox::LateUpdate() {

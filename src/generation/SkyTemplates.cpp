@@ -70,9 +70,13 @@ std::shared_ptr<engine::Material> SkyMaterial(bool lit) {
 const std::vector<std::vector<Box>>& CloudShapes() {
     static const std::vector<std::vector<Box>> shapes = {
         {{{-8, 0, -4}, {16, 3, 8}}, {{-5, 2, -3}, {9, 2, 6}}, {{3, 0, -6}, {6, 3, 3}}},
-        {{{-12, 0, -5}, {12, 3, 9}}, {{-2, 0, -3}, {12, 2, 7}}, {{-9, 2, -3}, {7, 2, 5}},
+        {{{-12, 0, -5}, {12, 3, 9}},
+         {{-2, 0, -3}, {12, 2, 7}},
+         {{-9, 2, -3}, {7, 2, 5}},
          {{2, 2, -1}, {5, 2, 4}}},
-        {{{-5, 0, -5}, {10, 3, 10}}, {{-3, 3, -3}, {6, 2, 5}}, {{5, 0, -2}, {5, 2, 4}},
+        {{{-5, 0, -5}, {10, 3, 10}},
+         {{-3, 3, -3}, {6, 2, 5}},
+         {{5, 0, -2}, {5, 2, 4}},
          {{-8, 0, 1}, {4, 2, 4}}},
         {{{-14, 0, -3}, {28, 2, 6}}, {{-6, 2, -2}, {10, 2, 4}}},
     };
@@ -83,7 +87,8 @@ engine::GameObject* CloudObject(engine::GameObject* parent, const std::vector<Bo
                                 bool rain) {
     static const auto material = SkyMaterial(true);
     const glm::vec4 top = rain ? glm::vec4(0.55f, 0.57f, 0.62f, 1) : glm::vec4(1, 1, 1, 1);
-    const glm::vec4 bottom = rain ? glm::vec4(0.38f, 0.40f, 0.45f, 1) : glm::vec4(0.86f, 0.88f, 0.92f, 1);
+    const glm::vec4 bottom =
+        rain ? glm::vec4(0.38f, 0.40f, 0.45f, 1) : glm::vec4(0.86f, 0.88f, 0.92f, 1);
     engine::GameObject* cloud = engine::GameObject::Create(rain ? "Rain cloud" : "Cloud", parent);
     cloud->AddComponent<engine::MeshFilter>().SetMesh(BoxesMesh(shape, top, bottom));
     cloud->AddComponent<engine::MeshRenderer>(material);
@@ -91,7 +96,11 @@ engine::GameObject* CloudObject(engine::GameObject* parent, const std::vector<Bo
         engine::GameObject* rainfall = engine::GameObject::Create("Rain", cloud);
         rainfall->transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
         auto settings = engine::ParticlePresets::Rain();
+        // Streaks thick and dense enough to read from the ground tens of units away.
         settings.boxSize = {18.0f, 0.5f, 8.0f};
+        settings.startSize = {0.35f, 0.5f};
+        settings.rateOverTime = 320.0f;
+        settings.maxParticles = 800;
         rainfall->AddComponent<engine::ParticleSystem>(settings);
     }
     return cloud;

@@ -43,7 +43,8 @@ DayNightCycle& AddSky(engine::Scene& scene, engine::Camera& camera) {
     engine::GameObject* body = SkyTemplates::SkyBody(engine::GameObject::Create("Sky", scene));
     // Begins high in the north-east; the cycle turns it south and down.
     body->transform().SetEulerAngles({25.0f, 30.0f, 0.0f});
-    auto& cycle = engine::GameObject::Create("Day Night Cycle", scene)->AddComponent<DayNightCycle>();
+    auto& cycle =
+        engine::GameObject::Create("Day Night Cycle", scene)->AddComponent<DayNightCycle>();
     cycle.mainCam = &camera;
     cycle.directionalLight = &light;
     cycle.celestialBody = &body->transform();

@@ -1,6 +1,7 @@
 #include "platform/Display.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/ui/UiLayer.h"
@@ -33,6 +34,10 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options) {
     }
     engine::Renderer::SetActive(parts->renderer.get());
     parts->ui = UiLayer::Attach(*parts->renderer);
+    // The widget layer's keyboard reports the raw keys too, and holds letters back while a
+    // child types into a text field; the window's own key report would let them through.
+    if (parts->ui)
+        engine::Input::RemoveDevice(parts->window.get());
     return std::unique_ptr<Display>(new Display(std::move(parts)));
 }
 

@@ -1,5 +1,6 @@
 #include "MessageBoxFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Widgets.h"
 
 #include <functional>
 #include <tuple>
@@ -287,4 +288,27 @@ TEST_F(MessageBoxTest, ExternalRequestsShowAnOkBoxOfTheirFirstTwoParts) {
         EXPECT_TRUE(Shown(box_->ButtonOk));
         box_->ButtonOk->Press();
     }
+}
+
+TEST_F(MessageBoxTest, TheBoxTakesEveryTouchWhileItIsUp) {
+    using engine::ui::EventSystem;
+    EventSystem::SetScreenSize({1280.0f, 720.0f});
+    const glm::vec2 corner{20.0f, 700.0f};
+    EventSystem::UpdateLayout();
+    EXPECT_FALSE(EventSystem::IsPointerOverWidget(corner));
+
+    RuMessageBox::Show("召唤飞龙", "你想要召唤飞龙立马到身边嘛?", Kind::YES_NO, Record());
+    Frame();
+    EventSystem::UpdateLayout();
+    EXPECT_TRUE(EventSystem::IsPointerOverWidget(corner))
+        << "a touch beside the box reached the game";
+
+    auto corners = engine::ui::RectOf(*box_->ButtonYes).CanvasCorners();
+    glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
+    glm::vec2 window{centre.x, 720.0f - centre.y};
+    EXPECT_TRUE(EventSystem::PointerDown(1, window));
+    EventSystem::PointerUp(1, window);
+    EXPECT_EQ(answers_, std::vector<R>{R::YES});
+    EventSystem::UpdateLayout();
+    EXPECT_FALSE(EventSystem::IsPointerOverWidget(corner));
 }

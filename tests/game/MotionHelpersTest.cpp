@@ -119,8 +119,12 @@ TEST(ExclamationShakerTest, WobblesForTwoSecondsAndRestsForTwo) {
             else if (now > 4.2 && now < 5.8)
                 secondShake = std::max(secondShake, degrees);
         }
-        EXPECT_EQ(firstShake > 3.0f, c.wobbles) << c.size << ": " << firstShake;
-        EXPECT_EQ(secondShake > 3.0f, c.wobbles) << c.size << ": " << secondShake;
+        if (c.wobbles) {
+            EXPECT_GT(firstShake, 3.0f);
+            EXPECT_GT(secondShake, 3.0f);
+        } else {
+            EXPECT_LT(std::max(firstShake, secondShake), 1e-3f) << "rotated with size 0";
+        }
         EXPECT_LE(firstShake, c.size + 1e-3f);
         EXPECT_LT(rest, 1e-3f) << "moved while resting";
     }

@@ -87,6 +87,20 @@ TEST_F(InputFieldTest, ReturnSubmitsAndEndsTheEdit) {
     EXPECT_FALSE(field_->isFocused());
     EventSystem::TextInput("more");
     EXPECT_EQ(field_->text(), "Hello there") << "an unfocused field takes no text";
+    Focus(); // the next line
+    EventSystem::TextInput("!");
+    EXPECT_EQ(field_->text(), "Hello there!");
+}
+
+TEST_F(InputFieldTest, ALongLineSlidesLeftToKeepTheCaretInSight) {
+    Focus();
+    EventSystem::TextInput(std::string(100, 'a')); // 1500 units wide at 30 per letter pair
+    EventSystem::UpdateLayout();
+    RectTransform& shown = RectOf(*field_->textComponent);
+    float caretX = field_->textComponent->CaretLocalPosition(100).x - shown.rect().min.x;
+    EXPECT_FLOAT_EQ(-shown.anchoredPosition.x, caretX - shown.rect().width());
+    EventSystem::KeyDown(Key::Home);
+    EXPECT_FLOAT_EQ(shown.anchoredPosition.x, 0.0f);
 }
 
 TEST_F(InputFieldTest, TheCharacterLimitCountsCharactersNotBytes) {

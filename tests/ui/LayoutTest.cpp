@@ -140,3 +140,27 @@ TEST_F(UiTest, ScrolledAwayQuadsAreClippedToTheViewport) {
     for (const UiVertex& vertex : mesh.vertices())
         EXPECT_TRUE(view.Contains(glm::vec2(vertex.position))) << vertex.position.y;
 }
+
+TEST_F(UiTest, AFilledImageShowsItsFractionFromTheLeft) {
+    Image& bar = CreatePanel(root(), "Happiness", glm::vec4(1.0f), false);
+    RectOf(bar).Place({0.0f, 0.0f}, {100.0f, 100.0f}, {200.0f, 20.0f});
+    bar.type = Image::Type::Filled;
+    struct Case {
+        float amount;
+        std::size_t quads;
+        float right;
+    };
+    for (const Case& c : {Case{0.25f, 1, 150.0f}, Case{1.0f, 1, 300.0f}, Case{0.0f, 0, 0.0f}}) {
+        bar.SetFillAmount(c.amount);
+        UiMesh mesh;
+        canvas_->Layout({1280, 720});
+        canvas_->Build(mesh);
+        ASSERT_EQ(mesh.quadCount(), c.quads) << c.amount;
+        if (c.quads) {
+            EXPECT_FLOAT_EQ(mesh.vertices()[1].position.x, c.right);
+            EXPECT_FLOAT_EQ(mesh.vertices()[1].uv.x, c.amount);
+        }
+    }
+    bar.SetFillAmount(3.0f);
+    EXPECT_FLOAT_EQ(bar.fillAmount, 1.0f);
+}

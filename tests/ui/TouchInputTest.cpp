@@ -269,3 +269,48 @@ TEST_F(TouchInputTest, GamepadSticksHaveADeadZoneAndForwardIsUp) {
     RunFrames();
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
+
+// Phones often deliver the back key's press and release together; a quick tap must still count.
+TEST_F(TouchInputTest, APressAndReleaseBetweenTwoPollsStillCountsOnce) {
+    engine::TouchButton& jump = AddButton(*layer_, "Jump", {900.0f, 100.0f});
+    engine::DesktopInput desktop;
+    Input::AddDevice(&desktop);
+    struct Tap {
+        const char* what;
+        const char* name;
+        std::function<void()> tap;
+    };
+    const std::vector<Tap> taps{
+        {"touch", "Jump",
+         [&] {
+             EventSystem::PointerDown(3, CenterOf(jump));
+             EventSystem::PointerUp(3, CenterOf(jump));
+         }},
+        {"mouse", "Dig",
+         [&] {
+             desktop.MouseButtonChanged(engine::MouseButton::Left, true);
+             desktop.MouseButtonChanged(engine::MouseButton::Left, false);
+         }},
+        {"keyboard", "Fire",
+         [&] {
+             desktop.KeyChanged(Key::F, true);
+             desktop.KeyChanged(Key::F, false);
+         }},
+    };
+    for (const Tap& tap : taps) {
+        SCOPED_TRACE(tap.what);
+        tap.tap();
+        RunFrames();
+        EXPECT_EQ(Read(tap.name), (Edges{true, true, false}));
+        RunFrames();
+        EXPECT_EQ(Read(tap.name), (Edges{false, false, true}));
+        RunFrames();
+        EXPECT_EQ(Read(tap.name), (Edges{false, false, false}));
+    }
+    desktop.KeyChanged(Key::Escape, true);
+    desktop.KeyChanged(Key::Escape, false);
+    RunFrames();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+    RunFrames();
+    EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
+}

@@ -14,9 +14,9 @@ namespace app::demos {
 class FreeFlyViewer : public engine::Component {
 public:
     engine::Transform* head = nullptr;
-    float speed = 12.0f;     // units per second
-    float fastSpeed = 45.0f; // with Left Shift
-    float keyLookSpeed = 90.0f;      // degrees per second
+    float speed = 12.0f;           // units per second
+    float fastSpeed = 45.0f;       // with Left Shift
+    float keyLookSpeed = 90.0f;    // degrees per second
     float mouseLookDegrees = 3.0f; // per unit of the mouse axes
     float yaw = 0.0f;
     float pitch = 0.0f; // positive looks down

@@ -7,6 +7,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenOverlay.h"
 #include "game/Loading.h"
+#include "generation/CloudController.h"
 #include "generation/DayNightCycle.h"
 #include "generation/WorldScene.h"
 #include "world/World.h"
@@ -44,8 +45,9 @@ public:
             skipToNight = 0.0f;
         }
         if (wasShowing && !Loading::Showing)
-            engine::log::Info("world", "loading overlay hid at frame {} with {} chunks loaded "
-                                       "({:.2f} s of wall time)",
+            engine::log::Info("world",
+                              "loading overlay hid at frame {} with {} chunks loaded "
+                              "({:.2f} s of wall time)",
                               engine::Time::frameCount(), world ? world->chunks.size() : 0,
                               std::chrono::duration<double>(Clock::now() - started_).count());
         wasShowing = Loading::Showing;
@@ -74,13 +76,16 @@ private:
     Clock::time_point started_;
 };
 
-// Words: "high" views from far above, "night" starts in the night hold, "at=X,Y,Z",
+// Words: "high" views from far above, "night" starts in the night hold, "storm" starts with
+// rain clouds all round, "at=X,Y,Z",
 // "yaw=D" and "pitch=D" place the viewer.
 struct ViewWords {
     glm::vec3 position = kStart;
     float yaw = 60.0f;
     float pitch = 30.0f;
     bool night = false;
+    bool high = false;
+    bool storm = false;
 };
 
 ViewWords ReadWords() {
@@ -90,8 +95,11 @@ ViewWords ReadWords() {
             view.position = {kStart.x, 170.0f, kStart.z - 60.0f};
             view.pitch = 55.0f;
             view.yaw = 20.0f;
+            view.high = true;
         } else if (word == "night") {
             view.night = true;
+        } else if (word == "storm") {
+            view.storm = true;
         } else if (word.rfind("at=", 0) == 0) {
             std::istringstream in(word.substr(3));
             char comma = 0;
@@ -121,18 +129,26 @@ void BuildWorldDemo(engine::Scene& scene) {
     viewer.pitch = view.pitch;
 
     WorldScene::Parts parts = WorldScene::Build(scene, *body, camera);
+    if (view.high) {
+        // From far above the whole streamed disc lies beyond the view distance; the fog is
+        // pushed out so the overview shows it.
+        engine::RenderSettings::fogStartDistance = 200.0f;
+        engine::RenderSettings::fogEndDistance = 310.0f;
+    }
     auto& watch = engine::GameObject::Create("Watch", scene)->AddComponent<WorldDemoWatch>();
     watch.world = parts.world;
     watch.cycle = parts.dayNightCycle;
     watch.viewer = &viewer;
     // Dusk ends 140 s into the cycle; 150 s is well inside the night hold.
     watch.skipToNight = view.night ? 150.0f : 0.0f;
+    if (view.storm)
+        parts.clouds->CloudPrefabs = parts.clouds->RainCloudPrefabs;
 }
 
 const bool registered = Register(
     {"world",
      "the streamed world with its sky, seen from a free-fly viewer (words: 'high', 'night', "
-     "'at=X,Y,Z', 'yaw=D', 'pitch=D')",
+     "'storm', 'at=X,Y,Z', 'yaw=D', 'pitch=D')",
      BuildWorldDemo});
 
 } // namespace

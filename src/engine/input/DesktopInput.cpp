@@ -18,6 +18,8 @@ void DesktopInput::KeyChanged(Key key, bool down) {
     keys_[static_cast<std::size_t>(key)] = down;
     if (!down || wasDown)
         return;
+    // A key pressed and released between two polls must still report its press.
+    tapped_[static_cast<std::size_t>(key)] = true;
     if (key == Key::Escape)
         SetPointerCaptured(false);
     if (key == Key::V && !ui::EventSystem::IsTextEntryFocused())
@@ -25,7 +27,10 @@ void DesktopInput::KeyChanged(Key key, bool down) {
 }
 
 void DesktopInput::MouseButtonChanged(MouseButton button, bool down) {
-    mouse_[static_cast<std::size_t>(button)] = down;
+    auto index = static_cast<std::size_t>(button);
+    if (down && !mouse_[index])
+        mouseTapped_[index] = true;
+    mouse_[index] = down;
 }
 
 void DesktopInput::MouseMoved(glm::vec2 delta) {
@@ -40,7 +45,9 @@ void DesktopInput::SetPointerCaptured(bool captured) {
 
 void DesktopInput::ReleaseAll() {
     keys_ = {};
+    tapped_ = {};
     mouse_ = {};
+    mouseTapped_ = {};
     moved_ = glm::vec2(0.0f);
 }
 
@@ -59,28 +66,32 @@ void DesktopInput::Poll(InputFrame& frame) {
     bool typing = ui::EventSystem::IsTextEntryFocused();
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         auto key = static_cast<Key>(i);
-        if (keys_[i] && (!typing || key == Key::Escape))
+        if (Pressed(key) && (!typing || key == Key::Escape))
             frame.HoldKey(key);
     }
-    if (mouse_[0])
+    if (mouse_[0] || mouseTapped_[0])
         frame.HoldButton("Dig");
-    if (mouse_[1])
+    if (mouse_[1] || mouseTapped_[1])
         frame.HoldButton("Place");
+    mouseTapped_ = {};
     frame.AddAxis("Mouse X", moved_.x * mouseSensitivity);
     frame.AddAxis("Mouse Y", -moved_.y * mouseSensitivity);
     moved_ = glm::vec2(0.0f);
-    if (typing)
+    if (typing) {
+        tapped_ = {};
         return;
+    }
     frame.AddAxis("Horizontal", AxisFrom(Key::A, Key::D, Key::Left, Key::Right));
     frame.AddAxis("Vertical", AxisFrom(Key::S, Key::W, Key::Down, Key::Up));
-    if (Held(Key::Space))
+    if (Pressed(Key::Space))
         frame.HoldButton("Jump");
-    if (Held(Key::F))
+    if (Pressed(Key::F))
         frame.HoldButton("Fire");
-    if (Held(Key::X))
+    if (Pressed(Key::X))
         frame.HoldButton("Dismount");
-    if (Held(Key::E) || Held(Key::I))
+    if (Pressed(Key::E) || Pressed(Key::I))
         frame.HoldButton("Inventory");
+    tapped_ = {};
 }
 
 } // namespace engine

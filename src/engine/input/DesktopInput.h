@@ -47,10 +47,17 @@ public:
 
 private:
     bool Held(Key key) const { return keys_[static_cast<std::size_t>(key)]; }
+    // Held now, or pressed and already released since the last poll.
+    bool Pressed(Key key) const {
+        auto index = static_cast<std::size_t>(key);
+        return keys_[index] || tapped_[index];
+    }
     float AxisFrom(Key negative, Key positive, Key negativeAlt, Key positiveAlt) const;
 
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> tapped_{};
     std::array<bool, 3> mouse_{};
+    std::array<bool, 3> mouseTapped_{};
     glm::vec2 moved_{0.0f};
     bool captured_ = false;
     static inline bool captureAllowed_ = true;

@@ -45,13 +45,16 @@ void TouchButton::Update() {
 }
 
 void TouchButton::Report(InputFrame& frame) {
-    if (!isToggle && pressed())
+    // A tap that began and ended between two polls still counts as one press.
+    if (!isToggle && (pressed() || tappedSinceReport_))
         frame.HoldButton(buttonName);
+    tappedSinceReport_ = false;
 }
 
 void TouchButton::OnPointerDown(const ui::PointerEventData& event) {
     bool first = pointers_.empty();
     pointers_.insert(event.pointerId);
+    tappedSinceReport_ = true;
     if (first && isToggle)
         SetToggled(!toggled());
     ShowState();

@@ -44,6 +44,7 @@ public:
 private:
     void ShowState();
     std::set<int> pointers_;
+    bool tappedSinceReport_ = false;
 };
 
 } // namespace engine

@@ -13,6 +13,9 @@
 // std::shared_ptr<Block> holds any declared block class); value types (ValueType) are stored by
 // value and written inline; enumerations (Enum) are written as the platform's Mono build writes
 // them. A field of std::vector<std::pair<K, V>> is a Dictionary<K, V> kept in its order.
+//
+// The registry fills caches as it is used, so one registry serves one thread at a time (save
+// files are read and written on the main thread).
 
 #include <array>
 #include <cassert>

@@ -351,6 +351,10 @@ template <class T>
 Loaded<T> DecodeGraph(const ClassRegistry& registry, const Graph& graph) {
     registry.Seal();
     Loaded<T> loaded;
+    if (graph.root >= graph.objects.size()) {
+        loaded.error = {0, "the graph has no root"};
+        return loaded;
+    }
     Decoder decoder(registry, graph);
     try {
         std::shared_ptr<T> root;

@@ -248,8 +248,12 @@ bool EventSystem::IsPointerDown(int pointerId) {
 
 void EventSystem::SetSelected(Selectable* selectable) {
     Selectable* previous = SelectedSelectable();
-    if (previous == selectable)
+    if (previous == selectable) {
+        // A field that ended its own edit (Return) is still selected; a new tap edits again.
+        if (selectable)
+            selectable->OnSelect();
         return;
+    }
     Current().selected = selectable;
     if (previous)
         previous->OnDeselect();

@@ -207,6 +207,20 @@ void InputField::PlaceCaret() {
     caretRect->pivot = {0.0f, 1.0f};
     caretRect->anchoredPosition = local - textRect->rect().min;
     caretRect->sizeDelta = {std::max(2.0f, shown->fontSize * 0.08f), shown->CaretHeight()};
+    KeepCaretInView(*textRect, local.x - textRect->rect().min.x);
+}
+
+void InputField::KeepCaretInView(RectTransform& textRect, float caretX) {
+    // A line longer than the field slides left so the caret stays in sight; the field's mask
+    // hides what slides out.
+    if (!scrollBase_)
+        scrollBase_ = textRect.anchoredPosition.x;
+    float width = textRect.rect().width();
+    if (caretX - scroll_ > width)
+        scroll_ = caretX - width;
+    if (caretX - scroll_ < 0.0f)
+        scroll_ = caretX;
+    textRect.anchoredPosition.x = *scrollBase_ - scroll_;
 }
 
 } // namespace engine::ui

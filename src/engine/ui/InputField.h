@@ -9,6 +9,7 @@ namespace engine::ui {
 
 class Text;
 class Image;
+class RectTransform;
 
 // A one-line text-entry field. Tapping it gives it keyboard focus (the platform then opens the
 // on-screen keyboard or the IME); typed text goes in at the caret, text still being composed by
@@ -52,6 +53,7 @@ private:
     void Changed();
     void Refresh();
     void PlaceCaret();
+    void KeepCaretInView(RectTransform& textRect, float caretX);
 
     std::string text_;
     std::u32string codepoints_;
@@ -60,6 +62,8 @@ private:
     int compositionCursor_ = 0;
     bool focused_ = false;
     double focusTime_ = 0.0;
+    float scroll_ = 0.0f;
+    std::optional<float> scrollBase_;
 };
 
 } // namespace engine::ui

@@ -34,7 +34,8 @@ MeshPass::MeshPass(std::shared_ptr<DeletionQueue> queue)
            program_.Location("uColor"),        program_.Location("uHasTexture"),
            program_.Location("uVertexColors"), program_.Location("uCutoff"),
            program_.Location("uLit"),          program_.Location("uWrap"),
-           program_.Location("uUvTransform"),  program_.Location("uWave")};
+           program_.Location("uUvTransform"),  program_.Location("uWave"),
+           program_.Location("uFog")};
 }
 
 void MeshPass::Begin(const engine::FrameScene& scene, float time) {
@@ -56,6 +57,7 @@ void MeshPass::Begin(const engine::FrameScene& scene, float time) {
                      glm::vec4(p.position, p.range));
         program_.Set(("uPointColor[" + index + "]").c_str(), p.color);
     }
+    sceneFog_ = light.fog;
     program_.Set("uFog", light.fog ? 1 : 0);
     program_.Set("uFogColor", light.fogColor);
     program_.Set("uFogRange", glm::vec2(light.fogStart, light.fogEnd));
@@ -91,6 +93,8 @@ void MeshPass::ApplyMaterial(const engine::Material& m) {
     glm::vec2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
     glUniform4f(at_.uvTransform, scale.x, scale.y, offset.x, offset.y);
     glUniform1f(at_.wave, m.waveAmplitude);
+    // Sky objects far beyond the fog opt out of it.
+    glUniform1i(at_.fog, sceneFog_ && m.fog ? 1 : 0);
     ApplyBlend(m.blend);
     current_ = &m;
 }

@@ -35,9 +35,10 @@ private:
     std::shared_ptr<DeletionQueue> queue_;
     GlProgram program_;
     const engine::Material* current_ = nullptr;
+    bool sceneFog_ = false;
     struct Locations {
         GLint model, normalMatrix, color, hasTexture, vertexColors, cutoff, lit, wrap, uvTransform,
-            wave;
+            wave, fog;
     } at_{};
 };
 
