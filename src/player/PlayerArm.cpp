@@ -26,7 +26,7 @@ PlayerArm PlayerArm::Build(engine::GameObject& parent) {
     PlayerArm built;
     built.arm = engine::GameObject::Create("Arm", &parent);
     engine::Transform& pose = built.arm->transform();
-    pose.SetLocalPosition({0.34f, -0.36f, 0.62f});
+    pose.SetLocalPosition({0.3f, -0.31f, 0.6f});
     // Leaning in toward the cross-hair and tipped up a little, as a hand held ready.
     pose.SetLocalEulerAngles({-8.0f, -14.0f, 0.0f});
     BuildModel(*built.arm);

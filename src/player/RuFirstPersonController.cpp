@@ -182,6 +182,7 @@ void RuFirstPersonController::OnFixedUpdate(float dt) {
 }
 
 bool RuFirstPersonController::ReadMoveRequest() {
+    climbing_ = false;
     if (!InputFocus::MovementAllowed(controlsEnabled)) {
         if (moveRequestSpeed != 0.0f) {
             moveRequest = glm::vec3(0.0f);
@@ -204,14 +205,14 @@ bool RuFirstPersonController::ReadMoveRequest() {
     return ladder;
 }
 
-glm::vec3 RuFirstPersonController::WantedDirection(glm::vec2 input, bool& ladder) const {
+glm::vec3 RuFirstPersonController::WantedDirection(glm::vec2 input, bool& ladder) {
     const glm::vec3 right = transform().right() * input.x;
     if (fly || swim)
         return cam->transform().forward() * input.y + right; // looking up while pushing rises
     ladder = FacingLadder();
     // Half a push walks into a ladder standing on the ground; a full push climbs it.
-    const bool climb = ladder && !(grounded() && input.y < 1.0f);
-    return (climb ? kUp : transform().forward()) * input.y + right;
+    climbing_ = ladder && !(grounded() && input.y < 1.0f);
+    return (climbing_ ? kUp : transform().forward()) * input.y + right;
 }
 
 bool RuFirstPersonController::FacingLadder() const {
@@ -238,7 +239,9 @@ void RuFirstPersonController::SetHorizontalVelocity() {
 }
 
 void RuFirstPersonController::SetVerticalVelocity(bool ladder, float dt) {
-    if (ladder) {
+    // Walking into a ladder on the ground keeps to the ground: with no downward push the next
+    // step would not count as grounded any more, and half a push would start to climb.
+    if (ladder && climbing_) {
         moveDir.y = moveRequest.y * moveRequestSpeed; // no gravity: without input it hangs
     } else if (swim || fly) {
         moveDir.y = moveRequest.y * moveRequestSpeed;

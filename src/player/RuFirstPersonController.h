@@ -99,7 +99,7 @@ private:
     void CheckLanding();
     // Steps 1 to 4 of a physics step; returns the ladder flag.
     bool ReadMoveRequest();
-    glm::vec3 WantedDirection(glm::vec2 input, bool& ladder) const;
+    glm::vec3 WantedDirection(glm::vec2 input, bool& ladder);
     void FollowGround();
     void SetHorizontalVelocity();
     void SetVerticalVelocity(bool ladder, float dt);
@@ -109,4 +109,5 @@ private:
     engine::Routine WaterDropFade();
 
     engine::RoutineHandle dropFade_;
+    bool climbing_ = false; // facing a ladder and moving along it, not walking into it
 };
