@@ -1,6 +1,5 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "game/AudioManager.h"
@@ -9,6 +8,7 @@
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
 #include "generation/WorldScene.h"
+#include "persistence/Serialization.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -20,11 +20,8 @@ using engine::GameObject;
 
 // Until the player's controller carries the camera, the player's object is a post a little above
 // the tallest land, south of the saved place, looking north over it.
-void PlacePlayer(GameObject& player, const std::string& worldName) {
-    const std::string key = "Player" + worldName;
-    glm::vec3 saved{engine::Preferences::GetFloat(key + "x", 0.0f),
-                    engine::Preferences::GetFloat(key + "y", 100.0f),
-                    engine::Preferences::GetFloat(key + "z", 10.0f)};
+void PlacePlayer(GameObject& player, const World& world) {
+    const glm::vec3 saved = Serialization::GetPlayerPos(world);
     player.transform().SetPosition({saved.x, std::min(saved.y, 46.0f), saved.z - 30.0f});
 }
 
@@ -61,7 +58,8 @@ void BuildGame(engine::Scene& scene) {
     player.SetTag("Player");
     engine::Camera& camera = AddCamera(player);
     WorldScene::Parts parts = WorldScene::Build(scene, player, camera);
-    PlacePlayer(player, parts.world->worldName);
+    Serialization::ConnectWorld(*parts.world);
+    PlacePlayer(player, *parts.world);
 
     GameObject* managerObject = GameObject::Create("Game Manager", scene);
     auto& manager = managerObject->AddComponent<GameManager>();
