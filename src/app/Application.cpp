@@ -44,9 +44,10 @@ int Application::Run() {
     std::optional<platform::AudioSession> sound;
     if (!options_.headless)
         sound.emplace(engine);
+    // Before the scenes, so that a demo can bring a stand-in of its own.
+    StartPublisherService();
     if (!RegisterScenes(engine))
         return 2;
-    StartPublisherService();
     std::unique_ptr<ScriptedInput> script;
     if (!StartScript(engine, script))
         return 2;
