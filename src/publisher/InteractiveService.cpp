@@ -17,7 +17,7 @@ namespace {
 
 using namespace engine::ui;
 
-constexpr glm::vec4 kVideoCover{0.05f, 0.05f, 0.08f, 0.96f};
+constexpr glm::vec4 kVideoCover{0.05f, 0.05f, 0.08f, 1.0f};
 constexpr glm::vec4 kPageCover{0.96f, 0.96f, 0.98f, 1.0f};
 constexpr glm::vec4 kPageText{0.15f, 0.18f, 0.25f, 1.0f};
 constexpr glm::vec4 kLightText{1.0f, 1.0f, 1.0f, 1.0f};
