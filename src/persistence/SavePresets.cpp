@@ -22,12 +22,14 @@ using RuVoxel::Chunk;
 namespace {
 
 // The plateau covers the four chunks around the start column (0, 10), x -10 ... 9 and
-// z 0 ... 19; its grass lies at `ground`. Below it a few layers of earth close the gap to the
-// generated terrain; above it the air is cleared so no generated tree stands in the garden.
+// z 0 ... 19, where the generated world has shallow sea (floor at 9, water at 10) meeting the
+// foot of a hill in the east: an island of grass one step above the water, ringed with a beach.
+// Below it, earth down to well under the sea floor; above it, cleared air, so that no generated
+// tree stands in the garden.
 constexpr int minX = -10, maxX = 9, minZ = 0, maxZ = 19;
-constexpr int ground = 20;
-constexpr int earthDepth = 4;
-constexpr int clearHeight = 12;
+constexpr int ground = SavePresets::groundHeight;
+constexpr int earthDepth = 6;
+constexpr int clearHeight = 10;
 
 using Place = std::function<void(int x, int y, int z, BlockRef block)>;
 
@@ -40,7 +42,9 @@ void Plateau(const Place& place) {
         for (int z = minZ; z <= maxZ; ++z) {
             for (int y = ground - earthDepth; y < ground; ++y)
                 place(x, y, z, MakeRef<BlockRockyEarth>());
-            place(x, ground, z, MakeRef<BlockGrass>());
+            bool beach = x == minX || x == maxX || z == minZ || z == maxZ;
+            place(x, ground, z,
+                  beach ? BlockRef(MakeRef<BlockSand>()) : BlockRef(MakeRef<BlockGrass>()));
             for (int y = ground + 1; y <= ground + clearHeight; ++y)
                 place(x, y, z, MakeRef<BlockAir>());
         }

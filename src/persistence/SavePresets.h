@@ -10,13 +10,15 @@
 
 // The records a new world starts from, made by our own writer and registered as byte assets
 // under "SaveData/": the three starter dragons beside the start position (0, 100, 10), and the
-// four chunks around it, which hold a garden plateau with a little house, flower beds, a pond,
-// a fence and a rainbow.
+// four chunks around it, which hold a garden island with a little house, flower beds, a pond, a
+// fence and a rainbow.
 class SavePresets {
 public:
     using Bytes = std::vector<std::uint8_t>;
 
     static constexpr std::string_view dragonsPath = "SaveData/dragons";
+    // The height of the plateau's grass.
+    static constexpr int groundHeight = 11;
     // The origins of the chunks that have a preset.
     static const std::vector<WorldPos>& ChunkOrigins();
     // "SaveData/x,y,z".

@@ -37,7 +37,7 @@ std::string SafeFolderName(std::string_view name) {
     for (char c : name.substr(0, kMaxNameBytes))
         safe += Unsafe(static_cast<unsigned char>(c)) ? '_' : c;
     if (safe.find_first_not_of('.') == std::string::npos)
-        safe.insert(0, "_");
+        safe = std::string("_") + safe;
     return safe;
 }
 

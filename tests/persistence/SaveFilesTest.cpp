@@ -111,11 +111,14 @@ TEST_F(SaveTest, AnEmptyCreatureListWritesNothingAndKeepsTheFile) {
 
 TEST_F(SaveTest, ANewWorldStartsFromThePresets) {
     Chunk& chunk = AddChunk(0, 10);
-    // The cottage's door, on its south wall at world (5, 21, 12).
-    EXPECT_NE(dynamic_cast<BlockDoor*>(Cell(chunk, 5, 21, 2).get()), nullptr);
-    EXPECT_GE(chunk.maxHeight, 26);
+    // The cottage's door, on its south wall at world (5, ground + 1, 12), under a roof that
+    // rises six blocks above the ground.
+    const int ground = SavePresets::groundHeight;
+    EXPECT_NE(dynamic_cast<BlockDoor*>(Cell(chunk, 5, ground + 1, 2).get()), nullptr);
+    EXPECT_GE(chunk.maxHeight, ground + 6);
+    EXPECT_GE(chunk.BlockHeights[5][4], ground + 6);
     Chunk& plain = AddChunk(30, 30);
-    EXPECT_EQ(Cell(plain, 5, 21, 2), nullptr);
+    EXPECT_EQ(Cell(plain, 5, ground + 1, 2), nullptr);
 
     auto dragons = Serialization::LoadCreatures(*world);
     ASSERT_TRUE(dragons);

@@ -1,13 +1,14 @@
-// The start area a new world begins with: the preset chunks around the start position, on a
-// stand-in for the terrain (stone up to the plateau's earth).
+// The start area a new world begins with: the preset chunks around the start position, on the
+// generated terrain.
 
 #include "app/demos/Demos.h"
 #include "blocks/BlockFence.h"
-#include "blocks/CubeBlocks.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "generation/TerrainGen.h"
+#include "generation/WorldTemplates.h"
 #include "persistence/Serialization.h"
 #include "world/Block.h"
 #include "world/Chunk.h"
@@ -20,20 +21,6 @@ namespace {
 
 using engine::GameObject;
 
-RuVoxel::Chunk* StoneGround(World&, RuVoxel::Chunk& chunk) {
-    constexpr int top = 15;
-    for (int x = 0; x < RuVoxel::Chunk::chunkSizeX; ++x)
-        for (int z = 0; z < RuVoxel::Chunk::chunkSizeZ; ++z) {
-            for (int y = 0; y <= top; ++y)
-                chunk.SetBlock(x, y, z,
-                               y == top ? BlockRef(MakeRef<BlockGrass>())
-                                        : BlockRef(MakeRef<BlockRockyEarth>()));
-            chunk.BlockHeights[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)] = top;
-        }
-    chunk.maxHeight = std::max(chunk.maxHeight, top);
-    return &chunk;
-}
-
 void BuildStartAreaDemo(engine::Scene& scene) {
     BlockFence::ClearFences();
     auto& world = GameObject::Create("World", scene)->AddComponent<World>();
@@ -41,7 +28,8 @@ void BuildStartAreaDemo(engine::Scene& scene) {
     world.worldName = "start-area-demo";
     Serialization::ConnectWorld(world);
     world.saveChunk = nullptr;
-    world.generateChunk = StoneGround;
+    world.generateChunk = TerrainGen::Generate;
+    WorldTemplates::Configure(world, *GameObject::Create("Template voxels", scene));
     for (int x = -30; x <= 20; x += 10)
         for (int z = -20; z <= 30; z += 10)
             world.CreateChunk(x, 0, z);
@@ -59,11 +47,11 @@ void BuildStartAreaDemo(engine::Scene& scene) {
     eye->SetTag("MainCamera");
     const auto& words = Arguments();
     if (std::find(words.begin(), words.end(), "close") != words.end()) {
-        eye->transform().SetPosition({0.0f, 23.5f, 4.0f});
-        eye->transform().LookAt({4.0f, 22.0f, 12.0f});
+        eye->transform().SetPosition({0.0f, 14.5f, 4.0f});
+        eye->transform().LookAt({4.0f, 13.0f, 12.0f});
     } else {
-        eye->transform().SetPosition({-2.0f, 33.0f, -12.0f});
-        eye->transform().LookAt({0.0f, 21.0f, 10.0f});
+        eye->transform().SetPosition({-4.0f, 24.0f, -12.0f});
+        eye->transform().LookAt({0.0f, 12.0f, 10.0f});
     }
     auto& camera = eye->AddComponent<engine::Camera>();
     camera.farClipPlane = 100.0f;
