@@ -158,7 +158,9 @@ int Application::RunWindowed(engine::Engine& engine) {
         if (options_.screenshot && lastFrame)
             display->renderer().RequestScreenshot(*options_.screenshot);
         auto now = Clock::now();
-        engine.Frame(std::chrono::duration<float>(now - last).count());
+        // A scripted run plays the same on any machine: its frames are a fixed step, as headless.
+        engine.Frame(options_.inputScript ? options_.headlessFrameSeconds
+                                          : std::chrono::duration<float>(now - last).count());
         last = now;
         display->window().Present();
     }
