@@ -1,5 +1,6 @@
 #include "AppOptions.h"
 #include "Application.h"
+#include "SaveTool.h"
 
 #include <cstdio>
 
@@ -18,5 +19,7 @@ int main(int argc, char** argv) {
         std::printf("hatchling %s\n", HH_VERSION);
         return 0;
     }
+    if (!options->command.empty() && options->command.front() == "save")
+        return app::RunSaveTool(options->command);
     return app::Application(std::move(*options)).Run();
 }

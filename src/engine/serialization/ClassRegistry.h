@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -119,9 +120,11 @@ public:
     ClassBuilder<T> Class(std::string_view name, std::string_view library) {
         ClassDescriptor& descriptor =
             Add(typeid(T), name, library, ClassDescriptor::Kind::Reference);
-        descriptor.create = [] {
-            return std::static_pointer_cast<void>(std::make_shared<T>());
-        };
+        if constexpr (std::is_default_constructible_v<T>) {
+            descriptor.create = [] {
+                return std::static_pointer_cast<void>(std::make_shared<T>());
+            };
+        }
         return ClassBuilder<T>(*this, descriptor);
     }
 
@@ -207,6 +210,13 @@ public:
         descriptor_.toBase = [](void* p) -> void* {
             return static_cast<B*>(static_cast<T*>(p));
         };
+        return *this;
+    }
+
+    // Objects the reader makes come from `create` instead of std::make_shared<T>(), for classes
+    // whose lifetime is managed another way (an intrusive count, a registration to undo).
+    ClassBuilder& Factory(std::shared_ptr<void> (*create)()) {
+        descriptor_.create = create;
         return *this;
     }
 

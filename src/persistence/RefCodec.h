@@ -1,0 +1,53 @@
+#pragma once
+
+// Record fields held by the world's counted references (Ref<T>): written and read like any
+// reference field of a declared class. Include before declaring classes with such fields.
+
+#include "engine/serialization/ObjectCodec.h"
+#include "world/BlockRef.h"
+
+#include <memory>
+#include <typeinfo>
+
+namespace engine::nrbf {
+
+template <class T>
+inline constexpr bool kFieldWrapper<Ref<T>> = true;
+
+template <class T>
+struct DeclaredClass<Ref<T>> {
+    static const std::type_info& Type() { return typeid(T); }
+};
+
+template <class T>
+struct Codec<Ref<T>> {
+    static MemberType Type(const Ref<T>& value, Encoder& encoder) {
+        return encoder.ClassType(value ? encoder.Declared(typeid(*value))
+                                       : encoder.Declared(typeid(T)));
+    }
+    static Value Encode(const Ref<T>& value, Encoder& encoder) {
+        if (!value)
+            return Value::Null();
+        return encoder.Reference(dynamic_cast<const void*>(value.get()),
+                                 encoder.Declared(typeid(*value)));
+    }
+    static void Decode(Ref<T>& out, const Value& value, Decoder& decoder) {
+        const ClassDescriptor* descriptor = nullptr;
+        int depth = 0;
+        const std::shared_ptr<void>* object =
+            decoder.Reference(value, typeid(T), descriptor, depth);
+        out = object ? Ref<T>(static_cast<T*>(descriptor->Up(object->get(), depth))) : Ref<T>();
+    }
+};
+
+} // namespace engine::nrbf
+
+// A reader's factory for counted classes: the object starts with one count, which the reader's
+// own handle gives back when the read is over.
+template <class T>
+std::shared_ptr<void> MakeCounted() {
+    T* object = new T();
+    object->RetainRef();
+    return std::shared_ptr<void>(static_cast<void*>(object),
+                                 [](void* p) { static_cast<T*>(p)->ReleaseRef(); });
+}

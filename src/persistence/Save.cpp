@@ -1,0 +1,95 @@
+#include "persistence/Save.h"
+
+#include "blocks/BlockFence.h"
+#include "blocks/BlockFire.h"
+#include "world/BlockAir.h"
+#include "world/Chunk.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+using RuVoxel::Chunk;
+
+namespace {
+
+// One counted link a stored block holds: to a fence or to any block.
+struct Link {
+    Ref<BlockFence>* fence = nullptr;
+    BlockRef* block = nullptr;
+
+    Block* get() const { return fence ? fence->get() : block->get(); }
+    void reset() const { fence ? fence->reset() : block->reset(); }
+};
+
+std::vector<Link> LinksOf(Block& block) {
+    if (auto* fence = dynamic_cast<BlockFence*>(&block))
+        return {{&fence->targetFence, nullptr}, {&fence->previousFence, nullptr}};
+    if (auto* fire = dynamic_cast<BlockFire*>(&block))
+        return {{nullptr, &fire->overrideBlock}};
+    return {};
+}
+
+} // namespace
+
+Save::Save(const Chunk& chunk) {
+    for (int x = 0; x < Chunk::chunkSizeX; ++x)
+        for (int y = 0; y < Chunk::chunkSizeY; ++y)
+            for (int z = 0; z < Chunk::chunkSizeZ; ++z) {
+                const BlockRef& block =
+                    chunk.blocks[static_cast<std::size_t>(Chunk::Index(x, y, z))];
+                if (!block || !block->changed)
+                    continue;
+                blocks.emplace_back(WorldPos(x, y, z),
+                                    block->isFire ? BlockRef(MakeRef<BlockAir>()) : block);
+            }
+}
+
+void Save::SaveCreatures(const std::vector<std::shared_ptr<Creature>>& list) {
+    for (const auto& creature : list) {
+        if (!creature)
+            continue;
+        bool taken = std::any_of(creatures.begin(), creatures.end(), [&](const auto& entry) {
+            return entry.first == creature->worldPos;
+        });
+        if (!taken)
+            creatures.emplace_back(creature->worldPos, creature);
+    }
+}
+
+void Save::CutRings() {
+    // Depth-first over the links, without recursion (a stored chain can be long); a link to a
+    // block still on the path closes a ring and is cut.
+    enum class Mark { OnPath, Done };
+    std::unordered_map<Block*, Mark> marks;
+    struct Frame {
+        Block* block;
+        std::vector<Link> links;
+        std::size_t next = 0;
+    };
+    for (auto& [key, root] : blocks) {
+        if (!root || marks.contains(root.get()))
+            continue;
+        std::vector<Frame> path;
+        marks[root.get()] = Mark::OnPath;
+        path.push_back({root.get(), LinksOf(*root)});
+        while (!path.empty()) {
+            Frame& top = path.back();
+            if (top.next == top.links.size()) {
+                marks[top.block] = Mark::Done;
+                path.pop_back();
+                continue;
+            }
+            Link link = top.links[top.next++];
+            Block* target = link.get();
+            if (!target)
+                continue;
+            auto found = marks.find(target);
+            if (found == marks.end()) {
+                marks[target] = Mark::OnPath;
+                path.push_back({target, LinksOf(*target)});
+            } else if (found->second == Mark::OnPath) {
+                link.reset();
+            }
+        }
+    }
+}

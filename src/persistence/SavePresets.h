@@ -1,0 +1,33 @@
+#pragma once
+
+#include "persistence/Save.h"
+#include "world/WorldPos.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The records a new world starts from, made by our own writer and registered as byte assets
+// under "SaveData/": the three starter dragons beside the start position (0, 100, 10), and the
+// four chunks around it, which hold a garden island with a little house, flower beds, a pond, a
+// fence and a rainbow.
+class SavePresets {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    static constexpr std::string_view dragonsPath = "SaveData/dragons";
+    // The height of the plateau's grass.
+    static constexpr int groundHeight = 11;
+    // The origins of the chunks that have a preset.
+    static const std::vector<WorldPos>& ChunkOrigins();
+    // "SaveData/x,y,z".
+    static std::string ChunkPath(const WorldPos& origin);
+
+    // Registers every preset that is not registered yet.
+    static void RegisterMissing();
+
+    static Save BuildDragons();
+    // The preset blocks of the chunk at `origin`, keyed chunk-locally; empty for other chunks.
+    static Save BuildChunk(const WorldPos& origin);
+};
