@@ -1,6 +1,8 @@
 #include "blocks/BlockDoor.h"
 #include "blocks/CubeBlocks.h"
 #include "blocks/StartTileBlocks.h"
+#include "generation/TerrainGen.h"
+#include "generation/WorldTemplates.h"
 #include "persistence/SaveFixture.h"
 #include "world/BlockAir.h"
 
@@ -217,6 +219,47 @@ TEST_F(SaveTest, HostileWorldNamesStayInsideTheSaveFolder) {
     Serialization::SaveChunk(chunk);
     EXPECT_FALSE(std::filesystem::exists(root / "escape"));
     EXPECT_FALSE(std::filesystem::exists(root / "data" / "escape"));
+}
+
+} // namespace
+
+namespace {
+
+// The whole creation order on the real terrain: generate, mark unchanged, overlay.
+class GeneratedWorldTest : public SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        world->generateChunk = TerrainGen::Generate;
+        WorldTemplates::Configure(*world, *engine::GameObject::Create("Template voxels"));
+    }
+};
+
+TEST_F(GeneratedWorldTest, PresetsOverlayTheTerrainAndOnlyEditsAreSaved) {
+    Chunk& start = AddChunk(0, 10);
+    const int ground = SavePresets::groundHeight;
+    EXPECT_NE(dynamic_cast<BlockDoor*>(Cell(start, 5, ground + 1, 2).get()), nullptr);
+    EXPECT_NE(Cell(start, 5, 1, 2), nullptr); // generated below the start area, unchanged
+    EXPECT_FALSE(Cell(start, 5, 1, 2)->changed);
+    Chunk& far = AddChunk(200, 200);
+    EXPECT_NE(Cell(far, 5, 1, 5), nullptr);
+
+    world->SaveAll();
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "0,0,10.bin"));
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "200,0,200.bin"));
+
+    // A damaged file: set aside, and the chunk is the generated one.
+    WriteText(Folder() / "200,0,210.bin", "damaged");
+    Chunk& damaged = AddChunk(200, 210);
+    EXPECT_NE(Cell(damaged, 5, 1, 5), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "200,0,210.bin.bad"));
+
+    // An edit far away is saved with its chunk when the chunk is unloaded, and comes back.
+    world->SetBlockFromUser(203, 40, 204, MakeRef<BlockGlass>());
+    world->DestroyChunk(200, 0, 200);
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "200,0,200.bin"));
+    Chunk& again = AddChunk(200, 200);
+    EXPECT_NE(dynamic_cast<BlockGlass*>(Cell(again, 3, 40, 4).get()), nullptr);
 }
 
 } // namespace
