@@ -23,7 +23,7 @@ std::string HelpText() {
            "  --data-dir DIR       keep saves, preferences and the log under DIR\n"
            "  --headless           run without a window (each frame advances a fixed step)\n"
            "  --frames N           run N frames, then quit as the application would\n"
-           "  --frame-time SECONDS game time of one headless frame (default 1/60)\n"
+           "  --frame-time SECONDS game time of one headless or scripted frame (default 1/60)\n"
            "  --seed N             seed the global random generator, for repeatable runs\n"
            "  --demo NAME          run an engine demo instead of the game\n"
            "  --screenshot FILE    write the last rendered frame to FILE (PNG)\n"

@@ -45,9 +45,10 @@ int Application::Run() {
     std::optional<platform::AudioSession> sound;
     if (!options_.headless)
         sound.emplace(engine);
+    // Before the scenes, so that a demo can bring a stand-in of its own.
+    StartPublisherService();
     if (!RegisterScenes(engine))
         return 2;
-    StartPublisherService();
     // The erase-everything key is a developer's tool only.
     RuInputController::debugKeys = options_.debugKeys;
     std::unique_ptr<ScriptedInput> script;
@@ -160,7 +161,9 @@ int Application::RunWindowed(engine::Engine& engine) {
         if (options_.screenshot && lastFrame)
             display->renderer().RequestScreenshot(*options_.screenshot);
         auto now = Clock::now();
-        engine.Frame(std::chrono::duration<float>(now - last).count());
+        // A scripted run plays the same on any machine: its frames are a fixed step, as headless.
+        engine.Frame(options_.inputScript ? options_.headlessFrameSeconds
+                                          : std::chrono::duration<float>(now - last).count());
         last = now;
         display->window().Present();
     }

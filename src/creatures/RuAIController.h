@@ -7,7 +7,7 @@ class GameObject;
 class Transform;
 } // namespace engine
 
-struct Creature;
+class Creature;
 class GameManager;
 
 // The behaviour base of every creature (the dragons and the pony). The creature manager drives

@@ -6,13 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSettings.h"
 #include "game/GameAudioController.h"
 #include "game/GameManagerCalls.h"
 #include "generation/DayNightCycle.h"
 #include "generation/LoadChunks.h"
+#include "persistence/Serialization.h"
 #include "world/World.h"
 
 #include <glm/glm.hpp>
@@ -25,7 +25,7 @@ void GameManager::Start() {
     if (dayNightCycle)
         dayNightCycle->OnStart();
     if (checkForUpdate) {
-        calls::UpdateSaveData();
+        Serialization::UpdateSaveData();
         checkForUpdate = false;
     }
 }
@@ -88,7 +88,7 @@ void GameManager::Save() {
         world->SaveAll();
     calls::SaveSettings(settingsController);
     calls::SaveCreatures(creatureManager);
-    calls::SavePrefs();
+    Serialization::SavePrefs();
 }
 
 void GameManager::SetTargetPony(RuAIController* creature) {
@@ -109,7 +109,7 @@ void GameManager::SetTargetPony(RuAIController* creature) {
 }
 
 void GameManager::StartDragonTutorial() {
-    if (engine::Preferences::GetInt("DragonTutorialComplete", 0) == 1)
+    if (Serialization::GetDragonTutorialComplete())
         return;
     if (!calls::OffersDragon(popupVideo))
         return;

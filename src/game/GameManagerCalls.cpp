@@ -1,10 +1,10 @@
 #include "game/GameManagerCalls.h"
 
+#include "creatures/Creature.h"
 #include "creatures/RuAIController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
@@ -25,10 +25,6 @@
 #include "creatures/CreatureManager.h"
 #define HH_HAS_CREATURES 1
 #endif
-#if __has_include("creatures/Creature.h")
-#include "creatures/Creature.h"
-#define HH_HAS_CREATURE_RECORD 1
-#endif
 #if __has_include("creatures/AIHappiness.h")
 #include "creatures/AIHappiness.h"
 #define HH_HAS_METERS 1
@@ -48,10 +44,6 @@
 #if __has_include("game/Tutorial.h")
 #include "game/Tutorial.h"
 #define HH_HAS_TUTORIAL 1
-#endif
-#if __has_include("persistence/Serialization.h")
-#include "persistence/Serialization.h"
-#define HH_HAS_SERIALIZATION 1
 #endif
 
 namespace GameManagerCalls {
@@ -167,12 +159,8 @@ bool PlayerRiding() {
 #endif
 }
 
-bool CanMount([[maybe_unused]] const RuAIController& creature) {
-#ifdef HH_HAS_CREATURE_RECORD
+bool CanMount(const RuAIController& creature) {
     return creature.creature && creature.creature->CanMount();
-#else
-    return false;
-#endif
 }
 
 bool OffersDragon([[maybe_unused]] const PopupVideo* offer) {
@@ -195,23 +183,6 @@ void StartSelectDragon([[maybe_unused]] Tutorial* tutorial) {
 #ifdef HH_HAS_TUTORIAL
     if (tutorial)
         tutorial->StartTutorial(Tutorial::TutorialStates::SelectDragon);
-#endif
-}
-
-void SavePrefs() {
-#ifdef HH_HAS_SERIALIZATION
-    Serialization::SavePrefs();
-#else
-    if (!engine::Preferences::Save())
-        engine::log::Error("game", "the preference store could not be written");
-#endif
-}
-
-void UpdateSaveData() {
-#ifdef HH_HAS_SERIALIZATION
-    Serialization::UpdateSaveData();
-#else
-    engine::log::Info("game", "no saved-data upgrade in this build");
 #endif
 }
 

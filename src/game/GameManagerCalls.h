@@ -43,8 +43,4 @@ bool OffersDragon(const PopupVideo* offer);
 engine::GameObject* TutorialObject(Tutorial* tutorial);
 void StartSelectDragon(Tutorial* tutorial);
 
-// The preference store's flush and the one-time upgrade of data left by an earlier version.
-void SavePrefs();
-void UpdateSaveData();
-
 } // namespace GameManagerCalls

@@ -36,9 +36,9 @@ const BlockObj* FirstByPrice(std::span<BlockObj* const> entries) {
     return sorted.empty() ? nullptr : sorted.front();
 }
 
-Parts Build(engine::Scene& scene, World& world, std::function<void()> home) {
+Parts Build(engine::Scene& scene, World* world, std::function<void()> home) {
     Parts parts;
-    parts.rig = PlayerRig::Build(scene, &world);
+    parts.rig = PlayerRig::Build(scene, world);
     parts.hud = PlayerHud::Build(scene);
     parts.rig.ConnectHud(parts.hud);
     parts.messageBox = &CreateMessageBoxPanel(scene);

@@ -28,7 +28,8 @@ struct Parts {
     RuMessageBox* messageBox = nullptr;
 };
 
-Parts Build(engine::Scene& scene, World& world, std::function<void()> home);
+// The world may be handed to the player later, before the first frame.
+Parts Build(engine::Scene& scene, World* world, std::function<void()> home);
 
 // The entry at position 0 once the catalogue is sorted by unlock price, ties in catalogue
 // order; null for an empty catalogue.

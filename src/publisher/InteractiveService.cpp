@@ -17,10 +17,11 @@ namespace {
 
 using namespace engine::ui;
 
-constexpr glm::vec4 kVideoCover{0.05f, 0.05f, 0.08f, 0.96f};
+constexpr glm::vec4 kVideoCover{0.05f, 0.05f, 0.08f, 1.0f};
 constexpr glm::vec4 kPageCover{0.96f, 0.96f, 0.98f, 1.0f};
 constexpr glm::vec4 kPageText{0.15f, 0.18f, 0.25f, 1.0f};
 constexpr glm::vec4 kLightText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kBoxCover{0.13f, 0.20f, 0.33f, 1.0f};
 
 // What each command stands for, as the overlay says it.
 struct Placeholder {
@@ -70,21 +71,25 @@ engine::GameObject& InteractiveService::OpenOverlay(const std::string& title,
     bool fullScreen = look != Look::Box;
     glm::vec4 cover = look == Look::Video  ? kVideoCover
                       : look == Look::Page ? kPageCover
-                                           : WidgetTheme::Default().panel;
+                                           : kBoxCover;
     Image& panel = CreatePanel(Canvas(), "Publisher Overlay", cover, !fullScreen);
-    if (fullScreen)
-        RectOf(panel).Stretch();
-    else
-        RectOf(panel).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 320.0f});
     glm::vec4 ink = look == Look::Page ? kPageText : kLightText;
-    Text& heading = CreateText(panel.gameObject(), "Title", title, 48.0f);
+    Text& heading = CreateText(panel.gameObject(), "Title", title, fullScreen ? 48.0f : 40.0f);
     heading.color = ink;
-    RectOf(heading).Place({0.5f, 1.0f}, {0.0f, -90.0f}, {1000.0f, 70.0f});
     Text& words = CreateText(panel.gameObject(), "Body", body, 30.0f);
     words.color = ink;
-    RectOf(words).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 120.0f});
     Button& close = CreateButton(panel.gameObject(), closeButtonName, "关闭 ✕");
-    RectOf(close).Place({1.0f, 1.0f}, {-130.0f, -50.0f}, {200.0f, 70.0f});
+    if (fullScreen) {
+        RectOf(panel).Stretch();
+        RectOf(heading).Place({0.5f, 1.0f}, {0.0f, -90.0f}, {1000.0f, 70.0f});
+        RectOf(words).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 120.0f});
+        RectOf(close).Place({1.0f, 1.0f}, {-130.0f, -50.0f}, {200.0f, 70.0f});
+    } else {
+        RectOf(panel).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 340.0f});
+        RectOf(heading).Place({0.5f, 1.0f}, {0.0f, -60.0f}, {600.0f, 60.0f});
+        RectOf(words).Place({0.5f, 0.5f}, {0.0f, 5.0f}, {600.0f, 90.0f});
+        RectOf(close).Place({0.5f, 0.0f}, {0.0f, 60.0f}, {200.0f, 70.0f});
+    }
     close.onClick.AddListener([this] {
         if (video_.get())
             FinishVideo(false);

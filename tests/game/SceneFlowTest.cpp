@@ -62,8 +62,8 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // The menu, "Loading" and an empty world scene that takes one second to load.
-    void RegisterLightScenes() {
+    // The menu, "Loading" and a world scene (empty unless built by `game`).
+    void RegisterLightScenes(engine::SceneManager::Builder game = nullptr, float seconds = 1.0f) {
         auto& scenes = engine_.scenes();
         scenes.Register("Menu", GameScenes::menuIndex, [this](engine::Scene& scene) {
             menu = &engine::GameObject::Create("Menu", scene)->AddComponent<PlayButton>();
@@ -71,7 +71,7 @@ protected:
         scenes.Register("Loading", GameScenes::loadingIndex, [](engine::Scene& scene) {
             engine::GameObject::Create("Loader", scene)->AddComponent<MainGameLoader>();
         });
-        scenes.Register("Game Scene", GameScenes::gameIndex, nullptr, 1.0f);
+        scenes.Register("Game Scene", GameScenes::gameIndex, std::move(game), seconds);
         scenes.LoadScene(GameScenes::menuIndex);
         RunFrames(1);
         visited.clear();
@@ -108,6 +108,25 @@ TEST_F(SceneFlowTest, PlayAfterNinetyPercentGoesStraightToTheWorld) {
     RunFrames(2);
     EXPECT_EQ(visited, std::vector<std::string>{"Game Scene"});
     EXPECT_FALSE(engine::Preferences::HasKey(PlayButton::levelLoadKey));
+}
+
+TEST_F(SceneFlowTest, HomeReturnsToTheMenuAndPlayComesBackToTheWorld) {
+    GameManager* manager = nullptr;
+    RegisterLightScenes(
+        [&manager](engine::Scene& scene) {
+            manager =
+                &engine::GameObject::Create("Game Manager", scene)->AddComponent<GameManager>();
+        },
+        0.1f);
+    for (int round = 0; round < 2; ++round) {
+        RunFrames(10);
+        menu->Click();
+        RunFrames(3);
+        ASSERT_EQ(engine_.scenes().activeScene().name(), "Game Scene") << round;
+        manager->Home();
+        RunFrames(1);
+        ASSERT_EQ(engine_.scenes().activeScene().name(), "Menu") << round;
+    }
 }
 
 TEST_F(SceneFlowTest, TheMenuButtonsSendTheirCommands) {

@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/ui/WidgetTheme.h"
 #include "engine/ui/Widgets.h"
 #include "game/PlayButton.h"
 #include "game/scenes/GameScenes.h"
@@ -15,9 +16,12 @@ constexpr glm::vec4 kTitle{1.0f, 0.98f, 0.90f, 1.0f};
 constexpr glm::vec4 kTitleShadow{0.16f, 0.30f, 0.45f, 0.6f};
 constexpr glm::vec4 kSmallButton{1.0f, 1.0f, 1.0f, 0.92f};
 
+// A rounded hill: the top of a wide ellipse rising from below the screen's bottom edge.
 void Hill(engine::GameObject& parent, const char* name, glm::vec4 colour, glm::vec2 at,
           glm::vec2 size) {
-    Image& hill = CreatePanel(parent, name, colour);
+    Image& hill = CreatePanel(parent, name, colour, false);
+    hill.sprite = WidgetTheme::Disc();
+    hill.type = Image::Type::Simple;
     RectOf(hill).Place({0.5f, 0.0f}, at, size);
 }
 
@@ -47,8 +51,8 @@ void BuildMenu(engine::Scene& scene) {
 
     Image& sky = CreatePanel(root, "Sky", kSky, false);
     RectOf(sky).Stretch({-400.0f, -300.0f, -400.0f, -300.0f});
-    Hill(root, "Far Hill", kFarHill, {-380.0f, -260.0f}, {900.0f, 560.0f});
-    Hill(root, "Near Hill", kHill, {360.0f, -300.0f}, {1300.0f, 520.0f});
+    Hill(root, "Far Hill", kFarHill, {-450.0f, -380.0f}, {1500.0f, 700.0f});
+    Hill(root, "Near Hill", kHill, {480.0f, -440.0f}, {1900.0f, 660.0f});
     Title(root);
 
     Button& play = CreateButton(root, "Play", "开始游戏");
