@@ -13,6 +13,7 @@
 #include "generation/TerrainGen.h"
 #include "generation/WorldDriver.h"
 #include "generation/WorldTemplates.h"
+#include "persistence/Serialization.h"
 #include "world/World.h"
 
 namespace WorldScene {
@@ -21,6 +22,8 @@ namespace {
 World& AddWorld(engine::Scene& scene) {
     auto& world = engine::GameObject::Create("World", scene)->AddComponent<World>();
     world.generateChunk = TerrainGen::Generate;
+    // Saved edits and the preset start area overlay the generated terrain.
+    Serialization::ConnectWorld(world);
     engine::GameObject* palette = engine::GameObject::Create("Template voxels", scene);
     WorldTemplates::Configure(world, *palette);
     return world;
