@@ -1,5 +1,7 @@
 #include "AppOptions.h"
 
+#include "publisher/PublisherService.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -21,10 +23,13 @@ std::string HelpText() {
            "  --data-dir DIR       keep saves, preferences and the log under DIR\n"
            "  --headless           run without a window (each frame advances a fixed step)\n"
            "  --frames N           run N frames, then quit as the application would\n"
-           "  --frame-time SECONDS game time of one headless frame (default 1/60)\n"
+           "  --frame-time SECONDS game time of one headless or scripted frame (default 1/60)\n"
            "  --seed N             seed the global random generator, for repeatable runs\n"
            "  --demo NAME          run an engine demo instead of the game\n"
-           "  --screenshot FILE    write the last rendered frame to FILE (PNG)\n";
+           "  --screenshot FILE    write the last rendered frame to FILE (PNG)\n"
+           "  --input-script FILE  play timed input events from FILE (see the README)\n"
+           "  --ads MODE           publisher stand-in: interactive (default), reward, fail, none\n"
+           "  --debug-keys         developer keys (F10: the stand-in's logout)\n";
 }
 
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error) {
@@ -83,6 +88,21 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             if (!file)
                 return std::nullopt;
             options.screenshot = std::string(*file);
+        } else if (arg == "--input-script") {
+            auto file = value(arg);
+            if (!file)
+                return std::nullopt;
+            options.inputScript = std::string(*file);
+        } else if (arg == "--ads") {
+            auto mode = value(arg);
+            StandInMode parsed;
+            if (!mode || !ParseStandInMode(*mode, parsed)) {
+                error = "--ads needs interactive, reward, fail or none";
+                return std::nullopt;
+            }
+            options.ads = std::string(*mode);
+        } else if (arg == "--debug-keys") {
+            options.debugKeys = true;
         } else if (arg.starts_with("--")) {
             error = "unknown option " + std::string(arg);
             return std::nullopt;

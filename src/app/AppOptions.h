@@ -18,6 +18,12 @@ struct AppOptions {
     float headlessFrameSeconds = 1.0f / 60.0f;
     std::optional<std::string> demo;
     std::optional<std::string> screenshot;
+    // Timed input events for automated play (the format is in the README).
+    std::optional<std::string> inputScript;
+    // The publisher stand-in: interactive, reward, fail or none.
+    std::string ads = "interactive";
+    // Developer keys (the stand-in's logout on F10, and more to come).
+    bool debugKeys = false;
     // Words after the options, for tools such as "save dump FILE".
     std::vector<std::string> command;
 };

@@ -7,10 +7,14 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "game/ScriptedInput.h"
 #include "game/audio/SoundLibrary.h"
+#include "game/scenes/GameScenes.h"
 #include "platform/Display.h"
 #include "platform/audio/AudioSession.h"
+#include "publisher/PublisherBridge.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -40,10 +44,16 @@ int Application::Run() {
     std::optional<platform::AudioSession> sound;
     if (!options_.headless)
         sound.emplace(engine);
+    // Before the scenes, so that a demo can bring a stand-in of its own.
+    StartPublisherService();
     if (!RegisterScenes(engine))
+        return 2;
+    std::unique_ptr<ScriptedInput> script;
+    if (!StartScript(engine, script))
         return 2;
     int status = options_.headless ? RunHeadless(engine) : RunWindowed(engine);
     Shutdown(engine);
+    PublisherBridge::SetService(nullptr);
     return status;
 }
 
@@ -69,11 +79,44 @@ bool Application::RegisterScenes(engine::Engine& engine) {
         demos::SetArguments(options_.command);
         engine.scenes().Register("Demo " + demo->name, 0, demo->build, 0.0f);
     } else {
-        // The game's scenes are registered here as they are built; the first one starts.
-        engine.scenes().Register("Startup", 0, nullptr, 0.0f);
+        GameScenes::Register(engine.scenes());
     }
     engine.scenes().LoadScene(0);
     engine.scenes().ApplyPendingLoad();
+    return true;
+}
+
+void Application::StartPublisherService() {
+    StandInMode mode = StandInMode::Interactive;
+    ParseStandInMode(options_.ads, mode);
+    PublisherBridge::SetService(MakeStandInService(mode, options_.debugKeys));
+}
+
+bool Application::StartScript(engine::Engine& engine, std::unique_ptr<ScriptedInput>& player) {
+    InputScript script;
+    if (options_.inputScript) {
+        std::string error;
+        auto loaded = InputScript::Load(*options_.inputScript, error);
+        if (!loaded) {
+            engine::log::Error("app", "input script: {}", error);
+            return false;
+        }
+        script = std::move(*loaded);
+    }
+    // Nobody presses Play in a headless run; a script that presses buttons itself decides.
+    if (options_.headless && !options_.demo && !script.PressesAnything()) {
+        InputScriptEvent play;
+        play.frame = autoPlayFrame;
+        play.kind = InputScriptEvent::Kind::Press;
+        play.name = "Play";
+        script.events.insert(script.events.begin(), play);
+        std::stable_sort(script.events.begin(), script.events.end(),
+                         [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    }
+    if (script.events.empty())
+        return true;
+    player = std::make_unique<ScriptedInput>(std::move(script));
+    player->Attach(engine, [&engine] { engine.Quit(); });
     return true;
 }
 
@@ -98,6 +141,9 @@ int Application::RunWindowed(engine::Engine& engine) {
         engine::log::Error("app", "no window could be opened; --headless runs without one");
         return 1;
     }
+    display->window().onFocusChanged = [&engine](bool focused) {
+        engine.SetFocused(focused);
+    };
     engine.AddHook(engine::Engine::Hook::Render, [] {
         if (auto* renderer = engine::Renderer::Active())
             renderer->RenderFrame();
@@ -112,7 +158,9 @@ int Application::RunWindowed(engine::Engine& engine) {
         if (options_.screenshot && lastFrame)
             display->renderer().RequestScreenshot(*options_.screenshot);
         auto now = Clock::now();
-        engine.Frame(std::chrono::duration<float>(now - last).count());
+        // A scripted run plays the same on any machine: its frames are a fixed step, as headless.
+        engine.Frame(options_.inputScript ? options_.headlessFrameSeconds
+                                          : std::chrono::duration<float>(now - last).count());
         last = now;
         display->window().Present();
     }
@@ -120,7 +168,9 @@ int Application::RunWindowed(engine::Engine& engine) {
 }
 
 void Application::Shutdown(engine::Engine& engine) {
-    engine.Quit();
+    // A script or the publisher may have quit already; the game saves once.
+    if (!engine.quitRequested())
+        engine.Quit();
     if (!engine::Preferences::Save())
         engine::log::Error("app", "the preferences could not be saved");
     engine::log::Info("app", "quit after {} frames", engine::Time::frameCount());

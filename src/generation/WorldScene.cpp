@@ -11,7 +11,6 @@
 #include "generation/LoadChunks.h"
 #include "generation/SkyTemplates.h"
 #include "generation/TerrainGen.h"
-#include "generation/WorldDriver.h"
 #include "generation/WorldTemplates.h"
 #include "persistence/Serialization.h"
 #include "world/World.h"
@@ -76,9 +75,6 @@ Parts Build(engine::Scene& scene, engine::GameObject& viewpoint, engine::Camera&
     parts.dayNightCycle = &AddSky(scene, camera);
     SetFog(camera);
     parts.loading = &AddLoading(scene);
-    auto& driver = engine::GameObject::Create("World Driver", scene)->AddComponent<WorldDriver>();
-    driver.loadChunks = parts.loadChunks;
-    driver.dayNightCycle = parts.dayNightCycle;
     return parts;
 }
 

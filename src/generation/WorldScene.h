@@ -13,9 +13,9 @@ class World;
 
 // The world scene as far as the world, its streaming and its sky go: the World with its
 // generator and templates, streaming on the viewpoint, the cloud field around it, the day cycle
-// with the sun light and the sky body, fog at the view distance, the loading overlay and the
-// frame driver. The caller brings the viewpoint (it moves, streaming and clouds follow it) and
-// the camera.
+// with the sun light and the sky body, fog at the view distance and the loading overlay. The
+// caller brings the viewpoint (it moves, streaming and clouds follow it), the camera and the
+// game manager that drives streaming and the day cycle.
 namespace WorldScene {
 
 // The draw distance of the high setting; the fog closes the land off just inside it.

@@ -23,4 +23,7 @@ public:
 enum class StandInMode { Interactive, AlwaysReward, AlwaysFail, NoVideo };
 
 bool ParseStandInMode(std::string_view text, StandInMode& mode);
+// The non-interactive stand-ins.
 std::unique_ptr<PublisherService> MakeAnsweringService(StandInMode mode);
+// Any stand-in: Interactive gives the placeholders the player answers (InteractiveService).
+std::unique_ptr<PublisherService> MakeStandInService(StandInMode mode, bool debugKeys = false);

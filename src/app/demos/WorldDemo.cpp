@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenOverlay.h"
+#include "game/GameManager.h"
 #include "game/Loading.h"
 #include "generation/CloudController.h"
 #include "generation/DayNightCycle.h"
@@ -129,6 +130,10 @@ void BuildWorldDemo(engine::Scene& scene) {
     viewer.pitch = view.pitch;
 
     WorldScene::Parts parts = WorldScene::Build(scene, *body, camera);
+    auto& manager = engine::GameObject::Create("Game Manager", scene)->AddComponent<GameManager>();
+    manager.world = parts.world;
+    manager.loadChunks = parts.loadChunks;
+    manager.dayNightCycle = parts.dayNightCycle;
     if (view.high) {
         // From far above the whole streamed disc lies beyond the view distance; the fog is
         // pushed out so the overview shows it.

@@ -24,10 +24,18 @@ struct XRSettings {
     static inline const char* loadedDeviceName = "";
 };
 
-// Size of the screen in pixels (the window, or 1280 x 720 when headless).
+// Values of Screen::sleepTimeout.
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+};
+
+// Size of the screen in pixels (the window, or 1280 x 720 when headless), and whether the
+// device may dim and sleep while the game runs (the window applies it).
 struct Screen {
     static inline int width = 1280;
     static inline int height = 720;
+    static inline int sleepTimeout = SleepTimeout::SystemSetting;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -18,6 +19,9 @@ public:
     virtual int width() const = 0; // drawable pixels
     virtual int height() const = 0;
     virtual void SetTitle(const std::string& title) = 0;
+
+    // Told when the window gains (true) or loses (false) the keyboard focus, from PumpEvents.
+    std::function<void(bool focused)> onFocusChanged;
 };
 
 } // namespace engine

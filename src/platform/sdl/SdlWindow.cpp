@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderSettings.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -115,11 +116,33 @@ bool SdlWindow::PumpEvents() {
         case SDL_KEYUP:
             OnKey(event.key.keysym.scancode, false);
             break;
+        case SDL_WINDOWEVENT:
+            OnWindowEvent(event.window.event);
+            break;
         default:
             break;
         }
     }
+    ApplySleepSetting();
     return open;
+}
+
+void SdlWindow::OnWindowEvent(int what) {
+    if (what != SDL_WINDOWEVENT_FOCUS_GAINED && what != SDL_WINDOWEVENT_FOCUS_LOST)
+        return;
+    if (onFocusChanged)
+        onFocusChanged(what == SDL_WINDOWEVENT_FOCUS_GAINED);
+}
+
+void SdlWindow::ApplySleepSetting() {
+    bool neverSleep = engine::Screen::sleepTimeout == engine::SleepTimeout::NeverSleep;
+    if (neverSleep == screenSaverOff_)
+        return;
+    screenSaverOff_ = neverSleep;
+    if (neverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 void SdlWindow::OnKey(int scancode, bool down) {

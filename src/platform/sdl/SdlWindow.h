@@ -42,10 +42,14 @@ public:
 private:
     SdlWindow(SDL_Window* window, void* context);
     void OnKey(int scancode, bool down);
+    void OnWindowEvent(int what);
+    void ApplySleepSetting();
 
     SDL_Window* window_;
     void* context_;
     bool fullscreen_ = false;
+    // SDL turns the screen saver off when its video starts; the setting turns it back on.
+    bool screenSaverOff_ = true;
     std::array<bool, static_cast<std::size_t>(engine::Key::Count)> held_{};
 };
 

@@ -1,0 +1,133 @@
+#include "game/GameManager.h"
+
+#include "blocks/BlockFire.h"
+#include "creatures/RuAIController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderSettings.h"
+#include "game/GameAudioController.h"
+#include "game/GameManagerCalls.h"
+#include "generation/DayNightCycle.h"
+#include "generation/LoadChunks.h"
+#include "persistence/Serialization.h"
+#include "world/World.h"
+
+#include <glm/glm.hpp>
+
+namespace calls = GameManagerCalls;
+
+void GameManager::Start() {
+    engine::log::Info("game", "persistent data folder: {}", engine::Paths::DataFolder().string());
+    engine::Screen::sleepTimeout = engine::SleepTimeout::NeverSleep;
+    if (dayNightCycle)
+        dayNightCycle->OnStart();
+    if (checkForUpdate) {
+        Serialization::UpdateSaveData();
+        checkForUpdate = false;
+    }
+}
+
+void GameManager::Update() {
+    const float dt = engine::Time::deltaTime();
+    currentDistance = maxDistanceToPony;
+    if (loadChunks)
+        loadChunks->OnUpdate(dt);
+    calls::UpdatePlayer(playerController, dt);
+    calls::UpdateCreatures(creatureManager, dt);
+    timeSinceLastSave += dt;
+    if (timeSinceLastSave >= timeTillSave) {
+        timeSinceLastSave = 0.0f;
+        Save();
+    }
+    UpdateTargetPanel();
+    calls::UpdateEgg(eggController, dt);
+    if (audioController)
+        audioController->OnUpdate(dt);
+    if (dayNightCycle)
+        dayNightCycle->OnUpdate(dt);
+}
+
+// Steps 6 to 8 of the frame: the meters follow the target, and a target that did not offer
+// itself again this frame is dropped, so the panel hides one frame after the player walks off.
+void GameManager::UpdateTargetPanel() {
+    const float dt = engine::Time::deltaTime();
+    calls::SetMeterPony(aiHappiness, targetAIController);
+    if (targetAIController) {
+        calls::SetChatTarget(ponyChat, targetAIController);
+        calls::SetMeterPony(chatAIHappiness, targetAIController);
+    } else if (ponyPanel) {
+        ponyPanel->SetActive(false);
+    }
+    calls::UpdateMeter(aiHappiness, dt);
+    calls::UpdateMeter(chatAIHappiness, dt);
+    // Exact comparison on purpose: only an offer that won this frame changes the value.
+    if (currentDistance == maxDistanceToPony)
+        targetAIController = nullptr;
+}
+
+void GameManager::FixedUpdate() {
+    const float dt = engine::Time::fixedDeltaTime();
+    calls::FixedUpdatePlayer(playerController, dt);
+    calls::FixedUpdateCreatures(creatureManager, dt);
+}
+
+void GameManager::LateUpdate() {
+    BlockFire::OnUpdate(engine::Time::deltaTime());
+}
+
+void GameManager::OnApplicationQuit() {
+    Save();
+}
+
+void GameManager::Save() {
+    calls::SavePlayer(playerController);
+    if (world)
+        world->SaveAll();
+    calls::SaveSettings(settingsController);
+    calls::SaveCreatures(creatureManager);
+    Serialization::SavePrefs();
+}
+
+void GameManager::SetTargetPony(RuAIController* creature) {
+    if (!creature || calls::PlayerRiding())
+        return;
+    const engine::Transform* player = calls::PlayerBody();
+    if (!player)
+        return;
+    const float d = glm::distance(creature->transform().position(), player->position());
+    if (d >= currentDistance)
+        return;
+    if (ponyPanel)
+        ponyPanel->SetActive(true);
+    targetAIController = creature;
+    if (ponyMount)
+        ponyMount->SetActive(calls::CanMount(*creature));
+    currentDistance = d;
+}
+
+void GameManager::StartDragonTutorial() {
+    if (Serialization::GetDragonTutorialComplete())
+        return;
+    if (!calls::OffersDragon(popupVideo))
+        return;
+    engine::GameObject* object = calls::TutorialObject(tutorial);
+    if (!object)
+        return;
+    object->SetActive(true);
+    StartRoutine(RunDragonTutorial());
+}
+
+engine::Routine GameManager::RunDragonTutorial() {
+    co_await engine::NextFrame{};
+    calls::StartSelectDragon(tutorial);
+}
+
+void GameManager::Home() {
+    // Leaving the scene destroys the chunks without saving them; up to a minute of building
+    // would be lost.
+    Save();
+    engine::Engine::Current().scenes().LoadScene(menuBuildIndex);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneManager.h"
+
+#include <memory>
+
+// The "Loading" scene's component: loads the world scene in the background and waits for it.
+// A load the menu started already is the same load, so it carries on where it was.
+class MainGameLoader : public engine::Component {
+public:
+    void Start() override;
+
+    const std::shared_ptr<engine::AsyncOperation>& operation() const { return operation_; }
+
+private:
+    engine::Routine LoadGame();
+
+    std::shared_ptr<engine::AsyncOperation> operation_;
+};

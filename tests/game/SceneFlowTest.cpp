@@ -1,0 +1,172 @@
+#include "engine/EngineFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Scene.h"
+#include "game/GameManager.h"
+#include "game/Loading.h"
+#include "game/MainGameLoader.h"
+#include "game/PlayButton.h"
+#include "game/ScriptedInput.h"
+#include "game/scenes/GameScenes.h"
+#include "publisher/PublisherBridge.h"
+#include "publisher/PublisherMessages.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+namespace {
+
+// Writes down every command the game sends, with its text and flag arguments.
+class RecordingService final : public PublisherService {
+public:
+    explicit RecordingService(std::vector<std::string>& sent) : sent_(sent) {}
+    void Handle(const PublisherCommand& command) override {
+        std::string line = command.name;
+        for (const PublisherArgument& argument : command.arguments) {
+            if (const auto* text = std::get_if<std::string>(&argument))
+                line += " " + *text;
+            else if (const auto* flag = std::get_if<int>(&argument))
+                line += fmt::format(" {}", *flag);
+        }
+        sent_.push_back(line);
+    }
+    std::string_view name() const override { return "recording"; }
+
+private:
+    std::vector<std::string>& sent_;
+};
+
+class SceneFlowTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        folder = std::filesystem::temp_directory_path() /
+                 ("hh-scenes-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        engine::Paths::SetRoot(folder);
+        engine::Preferences::Reset();
+        PublisherMessages::Reset();
+        PublisherBridge::SetService(std::make_unique<RecordingService>(sent));
+        engine_.scenes().onActiveSceneChanged = [this](const engine::Scene& scene) {
+            visited.push_back(scene.name());
+        };
+    }
+    void TearDown() override {
+        PublisherBridge::SetService(nullptr);
+        PublisherMessages::Reset();
+        engine::Preferences::Reset();
+        engine::Paths::ResetToDefaults();
+        std::filesystem::remove_all(folder);
+    }
+
+    // The menu, "Loading" and a world scene (empty unless built by `game`).
+    void RegisterLightScenes(engine::SceneManager::Builder game = nullptr, float seconds = 1.0f) {
+        auto& scenes = engine_.scenes();
+        scenes.Register("Menu", GameScenes::menuIndex, [this](engine::Scene& scene) {
+            menu = &engine::GameObject::Create("Menu", scene)->AddComponent<PlayButton>();
+        });
+        scenes.Register("Loading", GameScenes::loadingIndex, [](engine::Scene& scene) {
+            engine::GameObject::Create("Loader", scene)->AddComponent<MainGameLoader>();
+        });
+        scenes.Register("Game Scene", GameScenes::gameIndex, std::move(game), seconds);
+        scenes.LoadScene(GameScenes::menuIndex);
+        RunFrames(1);
+        visited.clear();
+    }
+
+    std::filesystem::path folder;
+    std::vector<std::string> sent;
+    std::vector<std::string> visited;
+    PlayButton* menu = nullptr;
+};
+
+} // namespace
+
+TEST_F(SceneFlowTest, PlayBeforeNinetyPercentPassesThroughLoading) {
+    RegisterLightScenes();
+    RunFrames(5);
+    const float progress = menu->operation()->progress;
+    ASSERT_GT(progress, 0.0f);
+    ASSERT_LT(progress, 0.9f);
+    menu->Click();
+    RunFrames(1);
+    EXPECT_EQ(visited, std::vector<std::string>{"Loading"});
+    EXPECT_FLOAT_EQ(engine::Preferences::GetFloat(PlayButton::levelLoadKey, -1.0f), progress);
+    RunFrames(60);
+    EXPECT_EQ(visited, (std::vector<std::string>{"Loading", "Game Scene"}));
+}
+
+TEST_F(SceneFlowTest, PlayAfterNinetyPercentGoesStraightToTheWorld) {
+    RegisterLightScenes();
+    RunFrames(80);
+    EXPECT_FLOAT_EQ(menu->operation()->progress, 0.9f);
+    EXPECT_TRUE(visited.empty()) << "the world came in before Play";
+    menu->Click();
+    RunFrames(2);
+    EXPECT_EQ(visited, std::vector<std::string>{"Game Scene"});
+    EXPECT_FALSE(engine::Preferences::HasKey(PlayButton::levelLoadKey));
+}
+
+TEST_F(SceneFlowTest, HomeReturnsToTheMenuAndPlayComesBackToTheWorld) {
+    GameManager* manager = nullptr;
+    RegisterLightScenes(
+        [&manager](engine::Scene& scene) {
+            manager =
+                &engine::GameObject::Create("Game Manager", scene)->AddComponent<GameManager>();
+        },
+        0.1f);
+    for (int round = 0; round < 2; ++round) {
+        RunFrames(10);
+        menu->Click();
+        RunFrames(3);
+        ASSERT_EQ(engine_.scenes().activeScene().name(), "Game Scene") << round;
+        manager->Home();
+        RunFrames(1);
+        ASSERT_EQ(engine_.scenes().activeScene().name(), "Menu") << round;
+    }
+}
+
+TEST_F(SceneFlowTest, TheMenuButtonsSendTheirCommands) {
+    GameScenes::Register(engine_.scenes());
+    engine_.scenes().LoadScene(GameScenes::menuIndex);
+    RunFrames(2);
+    struct Case {
+        const char* button;
+        std::vector<std::string> commands;
+    };
+    const Case cases[] = {
+        {"Settings", {"ADShowNative 101", "ADShowNative 101 1"}},
+        {"More", {"ADShowMoreExciting"}},
+        {"Privacy", {"YinSiZhengCe"}},
+        {"Play", {"ADShowNative 105", "ADInterstitial 1"}},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        ASSERT_TRUE(ScriptedInput::PressObject(c.button)) << c.button;
+        EXPECT_EQ(sent, c.commands) << c.button;
+    }
+}
+
+TEST_F(SceneFlowTest, TheGameGoesFromStartUpThroughTheMenuToTheWorld) {
+    Loading::Showing = true;
+    GameScenes::Register(engine_.scenes());
+    InputScript script;
+    script.events.push_back({2, InputScriptEvent::Kind::Press, "Play", 0.0f, engine::Key::Count});
+    ScriptedInput player(std::move(script));
+    player.Attach(engine_, nullptr);
+    engine_.scenes().LoadScene(GameScenes::startupIndex);
+    engine_.scenes().ApplyPendingLoad();
+    for (int frame = 0; frame < 200 && visited.back() != "Game Scene"; ++frame)
+        RunFrames(1, 1.0f / 60.0f);
+    EXPECT_EQ(visited, (std::vector<std::string>{"Startup", "Menu", "Loading", "Game Scene"}));
+    EXPECT_EQ(sent.front(), "ADShowNative 102");
+    RunFrames(2, 1.0f / 60.0f);
+    int managers = 0;
+    for (const auto& root : engine_.scenes().activeScene().roots())
+        managers += root->GetComponent<GameManager>() != nullptr;
+    EXPECT_EQ(managers, 1);
+    EXPECT_TRUE(Loading::Showing) << "the overlay covers the first frames of the world";
+}

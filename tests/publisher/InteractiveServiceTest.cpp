@@ -1,0 +1,130 @@
+#include "publisher/InteractiveService.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Preferences.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "publisher/PublisherBridge.h"
+#include "publisher/PublisherMessages.h"
+#include "publisher/PublisherReceiver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class InteractiveServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Input::Reset();
+        PublisherMessages::Reset();
+        PublisherReceiver::SetPendingCompletion(nullptr);
+        auto owned = std::make_unique<InteractiveService>();
+        service = owned.get();
+        PublisherBridge::SetService(std::move(owned));
+        engine::GameObject::Create("publisher")->AddComponent<PublisherReceiver>();
+        Frames(1);
+    }
+    void TearDown() override {
+        PublisherBridge::SetService(nullptr);
+        PublisherMessages::Reset();
+        PublisherReceiver::SetPendingCompletion(nullptr);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            engine_.Frame(0.1f);
+    }
+    void PressClose() {
+        ASSERT_NE(service->overlay(), nullptr);
+        engine::GameObject* close =
+            service->overlay()->FindChild(InteractiveService::closeButtonName);
+        ASSERT_NE(close, nullptr);
+        close->GetComponent<engine::ui::Button>()->Press();
+    }
+    void AskForVideo() {
+        PublisherBridge::Send("ADShowVideo", "Egg", 1, PublisherCompletion([this](bool watched) {
+                                  answers.push_back(watched);
+                              }));
+    }
+
+    engine::Engine engine_;
+    InteractiveService* service = nullptr;
+    std::vector<bool> answers;
+};
+
+} // namespace
+
+TEST_F(InteractiveServiceTest, AVideoWatchedToTheEndRewardsOnce) {
+    AskForVideo();
+    EXPECT_TRUE(service->showingVideo());
+    // 5 seconds at 0.1 a frame; the answer is delivered in the frame the countdown ends.
+    Frames(49);
+    EXPECT_TRUE(answers.empty());
+    Frames(2);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_FALSE(service->showingVideo());
+    Frames(60);
+    EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST_F(InteractiveServiceTest, ClosingAVideoEarlyFailsItInALaterFrame) {
+    AskForVideo();
+    Frames(10);
+    PressClose();
+    EXPECT_TRUE(answers.empty()) << "answered inside the press";
+    Frames(1);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    Frames(60);
+    EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST_F(InteractiveServiceTest, AdvertsAndPagesShowWhatTheyStandForUntilClosed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ADShowNative", "原生广告位 102"},
+        {"ADInterstitial", "插屏广告"},
+        {"ADShowMoreExciting", "更多精彩"},
+        {"YinSiZhengCe", "隐私政策"},
+    };
+    for (const auto& [command, title] : cases) {
+        if (std::string(command) == "ADShowNative")
+            PublisherBridge::Send(command, "102");
+        else
+            PublisherBridge::Send(command);
+        ASSERT_NE(service->overlay(), nullptr) << command;
+        auto* heading = service->overlay()->FindChild("Title")->GetComponent<engine::ui::Text>();
+        EXPECT_EQ(heading->text, title);
+        PressClose();
+        Frames(1);
+        EXPECT_EQ(service->overlay(), nullptr) << command;
+    }
+    EXPECT_TRUE(answers.empty());
+}
+
+TEST_F(InteractiveServiceTest, LogoutOnlyThroughTheDebugKeyWipesThePreferencesAndQuits) {
+    const auto folder = std::filesystem::temp_directory_path() / "hh-stand-in-logout";
+    std::filesystem::remove_all(folder);
+    engine::Paths::SetRoot(folder);
+    engine::Preferences::Reset();
+    engine::Preferences::SetInt("Stone", 1);
+    engine::Input::SetKey(engine::Key::F10, true);
+    Frames(30);
+    EXPECT_FALSE(engine_.quitRequested()) << "logout without the debug keys";
+    engine::Input::SetKey(engine::Key::F10, false);
+    Frames(1);
+    service->debugKeys = true;
+    engine::Input::SetKey(engine::Key::F10, true);
+    Frames(1);
+    auto* heading = service->overlay()->FindChild("Title")->GetComponent<engine::ui::Text>();
+    EXPECT_EQ(heading->text, "已清除数据，即将退出游戏！");
+    Frames(25);
+    EXPECT_TRUE(engine_.quitRequested());
+    EXPECT_FALSE(engine::Preferences::HasKey("Stone"));
+    engine::Preferences::Reset();
+    EXPECT_FALSE(engine::Preferences::HasKey("Stone")) << "the wipe was not written";
+    engine::Paths::ResetToDefaults();
+    std::filesystem::remove_all(folder);
+}
