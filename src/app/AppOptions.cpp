@@ -29,7 +29,8 @@ std::string HelpText() {
            "  --screenshot FILE    write the last rendered frame to FILE (PNG)\n"
            "  --input-script FILE  play timed input events from FILE (see the README)\n"
            "  --ads MODE           publisher stand-in: interactive (default), reward, fail, none\n"
-           "  --debug-keys         developer keys (F10: the stand-in's logout)\n";
+           "  --debug-keys         developer keys (F10: the stand-in's logout; F12: erase every\n"
+           "                       preference: unlocks, settings, progress)\n";
 }
 
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error) {

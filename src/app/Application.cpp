@@ -12,6 +12,7 @@
 #include "game/scenes/GameScenes.h"
 #include "platform/Display.h"
 #include "platform/audio/AudioSession.h"
+#include "player/RuInputController.h"
 #include "publisher/PublisherBridge.h"
 
 #include <algorithm>
@@ -48,6 +49,8 @@ int Application::Run() {
     StartPublisherService();
     if (!RegisterScenes(engine))
         return 2;
+    // The erase-everything key is a developer's tool only.
+    RuInputController::debugKeys = options_.debugKeys;
     std::unique_ptr<ScriptedInput> script;
     if (!StartScript(engine, script))
         return 2;
