@@ -21,11 +21,20 @@ constexpr std::array kKeyNames = {
     "F10",    "F11",    "F12",    "Delete", "Home",      "End"};
 static_assert(kKeyNames.size() == static_cast<std::size_t>(engine::Key::Count));
 
+// Words split at spaces; a name in double quotes may hold spaces ("Mouse X").
 std::vector<std::string> Words(std::string_view line) {
     std::istringstream stream{std::string(line)};
     std::vector<std::string> words;
-    for (std::string word; stream >> word;)
+    for (std::string word; stream >> word;) {
+        if (word.size() > 1 && word.front() == '"') {
+            std::string rest;
+            while (word.back() != '"' && stream >> rest)
+                word += " " + rest;
+        }
+        if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
+            word = word.substr(1, word.size() - 2);
         words.push_back(word);
+    }
     return words;
 }
 
