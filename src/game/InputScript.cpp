@@ -21,7 +21,7 @@ constexpr std::array kKeyNames = {
     "F10",    "F11",    "F12",    "Delete", "Home",      "End"};
 static_assert(kKeyNames.size() == static_cast<std::size_t>(engine::Key::Count));
 
-// Words split at spaces; a word in double quotes keeps its spaces ("Mouse Y", "Sound Off").
+// Words split at spaces; a name in double quotes may hold spaces ("Mouse X").
 std::vector<std::string> Words(std::string_view line) {
     std::istringstream stream{std::string(line)};
     std::vector<std::string> words;
@@ -30,9 +30,9 @@ std::vector<std::string> Words(std::string_view line) {
             std::string rest;
             while (word.back() != '"' && stream >> rest)
                 word += " " + rest;
-            if (word.back() == '"')
-                word = word.substr(1, word.size() - 2);
         }
+        if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
+            word = word.substr(1, word.size() - 2);
         words.push_back(word);
     }
     return words;

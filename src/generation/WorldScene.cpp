@@ -12,6 +12,7 @@
 #include "generation/SkyTemplates.h"
 #include "generation/TerrainGen.h"
 #include "generation/WorldTemplates.h"
+#include "persistence/Serialization.h"
 #include "world/World.h"
 
 namespace WorldScene {
@@ -20,6 +21,8 @@ namespace {
 World& AddWorld(engine::Scene& scene) {
     auto& world = engine::GameObject::Create("World", scene)->AddComponent<World>();
     world.generateChunk = TerrainGen::Generate;
+    // Saved edits and the preset start area overlay the generated terrain.
+    Serialization::ConnectWorld(world);
     engine::GameObject* palette = engine::GameObject::Create("Template voxels", scene);
     WorldTemplates::Configure(world, *palette);
     return world;

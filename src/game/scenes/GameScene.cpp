@@ -8,7 +8,7 @@
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
 #include "generation/WorldScene.h"
-#include "persistence/Serialization.h"
+#include "player/PlayerController.h"
 #include "player/PlayerScene.h"
 #include "world/World.h"
 
@@ -41,26 +41,27 @@ GameAudioController& AddSounds(engine::Scene& scene) {
 
 void BuildGame(engine::Scene& scene) {
     AddSceneServices(scene);
+    GameAudioController& sounds = AddSounds(scene);
     GameObject* managerObject = GameObject::Create("Game Manager", scene);
     auto& manager = managerObject->AddComponent<GameManager>();
+    // The rig, its HUD, the message box, the settings screen, the highlight and the held block.
     PlayerScene::Parts player =
         PlayerScene::Build(scene, nullptr, [home = engine::Weak<GameManager>(&manager)] {
             if (home)
                 home->Home();
         });
-    engine::Camera& camera = *player.rig.camera;
-    AddMusic(camera);
-    WorldScene::Parts parts = WorldScene::Build(scene, *player.rig.body, camera);
-    Serialization::ConnectWorld(*parts.world);
-    // The player reads its saved place from the world when it starts.
-    player.rig.player->world = parts.world;
+    PlayerRig& rig = player.rig;
+    AddMusic(*rig.camera);
+    // Streaming and the clouds follow the player's body.
+    WorldScene::Parts parts = WorldScene::Build(scene, *rig.body, *rig.camera);
+    rig.player->world = parts.world;
 
     manager.world = parts.world;
-    manager.playerController = player.rig.player;
     manager.settingsController = player.settings.settings;
     manager.loadChunks = parts.loadChunks;
     manager.dayNightCycle = parts.dayNightCycle;
-    manager.audioController = &AddSounds(scene);
+    manager.audioController = &sounds;
+    manager.playerController = rig.player;
 }
 
 } // namespace GameScenes
