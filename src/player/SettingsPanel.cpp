@@ -16,7 +16,7 @@ using engine::GameObject;
 
 namespace {
 
-constexpr glm::vec2 kPanelSize{820.0f, 600.0f};
+constexpr glm::vec2 kPanelSize{900.0f, 600.0f};
 constexpr glm::vec4 kBackdrop{0.03f, 0.06f, 0.14f, 0.5f};
 constexpr glm::vec4 kCard{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr glm::vec4 kBand{0.30f, 0.62f, 0.94f, 1.0f};
@@ -26,8 +26,10 @@ constexpr glm::vec4 kHudButton{1.0f, 1.0f, 1.0f, 0.85f};
 constexpr glm::vec4 kHome{1.0f, 0.72f, 0.20f, 1.0f};
 constexpr glm::vec4 kVr{0.62f, 0.42f, 0.92f, 1.0f};
 constexpr glm::vec4 kClose{0.94f, 0.43f, 0.38f, 1.0f};
-constexpr float kLabelX = 48.0f;
-constexpr float kChoiceX = 250.0f;
+// Left edges of the row labels and of the choices, from the card's left side.
+constexpr float kLabelX = 60.0f;
+constexpr float kChoiceX = 330.0f;
+constexpr float kChoiceStep = 180.0f;
 
 ui::Canvas& MakeCanvas(engine::Scene& scene) {
     ui::Canvas& canvas = ui::CreateCanvas("Settings Canvas", scene);
@@ -51,7 +53,7 @@ ui::Button& ColouredButton(GameObject& parent, const char* name, const char* lab
 void RowLabel(GameObject& card, const char* text, float y) {
     ui::Text& label = ui::CreateText(card, text, text, 34.0f, ui::TextAnchor::MiddleLeft);
     label.color = kInk;
-    ui::RectOf(label).Place({0.0f, 1.0f}, {kLabelX + 100.0f, y}, {200.0f, 64.0f});
+    ui::RectOf(label).Place({0.0f, 1.0f}, {kLabelX, y}, {240.0f, 64.0f});
 }
 
 ui::Toggle& Choice(GameObject& card, const char* name, const char* label, ui::ToggleGroup& group,
@@ -83,20 +85,20 @@ void Choices(GameObject& card, SettingsPanel& built) {
     ui::RectOf(qualityHolder).Stretch();
     auto& qualityGroup = qualityHolder.AddComponent<ui::ToggleGroup>();
     RowLabel(card, "声音 Sound", -160.0f);
-    built.soundOn = &Choice(card, "Sound On", "开 On", soundGroup, kChoiceX + 90.0f, -160.0f);
-    built.soundOff = &Choice(card, "Sound Off", "关 Off", soundGroup, kChoiceX + 280.0f, -160.0f);
+    built.soundOn = &Choice(card, "Sound On", "开 On", soundGroup, kChoiceX, -160.0f);
+    built.soundOff =
+        &Choice(card, "Sound Off", "关 Off", soundGroup, kChoiceX + kChoiceStep, -160.0f);
     RowLabel(card, "画质 Quality", -250.0f);
-    built.low = &Choice(qualityHolder, "Low", "低 Low", qualityGroup, kChoiceX + 90.0f, -250.0f);
+    built.low = &Choice(qualityHolder, "Low", "低 Low", qualityGroup, kChoiceX, -250.0f);
     built.medium =
-        &Choice(qualityHolder, "Medium", "中 Mid", qualityGroup, kChoiceX + 280.0f, -250.0f);
-    built.high =
-        &Choice(qualityHolder, "High", "高 High", qualityGroup, kChoiceX + 470.0f, -250.0f);
+        &Choice(qualityHolder, "Medium", "中 Mid", qualityGroup, kChoiceX + kChoiceStep, -250.0f);
+    built.high = &Choice(qualityHolder, "High", "高 High", qualityGroup,
+                         kChoiceX + 2.0f * kChoiceStep, -250.0f);
     RowLabel(card, "灵敏度 Look", -340.0f);
     built.sensitivity = &ui::CreateSlider(card, "Sensitivity");
     built.sensitivity->minValue = SettingsPanel::minSensitivity;
     built.sensitivity->maxValue = SettingsPanel::maxSensitivity;
-    ui::RectOf(*built.sensitivity)
-        .Place({0.0f, 1.0f}, {kChoiceX + 290.0f, -340.0f}, {460.0f, 56.0f});
+    ui::RectOf(*built.sensitivity).Place({0.0f, 1.0f}, {kChoiceX, -340.0f}, {500.0f, 56.0f});
 }
 
 void Buttons(GameObject& card, SettingsPanel& built) {
