@@ -12,8 +12,10 @@
 #include "player/PlayerController.h"
 #include "player/PlayerRig.h"
 #include "player/RuFirstPersonController.h"
+#include "player/RuInputController.h"
 #include "world/BlockAir.h"
 #include "world/Chunk.h"
+#include "world/Direction.h"
 #include "world/World.h"
 
 #include <unistd.h>
@@ -66,10 +68,11 @@ void Aim(PlayerRig& rig, glm::vec3 target) {
 }
 
 // A dig as the player sees it, in the streamed world near the start: the frame in which "Dig"
-// goes down (the ray, the write, the flags) and the frame after it, in which the chunk and the
-// neighbours on its borders rebuild their meshes and colliders at once. The block dug is on a
-// chunk corner, so three chunks rebuild. One iteration is those two frames; the block is put
-// back, untimed, between iterations.
+// goes down (the ray, the write, the flags) and the frame after it. The chunk and the neighbours
+// on its borders rebuild their meshes and colliders at once in their own update, which here runs
+// after the player's in the same frame, so the press frame carries the rebuild. The block dug is
+// on a chunk corner on dry land, so three chunks rebuild. One iteration is those two frames; the
+// block is put back, untimed, between iterations.
 void BM_DigToTheNextFramesMeshAndCollider(benchmark::State& state) {
     const auto root = std::filesystem::temp_directory_path() /
                       ("hh-bench-building-" + std::to_string(::getpid()));
@@ -93,13 +96,24 @@ void BM_DigToTheNextFramesMeshAndCollider(benchmark::State& state) {
         for (int i = 0; i < 200; ++i) // the spread-out meshing of the last groups
             engine.Frame(0.02f);
 
-        const int top = Height(world, 0, 0);
-        const WorldPos target{0, top, 0};
+        // A chunk corner on dry land: its block borders three chunks.
+        WorldPos target{0, -1, 0};
+        for (int x = -40; x <= 40 && target.y < 0; x += 10)
+            for (int z = -40; z <= 40 && target.y < 0; z += 10) {
+                const int h = Height(world, x, z);
+                const BlockRef block = world.GetBlock(x, h, z);
+                if (h > 11 && block && block->IsSolid(Direction::up) && !block->IsWater())
+                    target = {x, h, z};
+            }
+        const int top = target.y;
         // Hovering (flying) above and south of the corner block, looking down at its top.
         rig.firstPerson->fly = true;
-        rig.body->transform().SetPosition({0.0f, static_cast<float>(top) + 3.0f, -2.0f});
+        rig.body->transform().SetPosition({static_cast<float>(target.x),
+                                           static_cast<float>(top) + 3.0f,
+                                           static_cast<float>(target.z) - 2.0f});
         engine.Frame(0.02f);
-        Aim(rig, {0.0f, static_cast<float>(top) + 0.5f, 0.0f});
+        Aim(rig, {static_cast<float>(target.x), static_cast<float>(top) + 0.5f,
+                  static_cast<float>(target.z)});
         engine.Frame(0.02f);
         const BlockRef original = world.GetBlock(target);
 
@@ -122,7 +136,8 @@ void BM_DigToTheNextFramesMeshAndCollider(benchmark::State& state) {
             dug += dynamic_cast<BlockAir*>(world.GetBlock(target).get()) ? 1 : 0;
             world.SetBlock(target.x, target.y, target.z, original);
             for (const WorldPos origin :
-                 {WorldPos{0, 0, 0}, WorldPos{-10, 0, 0}, WorldPos{0, 0, -10}}) {
+                 {WorldPos{target.x, 0, target.z}, WorldPos{target.x - 10, 0, target.z},
+                  WorldPos{target.x, 0, target.z - 10}}) {
                 RuVoxel::Chunk* chunk = world.GetChunk(origin.x, 0, origin.z);
                 chunk->RebuildMeshesNow();
                 chunk->update = chunk->updateFromUser = false;
