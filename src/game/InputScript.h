@@ -9,8 +9,7 @@
 #include <vector>
 
 // A scripted run: timed input events applied by frame number (the engine's frame count; the
-// first frame is 1). One event a line, "#" starts a comment; a name with spaces is written in
-// double quotes ("Mouse Y"):
+// first frame is 1). One event a line, "#" starts a comment:
 //
 //   FRAME axis NAME VALUE      hold a named axis at VALUE until changed (0 lets go)
 //   FRAME down NAME            hold a named button ...
