@@ -13,6 +13,8 @@
 #include "player/ArmSwing.h"
 #include "player/RuFirstPersonController.h"
 #include "player/RuInputController.h"
+#include "world/BlockAir.h"
+#include "world/BlockObj.h"
 
 #include <fmt/format.h>
 
@@ -129,6 +131,30 @@ void PlayerController::Dismount() {
 void PlayerController::Dig() {
     if (anim)
         anim->SetTrigger(digHash);
+}
+
+void PlayerController::SetEquippedBlock(const BlockObj* entry) {
+    currentBlockObj = entry;
+    if (!entry) {
+        EquippedBlockType = BlockType::None;
+        return;
+    }
+    EquippedBlockType = entry->type;
+    if (blockObj)
+        engine::Destroy(blockObj);
+    blockObj = entry->model ? entry->model(nullptr) : nullptr;
+    if (!blockObj)
+        return;
+    engine::Transform& held = blockObj->transform();
+    held.SetParent(blockHolder, false);
+    held.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    held.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+}
+
+BlockRef PlayerController::GetEquippedBlock() const {
+    if (currentBlockObj)
+        return currentBlockObj->GetEquippedBlock();
+    return MakeRef<BlockAir>();
 }
 
 void PlayerController::Save() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "game/RuMsgBoxTypes.h"
+#include "world/Block.h"
 #include "world/BlockType.h"
 
 #include <string>
@@ -68,6 +69,12 @@ public:
     void Dig();
     void Save();
     RuInputController* GetInputController() const { return inputController; }
+
+    // The entry the inventory equips, its model hung in the hand. Null holds nothing (the model
+    // already in the hand stays there).
+    void SetEquippedBlock(const BlockObj* entry);
+    // A fresh block of the held entry to place; air when nothing is held.
+    BlockRef GetEquippedBlock() const;
 
     // "m:ss" of the remaining flight, or empty when none is left.
     static std::string FlyTimeText(float secondsRemaining);

@@ -4,11 +4,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/input/Input.h"
+#include "player/BlockEditing.h"
+#include "player/ForwardRay.h"
 #include "player/PlayerController.h"
+#include "player/RuFirstPersonController.h"
 
-void RuInputController::OnUpdate(float /*dt*/) {
+void RuInputController::OnUpdate(float dt) {
     DigStep();
-    // The place and fire steps join here with block editing, in this order.
+    PlaceStep();
+    FireStep(dt);
     DismountStep();
     FlyStep();
     ResetStep();
@@ -19,6 +23,50 @@ void RuInputController::DigStep() {
         return;
     // The arm swings on every press, whether or not a block is hit.
     playerController->Dig();
+    engine::RayHit hit;
+    const auto* movement = RuFirstPersonController::Instance;
+    const float reach = movement ? static_cast<float>(movement->BlockDigDistance()) : 8.0f;
+    if (RaycastForwardWithoutSelf(reach, hit, false))
+        BlockEditing::Dig(hit);
+}
+
+void RuInputController::PlaceStep() {
+    if (!engine::Input::GetButtonDown("Place"))
+        return;
+    engine::RayHit hit;
+    const auto* movement = RuFirstPersonController::Instance;
+    const float reach = movement ? static_cast<float>(movement->BlockPlaceDistance()) : 8.0f;
+    if (!RaycastForwardWithoutSelf(reach, hit, true))
+        return;
+    const glm::vec3 player = movement ? movement->transform().position() : glm::vec3(0.0f);
+    BlockEditing::Place(hit, player, [this] { return playerController->GetEquippedBlock(); });
+}
+
+// Each new hold of the fire button waits the full half second before its first ignition.
+void RuInputController::FireStep(float dt) {
+    if (!fireButton || !fireButton->activeInHierarchy() || !engine::Input::GetButton("Fire")) {
+        fireTime = 0.0f;
+        return;
+    }
+    fireTime += dt;
+    if (fireTime < timeBeforeFireCheck)
+        return;
+    fireTime = 0.0f;
+    engine::RayHit hit;
+    if (RaycastForwardWithoutSelf(fireReach, hit, true))
+        BlockEditing::Ignite(hit);
+}
+
+bool RuInputController::RaycastForwardWithoutSelf(float maxDistance, engine::RayHit& hit,
+                                                  bool placing) const {
+    if (!mainCam) {
+        hit = engine::RayHit{};
+        return false;
+    }
+    const auto* movement = RuFirstPersonController::Instance;
+    return ForwardRay::RaycastForwardWithoutSelf(
+        *mainCam, movement ? &movement->transform() : nullptr, movement && movement->grounded(),
+        maxDistance, raycastMask, hit, placing);
 }
 
 void RuInputController::DismountStep() {

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/input/Key.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/RayHit.h"
 
 namespace engine {
 class Camera;
@@ -15,6 +16,7 @@ class PlayerController;
 class RuInputController : public engine::Component {
 public:
     static constexpr float timeBeforeFireCheck = 0.5f;
+    static constexpr float fireReach = 17.0f;
     // The debug key that erases every preference. It is read only when the game was started
     // with --debug-keys: on a desktop keyboard one stray press would wipe a child's unlocks,
     // settings and progress.
@@ -29,9 +31,14 @@ public:
     float fireTime = 0.0f;
 
     void OnUpdate(float dt);
+    // The nearest hit of the ray through the screen centre, skipping the player's own body (see
+    // ForwardRay).
+    bool RaycastForwardWithoutSelf(float maxDistance, engine::RayHit& hit, bool placing) const;
 
 private:
     void DigStep();
+    void PlaceStep();
+    void FireStep(float dt);
     void DismountStep();
     void FlyStep();
     void ResetStep();

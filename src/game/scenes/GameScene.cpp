@@ -5,13 +5,11 @@
 #include "game/AudioManager.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
-#include "game/MessageBoxPanel.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
 #include "generation/WorldScene.h"
 #include "player/PlayerController.h"
-#include "player/PlayerHud.h"
-#include "player/PlayerRig.h"
+#include "player/PlayerScene.h"
 #include "world/World.h"
 
 namespace GameScenes {
@@ -44,17 +42,22 @@ GameAudioController& AddSounds(engine::Scene& scene) {
 void BuildGame(engine::Scene& scene) {
     AddSceneServices(scene);
     GameAudioController& sounds = AddSounds(scene);
-    PlayerRig rig = PlayerRig::Build(scene, nullptr);
+    GameObject* managerObject = GameObject::Create("Game Manager", scene);
+    auto& manager = managerObject->AddComponent<GameManager>();
+    // The rig, its HUD, the message box, the settings screen, the highlight and the held block.
+    PlayerScene::Parts player =
+        PlayerScene::Build(scene, nullptr, [home = engine::Weak<GameManager>(&manager)] {
+            if (home)
+                home->Home();
+        });
+    PlayerRig& rig = player.rig;
     AddMusic(*rig.camera);
     // Streaming and the clouds follow the player's body.
     WorldScene::Parts parts = WorldScene::Build(scene, *rig.body, *rig.camera);
     rig.player->world = parts.world;
-    rig.ConnectHud(PlayerHud::Build(scene));
-    CreateMessageBoxPanel(scene);
 
-    GameObject* managerObject = GameObject::Create("Game Manager", scene);
-    auto& manager = managerObject->AddComponent<GameManager>();
     manager.world = parts.world;
+    manager.settingsController = player.settings.settings;
     manager.loadChunks = parts.loadChunks;
     manager.dayNightCycle = parts.dayNightCycle;
     manager.audioController = &sounds;

@@ -1,0 +1,57 @@
+#include "player/BlockEditing.h"
+
+#include "blocks/BlockFire.h"
+#include "blocks/BlockWater.h"
+#include "creatures/RuPonyController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/GameAudioController.h"
+#include "generation/TerrainGen.h"
+#include "world/BlockAir.h"
+#include "world/Terrain.h"
+
+#include <glm/glm.hpp>
+
+namespace BlockEditing {
+
+void Dig(const engine::RayHit& hit) {
+    GameAudioController::PlayRemove();
+    const WorldPos pos = Terrain::GetBlockPos(hit, false);
+    // Exact on purpose: only the layer at the water line fills back with water.
+    const bool waterLine = static_cast<float>(pos.y) == TerrainGen::waterHeight;
+    BlockRef replacement;
+    if (waterLine)
+        replacement = MakeRef<BlockWater>();
+    else
+        replacement = MakeRef<BlockAir>();
+    if (Terrain::SetBlockFromUser(hit, std::move(replacement), false) && pos.y >= 1)
+        engine::log::Info("building", "dig ({}, {}, {}){}", pos.x, pos.y, pos.z,
+                          waterLine ? ", water flows in" : "");
+}
+
+bool Place(const engine::RayHit& hit, glm::vec3 playerPosition,
+           const std::function<BlockRef()>& equipped) {
+    GameAudioController::PlayPlace();
+    const engine::GameObject* object = hit.gameObject();
+    if (object && object->GetComponent<RuPonyController>())
+        return false;
+    const WorldPos cell = Terrain::GetBlockPos(hit, true);
+    const glm::vec3 centre{static_cast<float>(cell.x), static_cast<float>(cell.y),
+                           static_cast<float>(cell.z)};
+    if (glm::distance(centre, playerPosition) <= minPlaceDistance)
+        return false;
+    if (!Terrain::SetBlockFromUser(hit, equipped(), true))
+        return false;
+    if (cell.y >= 1)
+        engine::log::Info("building", "place at ({}, {}, {})", cell.x, cell.y, cell.z);
+    return true;
+}
+
+bool Ignite(const engine::RayHit& hit) {
+    BlockRef target = Terrain::GetBlock(hit, false);
+    if (!target || !target->IsFlammable())
+        return false;
+    return Terrain::SetBlockFromUser(hit, MakeRef<BlockFire>(target), false);
+}
+
+} // namespace BlockEditing

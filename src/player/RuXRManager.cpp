@@ -1,0 +1,56 @@
+#include "player/RuXRManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "game/RuMessageBox.h"
+
+void RuXRManager::Update() {
+    if (engine::XRSettings::enabled) {
+        if (vrMessage && !vrMessage->activeSelf())
+            vrMessage->SetActive(true);
+        if (engine::Input::GetKeyDown(engine::Key::Escape))
+            DisableVR();
+    } else if (vrMessage && vrMessage->activeSelf()) {
+        vrMessage->SetActive(false);
+    }
+}
+
+void RuXRManager::EnableVR() {
+    if (RuMessageBox::IsShowingDialog())
+        return;
+    RuMessageBox::Show(
+        messageTitle, messageText, RuMsgBoxType::COUNTDOWN,
+        [self = engine::Weak<RuXRManager>(this)](RuMsgBoxResponse answer) {
+            if (self)
+                self->OnCountdownAnswered(answer);
+        },
+        countdownSeconds);
+}
+
+void RuXRManager::OnCountdownAnswered(RuMsgBoxResponse answer) {
+    if (answer == RuMsgBoxResponse::OK)
+        StartRoutine(SwitchOn());
+}
+
+engine::Routine RuXRManager::SwitchOn() {
+    engine::XRSettings::loadedDeviceName = deviceName;
+    co_await engine::NextFrame{};
+    engine::Camera* camera = engine::Camera::main();
+    if (camera) {
+        camera->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        camera->fieldOfView = vrFieldOfView;
+    }
+    engine::XRSettings::enabled = true;
+    engine::log::Info("vr", "headset mode on ({})", deviceName);
+}
+
+void RuXRManager::DisableVR() {
+    engine::XRSettings::enabled = false;
+    if (engine::Camera* camera = engine::Camera::main())
+        camera->fieldOfView = normalFieldOfView;
+    engine::log::Info("vr", "headset mode off");
+}
