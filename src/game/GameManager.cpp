@@ -15,12 +15,18 @@
 #include "persistence/Serialization.h"
 #include "world/World.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <glm/glm.hpp>
 
 namespace calls = GameManagerCalls;
 
 void GameManager::Start() {
     engine::log::Info("game", "persistent data folder: {}", engine::Paths::DataFolder().string());
+    const std::vector<std::string_view> parts = calls::CompiledInParts();
+    engine::log::Info("game", "game manager drives the player{}{}", parts.empty() ? "" : ", ",
+                      fmt::join(parts, ", "));
     engine::Screen::sleepTimeout = engine::SleepTimeout::NeverSleep;
     if (dayNightCycle)
         dayNightCycle->OnStart();
