@@ -86,6 +86,11 @@ void GameManager::LateUpdate() {
 
 void GameManager::OnApplicationQuit() {
     Save();
+    if (const engine::Transform* player = calls::PlayerBody()) {
+        const glm::vec3 at = player->position();
+        engine::log::Info("game", "saved on quit: player at ({:.2f}, {:.2f}, {:.2f}), {} chunks",
+                          at.x, at.y, at.z, world ? world->chunks.size() : 0);
+    }
 }
 
 void GameManager::Save() {
