@@ -25,8 +25,9 @@ namespace calls = GameManagerCalls;
 void GameManager::Start() {
     engine::log::Info("game", "persistent data folder: {}", engine::Paths::DataFolder().string());
     const std::vector<std::string_view> parts = calls::CompiledInParts();
-    engine::log::Info("game", "game manager drives the player{}{}", parts.empty() ? "" : ", ",
-                      fmt::join(parts, ", "));
+    engine::log::Info("game", "optional parts built in: {}",
+                      parts.empty() ? std::string("none")
+                                    : fmt::format("{}", fmt::join(parts, ", ")));
     engine::Screen::sleepTimeout = engine::SleepTimeout::NeverSleep;
     if (dayNightCycle)
         dayNightCycle->OnStart();
