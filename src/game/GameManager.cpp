@@ -15,12 +15,19 @@
 #include "persistence/Serialization.h"
 #include "world/World.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <glm/glm.hpp>
 
 namespace calls = GameManagerCalls;
 
 void GameManager::Start() {
     engine::log::Info("game", "persistent data folder: {}", engine::Paths::DataFolder().string());
+    const std::vector<std::string_view> parts = calls::CompiledInParts();
+    engine::log::Info("game", "optional parts built in: {}",
+                      parts.empty() ? std::string("none")
+                                    : fmt::format("{}", fmt::join(parts, ", ")));
     engine::Screen::sleepTimeout = engine::SleepTimeout::NeverSleep;
     if (dayNightCycle)
         dayNightCycle->OnStart();
@@ -80,6 +87,11 @@ void GameManager::LateUpdate() {
 
 void GameManager::OnApplicationQuit() {
     Save();
+    if (const engine::Transform* player = calls::PlayerBody()) {
+        const glm::vec3 at = player->position();
+        engine::log::Info("game", "saved on quit: player at ({:.2f}, {:.2f}, {:.2f}), {} chunks",
+                          at.x, at.y, at.z, world ? world->chunks.size() : 0);
+    }
 }
 
 void GameManager::Save() {

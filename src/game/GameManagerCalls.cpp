@@ -7,16 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-
-// Each part joins as its class enters the build.
-#if __has_include("player/PlayerController.h")
 #include "player/PlayerController.h"
-#define HH_HAS_PLAYER 1
-#endif
-#if __has_include("player/RuFirstPersonController.h")
 #include "player/RuFirstPersonController.h"
-#define HH_HAS_FIRST_PERSON 1
-#endif
+
+// Each later part joins as its class enters the build.
 #if __has_include("player/SettingsController.h")
 #include "player/SettingsController.h"
 #define HH_HAS_SETTINGS 1
@@ -48,25 +42,45 @@
 
 namespace GameManagerCalls {
 
-void UpdatePlayer([[maybe_unused]] PlayerController* player, [[maybe_unused]] float dt) {
-#ifdef HH_HAS_PLAYER
+std::vector<std::string_view> CompiledInParts() {
+    std::vector<std::string_view> parts;
+#ifdef HH_HAS_SETTINGS
+    parts.push_back("settings");
+#endif
+#ifdef HH_HAS_CREATURES
+    parts.push_back("creatures");
+#endif
+#ifdef HH_HAS_METERS
+    parts.push_back("meters");
+#endif
+#ifdef HH_HAS_CHAT
+    parts.push_back("chat");
+#endif
+#ifdef HH_HAS_EGG
+    parts.push_back("egg");
+#endif
+#ifdef HH_HAS_OFFER
+    parts.push_back("offer");
+#endif
+#ifdef HH_HAS_TUTORIAL
+    parts.push_back("tutorial");
+#endif
+    return parts;
+}
+
+void UpdatePlayer(PlayerController* player, float dt) {
     if (player)
         player->OnUpdate(dt);
-#endif
 }
 
-void FixedUpdatePlayer([[maybe_unused]] PlayerController* player, [[maybe_unused]] float dt) {
-#ifdef HH_HAS_PLAYER
+void FixedUpdatePlayer(PlayerController* player, float dt) {
     if (player)
         player->OnFixedUpdate(dt);
-#endif
 }
 
-void SavePlayer([[maybe_unused]] PlayerController* player) {
-#ifdef HH_HAS_PLAYER
+void SavePlayer(PlayerController* player) {
     if (player)
         player->Save();
-#endif
 }
 
 void UpdateCreatures([[maybe_unused]] CreatureManager* creatures, [[maybe_unused]] float dt) {
@@ -139,10 +153,8 @@ const engine::GameObject* FindTagged(const engine::GameObject& object, std::stri
 } // namespace
 
 const engine::Transform* PlayerBody() {
-#ifdef HH_HAS_FIRST_PERSON
     if (RuFirstPersonController::Instance)
         return &RuFirstPersonController::Instance->transform();
-#endif
     if (!engine::Engine::HasCurrent())
         return nullptr;
     for (const auto& root : engine::Engine::Current().scenes().activeScene().roots())
@@ -152,11 +164,7 @@ const engine::Transform* PlayerBody() {
 }
 
 bool PlayerRiding() {
-#ifdef HH_HAS_FIRST_PERSON
     return RuFirstPersonController::Instance && RuFirstPersonController::Instance->mounted;
-#else
-    return false;
-#endif
 }
 
 bool CanMount(const RuAIController& creature) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 class AIHappiness;
 class Chat;
 class CreatureManager;
@@ -16,9 +19,15 @@ class Transform;
 } // namespace engine
 
 // The game manager's calls into the player, creatures, meters, egg screen, settings, tutorial
-// and offer button. Each call does nothing for an empty field; while a class is not part of the
-// build, no scene can hold one, and its calls are compiled out here rather than in the manager.
+// and offer button. Each call does nothing for an empty field. The player's calls are always
+// built; for the other classes, while one is not part of the build no scene can hold one, and
+// its calls are compiled out here rather than in the manager.
 namespace GameManagerCalls {
+
+// The names of the optional classes whose calls are compiled in ("settings", "creatures",
+// "meters", "chat", "egg", "offer", "tutorial"), for the log: a header moved elsewhere would
+// otherwise switch its calls off without a word.
+std::vector<std::string_view> CompiledInParts();
 
 void UpdatePlayer(PlayerController* player, float dt);
 void FixedUpdatePlayer(PlayerController* player, float dt);

@@ -1,30 +1,41 @@
 #include "game/LoadingPanelView.h"
 
-#include "engine/render/RenderSettings.h"
-#include "engine/render/ScreenOverlay.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Widgets.h"
 #include "game/Loading.h"
+
+using namespace engine::ui;
+
+namespace {
+
+// The main text is laid out from a fixed left edge, so it keeps its place while the full stops
+// come and go; the edge centres the text with all three stops.
+constexpr float kMainWidth = 5.0f * LoadingPanelView::mainFontSize + 80.0f;
+
+} // namespace
+
+void LoadingPanelView::Awake() {
+    engine::GameObject& root = CreateWidget("Loading Canvas", &gameObject());
+    canvas_ = &root.AddComponent<Canvas>();
+    canvas_->sortingOrder = sortingOrder;
+    SceneLook::Backdrop(root);
+    main_ = SceneLook::CreateShadowedText(root, "Loading Text", "", mainFontSize, 5.0f);
+    main_.text->alignment = main_.shadow->alignment = TextAnchor::MiddleLeft;
+    main_.text->wrap = main_.shadow->wrap = false;
+    main_.Place({0.5f, 0.5f}, {0.0f, 70.0f}, {kMainWidth, 130.0f});
+
+    Image& band = CreatePanel(root, "Loading Sub Band", SceneLook::band);
+    RectOf(band).Place({0.5f, 0.5f}, {0.0f, -60.0f}, {440.0f, 76.0f});
+    band_ = &band.gameObject();
+    sub_ = &CreateText(*band_, "Loading Sub Text", "", subFontSize);
+    sub_->color = SceneLook::bandText;
+    RectOf(*sub_).Stretch({12.0f, 4.0f, 12.0f, 4.0f});
+}
 
 void LoadingPanelView::LateUpdate() {
     if (!loading)
         return;
-    const auto width = static_cast<float>(engine::Screen::width);
-    const auto height = static_cast<float>(engine::Screen::height);
-    engine::ScreenOverlay::Image({{0.0f, 0.0f, width, height}, nullptr, {0, 0, 1, 1}, coverColor});
-    const int mainSize = engine::Screen::height / 12, subSize = engine::Screen::height / 24;
-    // The main text keeps its place while the full stops come and go: it is laid out as if all
-    // three were there.
-    engine::ScreenOverlay::Label(
-        {{width * 0.5f - static_cast<float>(mainSize) * 3.0f,
-          height * 0.5f - static_cast<float>(mainSize), static_cast<float>(mainSize) * 8.0f,
-          static_cast<float>(mainSize) * 1.2f},
-         loading->LoadingText,
-         mainSize,
-         textColor,
-         engine::TextAnchor::MiddleLeft});
-    engine::ScreenOverlay::Label({{0.0f, height * 0.5f + static_cast<float>(subSize) * 0.6f, width,
-                                   static_cast<float>(subSize) * 1.4f},
-                                  loading->LoadingSubText,
-                                  subSize,
-                                  {textColor.r, textColor.g, textColor.b, 0.8f},
-                                  engine::TextAnchor::MiddleCenter});
+    main_.SetText(loading->LoadingText);
+    sub_->text = loading->LoadingSubText;
+    band_->SetActive(!loading->LoadingSubText.empty());
 }

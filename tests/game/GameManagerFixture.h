@@ -1,21 +1,31 @@
 #pragma once
 
 #include "blocks/BlockFire.h"
+#include "blocks/ShapedBlockTemplates.h"
 #include "creatures/RuAIController.h"
 #include "engine/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/EventSystem.h"
+#include "game/DetectFocus.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
 #include "game/Loading.h"
 #include "generation/DayNightCycle.h"
 #include "generation/LoadChunks.h"
+#include "player/PlayerController.h"
+#include "player/PlayerHud.h"
+#include "player/PlayerRig.h"
+#include "player/RuFirstPersonController.h"
 #include "world/World.h"
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 // A creature that offers itself to the game manager whenever it is updated.
 class OfferingCreature : public RuAIController {
@@ -107,4 +117,44 @@ protected:
     engine::GameObject* panel = nullptr;
     engine::GameObject* mount = nullptr;
     GameManager* manager = nullptr;
+};
+
+// The same scene with the player as the game scene builds it (body, capsule, camera, HUD),
+// driven only by the game manager. The chunks stay empty, so the player hovers where it is
+// put (nothing below to fall onto) and walks without meeting anything.
+class GameManagerPlayerTest : public GameManagerTest {
+protected:
+    void SetUp() override {
+        GameManagerTest::SetUp();
+        DetectFocus::focused = true;
+        engine::XRSettings::enabled = false;
+        engine::ui::EventSystem::Reset();
+        ShapedBlockTemplates::RegisterMissing();
+        engine::Scene& scene = engine_.scenes().activeScene();
+        rig = PlayerRig::Build(scene, world);
+        rig.ConnectHud(PlayerHud::Build(scene));
+        manager->playerController = rig.player;
+        worldName = world->worldName;
+        RunFrames(1);
+    }
+    void TearDown() override {
+        engine::Input::Reset();
+        engine::ui::EventSystem::Reset();
+        GameManagerTest::TearDown();
+    }
+
+    void PutPlayer(glm::vec3 at) { rig.body->transform().SetPosition(at); }
+    glm::vec3 PlayerAt() const { return rig.body->transform().position(); }
+    // The player position stored for the fixture's world (which may be gone by then); NaN where
+    // a key is missing.
+    glm::vec3 StoredPlayerPosition() const {
+        auto axis = [this](char name) {
+            return engine::Preferences::GetFloat("Player" + worldName + name,
+                                                 std::numeric_limits<float>::quiet_NaN());
+        };
+        return {axis('x'), axis('y'), axis('z')};
+    }
+
+    PlayerRig rig;
+    std::string worldName;
 };

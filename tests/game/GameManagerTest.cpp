@@ -211,3 +211,114 @@ TEST_F(GameManagerTest, FocusFollowsTheApplication) {
     engine_.SetFocused(true);
     EXPECT_TRUE(DetectFocus::focused);
 }
+
+TEST_F(GameManagerPlayerTest, ThePlayerFrameRunsAfterStreamingAndBeforeTheSave) {
+    // The player's frame counts down earned flight, which marks where in the frame it ran.
+    rig.player->flyTimeRemaining = 100.0f;
+    std::vector<float> atStreaming, atSave;
+    world->generateChunk = [&](World&, RuVoxel::Chunk& chunk) {
+        atStreaming.push_back(rig.player->flyTimeRemaining);
+        return &chunk;
+    };
+    world->saveChunk = [&](RuVoxel::Chunk&) {
+        atSave.push_back(rig.player->flyTimeRemaining);
+    };
+    const float walkTimer = audio->timeTillNextWalk;
+    manager->timeSinceLastSave = GameManager::timeTillSave - 0.1f;
+    viewpoint->transform().Translate({1000.0f, 0.0f, 0.0f});
+    RunFrames(1, 0.25f);
+    ASSERT_FALSE(atStreaming.empty());
+    ASSERT_FALSE(atSave.empty());
+    EXPECT_FLOAT_EQ(atStreaming.front(), 100.0f) << "the player ran before streaming";
+    EXPECT_FLOAT_EQ(atSave.front(), 99.75f) << "the player had not run when the save came";
+    EXPECT_FLOAT_EQ(rig.player->flyTimeRemaining, 99.75f) << "the player ran more than once";
+    EXPECT_FLOAT_EQ(audio->timeTillNextWalk, walkTimer - 0.25f);
+
+    // Nothing but the manager runs the player's frame.
+    manager->playerController = nullptr;
+    RunFrames(3, 0.25f);
+    EXPECT_FLOAT_EQ(rig.player->flyTimeRemaining, 99.75f);
+}
+
+TEST_F(GameManagerPlayerTest, ThePlayerMovesOnceInEveryPhysicsStep) {
+    struct StepCounter : engine::Component {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    auto& counter = engine::GameObject::Create("Steps")->AddComponent<StepCounter>();
+    PutPlayer({0.0f, 20.0f, 0.0f});
+    RunFrames(1, 0.0f);
+    engine::Input::SetAxis("Vertical", 1.0f);
+    const float stride = rig.firstPerson->walkSpeed * engine::Time::fixedDeltaTime();
+    for (float frame : {0.02f, 0.06f, 0.1f, 0.01f}) {
+        counter.steps = 0;
+        const glm::vec3 before = PlayerAt();
+        RunFrames(1, frame);
+        const glm::vec3 moved = PlayerAt() - before;
+        EXPECT_NEAR(glm::length(glm::vec2(moved.x, moved.z)),
+                    static_cast<float>(counter.steps) * stride, 1e-3f)
+            << frame << " s, " << counter.steps << " steps";
+    }
+    // Without the manager's call the player stands still, held stick or not.
+    manager->playerController = nullptr;
+    const glm::vec3 before = PlayerAt();
+    RunFrames(5, 0.1f);
+    EXPECT_EQ(PlayerAt(), before);
+}
+
+TEST_F(GameManagerPlayerTest, TheSixtySecondSaveStoresThePlayerFirstAndFlushesItLast) {
+    PutPlayer({3.5f, 40.0f, -7.25f});
+    std::vector<glm::vec3> storedAtChunkSave, playerAtChunkSave;
+    world->saveChunk = [&](RuVoxel::Chunk&) {
+        storedAtChunkSave.push_back(StoredPlayerPosition());
+        playerAtChunkSave.push_back(PlayerAt());
+    };
+    manager->timeSinceLastSave = GameManager::timeTillSave - 0.01f;
+    RunFrames(1, 0.02f);
+    ASSERT_FALSE(storedAtChunkSave.empty());
+    EXPECT_EQ(storedAtChunkSave.front(), playerAtChunkSave.front())
+        << "the chunks were saved before the player";
+    // The preference file on disc holds the same position after the save.
+    const glm::vec3 saved = PlayerAt();
+    engine::Preferences::Reset();
+    EXPECT_EQ(StoredPlayerPosition(), saved);
+}
+
+TEST_F(GameManagerPlayerTest, QuittingAndHomeStoreWhereThePlayerStands) {
+    engine_.scenes().Register("Menu", GameManager::menuBuildIndex, nullptr, 0.0f);
+    for (const char* leave : {"quit", "home"}) {
+        const glm::vec3 at{leave[0] == 'q' ? 12.5f : -4.0f, 31.0f, 8.75f};
+        PutPlayer(at);
+        if (leave[0] == 'q') {
+            engine_.Quit();
+        } else {
+            manager->Home();
+            RunFrames(1);
+            ASSERT_EQ(engine_.scenes().activeScene().name(), "Menu");
+        }
+        engine::Preferences::Reset();
+        EXPECT_EQ(StoredPlayerPosition(), at) << leave;
+    }
+}
+
+TEST_F(GameManagerPlayerTest, WhileRidingNoCreatureBecomesTheTargetAndThePanelHides) {
+    PutPlayer({0.0f, 20.0f, 0.0f});
+    OfferingCreature& creature = AddCreature(5.0f);
+    creature.transform().SetPosition({5.0f, 20.0f, 0.0f});
+    OfferingCreature& ridden = AddCreature(0.0f);
+    RunFrames(1);
+    RunFramesWithCreatures(1, {&creature});
+    ASSERT_EQ(manager->GetTargetPony(), &creature);
+    ASSERT_TRUE(panel->activeSelf());
+
+    rig.player->MountUp(&ridden);
+    ASSERT_TRUE(rig.firstPerson->mounted);
+    RunFramesWithCreatures(2, {&creature, &ridden});
+    EXPECT_EQ(manager->GetTargetPony(), nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+
+    rig.player->Dismount();
+    RunFramesWithCreatures(1, {&creature});
+    EXPECT_EQ(manager->GetTargetPony(), &creature);
+    EXPECT_TRUE(panel->activeSelf());
+}

@@ -2,6 +2,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/MainGameLoader.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneLook.h"
 
 namespace GameScenes {
 
@@ -10,10 +11,9 @@ void BuildLoading(engine::Scene& scene) {
     AddSceneServices(scene);
     Canvas& canvas = CreateCanvas("Loading Canvas", scene);
     canvas.gameObject().AddComponent<MainGameLoader>();
-    Image& cover = CreatePanel(canvas.gameObject(), "Cover", {0.16f, 0.55f, 0.32f, 1.0f}, false);
-    RectOf(cover).Stretch({-400.0f, -300.0f, -400.0f, -300.0f});
-    Text& text = CreateText(canvas.gameObject(), "Text", "加载中…", 56.0f);
-    RectOf(text).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {800.0f, 100.0f});
+    SceneLook::Backdrop(canvas.gameObject());
+    SceneLook::CreateShadowedText(canvas.gameObject(), "Text", "加载中…", 92.0f, 5.0f)
+        .Place({0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 130.0f});
 }
 
 } // namespace GameScenes

@@ -1,0 +1,134 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "game/DetectFocus.h"
+#include "game/GameManager.h"
+#include "game/Loading.h"
+#include "game/ScriptedInput.h"
+#include "game/scenes/GameScenes.h"
+#include "persistence/Serialization.h"
+#include "player/RuFirstPersonController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+// The world scene as the game builds it, run in one engine per session over the same data
+// folder, as two launches of the game would.
+class GameSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / "hh-game-scene-resume";
+        std::filesystem::remove_all(folder);
+        engine::Paths::SetRoot(folder);
+        engine::Preferences::Reset();
+        engine::Input::Reset();
+        engine::ui::EventSystem::Reset();
+        DetectFocus::focused = true;
+    }
+    void TearDown() override {
+        engine::Input::Reset();
+        engine::ui::EventSystem::Reset();
+        engine::Preferences::Reset();
+        engine::Paths::ResetToDefaults();
+        std::filesystem::remove_all(folder);
+    }
+
+    // Opens the world scene in a fresh engine; the preferences are read again from disc.
+    engine::Engine& Launch() {
+        engine::Preferences::Reset();
+        Loading::Showing = true;
+        session.emplace();
+        GameScenes::Register(session->scenes());
+        session->scenes().LoadScene(GameScenes::gameIndex);
+        session->scenes().ApplyPendingLoad();
+        return *session;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            session->Frame(1.0f / 60.0f);
+    }
+    // Runs frames until the player stands on the ground (at most 15 s of game time).
+    bool Land() {
+        for (int frame = 0; frame < 900; ++frame) {
+            if (RuFirstPersonController::Instance && RuFirstPersonController::Instance->grounded())
+                return true;
+            Frames(1);
+        }
+        return false;
+    }
+    bool RunUntilScene(const std::string& name) {
+        for (int frame = 0; frame < 600; ++frame) {
+            if (session->scenes().activeScene().name() == name)
+                return true;
+            Frames(1);
+        }
+        return false;
+    }
+    GameManager* Manager() {
+        for (const auto& root : session->scenes().activeScene().roots())
+            if (auto* manager = root->GetComponent<GameManager>())
+                return manager;
+        return nullptr;
+    }
+    static glm::vec3 PlayerAt() {
+        return RuFirstPersonController::Instance->transform().position();
+    }
+
+    std::filesystem::path folder;
+    std::optional<engine::Engine> session;
+};
+
+} // namespace
+
+TEST_F(GameSceneTest, TheNextLaunchStartsThePlayerWhereTheLastOneQuit) {
+    Launch();
+    Frames(1);
+    ASSERT_NE(RuFirstPersonController::Instance, nullptr) << "the game scene holds no player";
+    EXPECT_EQ(PlayerAt(), glm::vec3(0.0f, 100.0f, 10.0f)) << "a new world starts high up";
+    // It waits for the start area to be built, falls and lands on it.
+    ASSERT_TRUE(Land()) << "still falling after 15 s";
+    EXPECT_FALSE(Loading::Showing);
+    const glm::vec3 landed = PlayerAt();
+    EXPECT_LT(landed.y, 40.0f);
+    session->Quit();
+    session.reset();
+    EXPECT_TRUE(std::filesystem::exists(Serialization::SaveLocation("world2") / "0,0,10.bin"));
+
+    Launch();
+    Frames(1);
+    ASSERT_NE(RuFirstPersonController::Instance, nullptr);
+    const glm::vec3 resumed = PlayerAt();
+    EXPECT_NEAR(resumed.x, landed.x, 1e-4f);
+    EXPECT_NEAR(resumed.y, landed.y, 1e-4f);
+    EXPECT_NEAR(resumed.z, landed.z, 1e-4f);
+    session.reset();
+}
+
+TEST_F(GameSceneTest, BackFromTheMenuThePlayerIsWhereItLeftAndTheOverlayStaysHidden) {
+    Launch();
+    ASSERT_TRUE(Land());
+    const glm::vec3 left = PlayerAt();
+    ASSERT_NE(Manager(), nullptr);
+    Manager()->Home();
+    ASSERT_TRUE(RunUntilScene(GameScenes::menuName));
+    EXPECT_EQ(RuFirstPersonController::Instance, nullptr);
+    Frames(2);
+    ASSERT_TRUE(ScriptedInput::PressObject("Play"));
+    ASSERT_TRUE(RunUntilScene(GameScenes::gameName));
+    Frames(1);
+    ASSERT_NE(RuFirstPersonController::Instance, nullptr);
+    EXPECT_NEAR(glm::distance(PlayerAt(), left), 0.0f, 1e-4f);
+    ASSERT_NE(Loading::Instance, nullptr);
+    EXPECT_FALSE(Loading::Instance->loadingPanel->activeSelf())
+        << "nothing would hide the overlay on a second entry";
+    EXPECT_TRUE(Land()) << "the player fell through the world on the second entry";
+    session.reset();
+}
