@@ -3,6 +3,7 @@
 #include "persistence/SaveFixture.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -40,27 +41,50 @@ TEST_F(SaveTest, ASaveKilledAtRandomLeavesTheOldOrTheNewFile) {
     Serialization::SaveCreatures(small, *world);
 
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> pause(0, 150000); // microseconds
+    // Each round's child saves one version over and over (large in even rounds, small in odd
+    // ones); the parent waits for 0, 1 or 2 of its saves to finish, then kills it a random moment
+    // later. The file must then hold the version before the round or the round's own, and the
+    // round's own once one of its saves has finished, however slow the machine is.
+    std::uniform_int_distribution<int> finished(0, 2);
+    std::uniform_int_distribution<int> pause(0, 20000); // microseconds
     int kills = 0, changes = 0;
-    std::vector<std::uint8_t> last = smallBytes;
+    std::vector<std::uint8_t> before = smallBytes;
     for (int round = 0; round < 40; ++round) {
+        const bool largeRound = round % 2 == 0;
+        const std::vector<std::uint8_t>& ownBytes = largeRound ? largeBytes : smallBytes;
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int i = 0;; ++i)
-                Serialization::SaveCreatures(i % 2 ? small : large, *world);
+            ::close(done[0]);
+            for (;;) {
+                Serialization::SaveCreatures(largeRound ? large : small, *world);
+                const char tick = 1;
+                (void)!::write(done[1], &tick, 1);
+            }
+        }
+        ::close(done[1]);
+        const int waited = finished(random);
+        for (int wait = waited; wait > 0; --wait) {
+            char tick = 0;
+            ASSERT_EQ(::read(done[0], &tick, 1), 1);
         }
         ::usleep(static_cast<useconds_t>(pause(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ::close(done[0]);
         kills += WIFSIGNALED(status) ? 1 : 0;
 
         std::vector<std::uint8_t> bytes = Read(file);
-        ASSERT_TRUE(bytes == smallBytes || bytes == largeBytes)
-            << "round " << round << ": " << bytes.size() << " bytes";
-        changes += bytes != last ? 1 : 0;
-        last = bytes;
+        if (waited > 0)
+            ASSERT_TRUE(bytes == ownBytes) << "round " << round << ": " << bytes.size() << " bytes";
+        else
+            ASSERT_TRUE(bytes == before || bytes == ownBytes)
+                << "round " << round << ": " << bytes.size() << " bytes";
+        changes += bytes != before ? 1 : 0;
+        before = bytes;
         ASSERT_TRUE(Serialization::Decode(bytes, "creature.bin"));
     }
     EXPECT_EQ(kills, 40);
