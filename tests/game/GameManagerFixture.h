@@ -23,6 +23,8 @@
 #include "player/RuFirstPersonController.h"
 #include "world/World.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -45,7 +47,7 @@ protected:
         EngineTest::SetUp();
         BlockFire::FireList.clear();
         folder = std::filesystem::temp_directory_path() /
-                 ("hh-flow-" +
+                 ("hh-flow-" + std::to_string(::getpid()) + "-" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         engine::Paths::SetRoot(folder);

@@ -13,6 +13,8 @@
 #include "persistence/Serialization.h"
 #include "player/RuFirstPersonController.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +27,8 @@ namespace {
 class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / "hh-game-scene-resume";
+        folder = std::filesystem::temp_directory_path() /
+                 ("hh-game-scene-resume-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         engine::Paths::SetRoot(folder);
         engine::Preferences::Reset();

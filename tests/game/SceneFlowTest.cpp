@@ -13,6 +13,7 @@
 #include "publisher/PublisherMessages.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -43,7 +44,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         folder = std::filesystem::temp_directory_path() /
-                 ("hh-scenes-" +
+                 ("hh-scenes-" + std::to_string(::getpid()) + "-" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         engine::Paths::SetRoot(folder);

@@ -8,6 +8,8 @@
 #include "world/Chunk.h"
 #include "world/World.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -32,10 +34,10 @@ class LoadChunksTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("hh-streaming-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = std::filesystem::temp_directory_path() /
+                 ("hh-streaming-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         engine::Paths::SetRoot(folder);
         engine::Preferences::Reset();

@@ -11,6 +11,8 @@
 #include "engine/render/TextMesh.h"
 #include "platform/Display.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -229,7 +231,8 @@ TEST_F(RendererTest, StereoDrawsTheSceneOncePerHalf) {
 }
 
 TEST_F(RendererTest, ScreenshotIsWrittenAsAPngFile) {
-    auto path = std::filesystem::temp_directory_path() / "hh_render_test" / "shot.png";
+    auto path = std::filesystem::temp_directory_path() /
+                ("hh_render_test_" + std::to_string(::getpid())) / "shot.png";
     std::filesystem::remove(path);
     Add(Quad(2.0f), Flat({1, 0, 0, 0.5f}, BlendMode::Transparent), {0, 0, 5});
     display_->renderer().RequestScreenshot(path);

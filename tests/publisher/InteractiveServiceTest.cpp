@@ -11,6 +11,8 @@
 #include "publisher/PublisherMessages.h"
 #include "publisher/PublisherReceiver.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -105,7 +107,8 @@ TEST_F(InteractiveServiceTest, AdvertsAndPagesShowWhatTheyStandForUntilClosed) {
 }
 
 TEST_F(InteractiveServiceTest, LogoutOnlyThroughTheDebugKeyWipesThePreferencesAndQuits) {
-    const auto folder = std::filesystem::temp_directory_path() / "hh-stand-in-logout";
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("hh-stand-in-logout-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     engine::Paths::SetRoot(folder);
     engine::Preferences::Reset();

@@ -26,6 +26,8 @@
 #include "world/BlockMatMover.h"
 #include "world/BlockObj.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -204,7 +206,7 @@ protected:
     void SetUp() override {
         ShapedWorldTest::SetUp();
         folder_ = std::filesystem::temp_directory_path() /
-                  ("hh_catalogue_" +
+                  ("hh_catalogue_" + std::to_string(::getpid()) + "_" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder_);
         engine::Paths::SetRoot(folder_);
