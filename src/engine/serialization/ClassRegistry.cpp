@@ -1,5 +1,7 @@
 #include "engine/serialization/ClassRegistry.h"
 
+#include "engine/serialization/ObjectWriter.h"
+
 #include <utility>
 
 namespace engine::nrbf {
@@ -97,10 +99,49 @@ void ClassRegistry::Seal() const {
     if (sealed_) {
         return;
     }
+    writesDirectly_ = true;
     for (const auto& descriptor : classes_) {
         BuildSlots(*descriptor);
+        for (const FieldDescriptor& field : descriptor->fields) {
+            writesDirectly_ = writesDirectly_ && field.codec->WritesDirectly();
+        }
     }
     sealed_ = true;
+}
+
+namespace {
+
+std::string QualifiedName(const ClassDescriptor& descriptor) {
+    return descriptor.name + ", " +
+           (descriptor.library.empty() ? std::string(kSystemLibrary) : descriptor.library);
+}
+
+} // namespace
+
+const DictionaryNames& ClassRegistry::Dictionary(const std::type_info& map,
+                                                 const ClassDescriptor& key,
+                                                 const ClassDescriptor& value) const {
+    std::unique_ptr<DictionaryNames>& names = dictionaries_[&map];
+    if (!names) {
+        names = std::make_unique<DictionaryNames>();
+        std::string arguments = "[[" + QualifiedName(key) + "],[" + QualifiedName(value) + "]]";
+        names->name = "System.Collections.Generic.Dictionary`2" + arguments;
+        names->pairName = "System.Collections.Generic.KeyValuePair`2" + arguments;
+        names->pairArrayName = names->pairName + "[]";
+        names->comparerName =
+            "System.Collections.Generic.ObjectEqualityComparer`1[[" + QualifiedName(key) + "]]";
+        names->key = &key;
+    }
+    return *names;
+}
+
+WireType FieldCodec::Wire(const void*, ObjectWriter&) const {
+    assert(false && "the field cannot be written directly");
+    return {};
+}
+
+void FieldCodec::Write(const void*, ObjectWriter&) const {
+    assert(false && "the field cannot be written directly");
 }
 
 const ClassDescriptor* ClassRegistry::Find(std::type_index type) const {

@@ -15,8 +15,10 @@
 #include "engine/serialization/NrbfGraph.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
+#include "engine/serialization/ObjectWriter.h"
 
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,10 +32,6 @@
 #include <vector>
 
 namespace engine::nrbf {
-
-// Assembly-qualified names of system classes.
-inline constexpr std::string_view kSystemLibrary =
-    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 // The bucket count of a platform dictionary after `count` entries were added one by one.
 std::int32_t DictionaryHashSize(std::int32_t count);
@@ -74,6 +72,10 @@ struct Codec<M> {
     static MemberType Type(const M&, Encoder&) {
         return {BinaryType::Primitive, PrimitiveTraits<M>::kType, {}, kNoLibrary};
     }
+    static WireType Wire(const M&, ObjectWriter&) {
+        return WireType::Of(BinaryType::Primitive, PrimitiveTraits<M>::kType);
+    }
+    static void Write(const M& value, ObjectWriter& writer) { writer.Raw(value); }
     static Value Encode(const M& value, Encoder&) {
         if constexpr (std::is_same_v<M, bool>) {
             return Value::Bool(value);
@@ -110,6 +112,10 @@ struct Codec<std::string> {
     static Value Encode(const std::string& value, Encoder& encoder) {
         return encoder.String(value);
     }
+    static WireType Wire(const std::string&, ObjectWriter&) {
+        return WireType::Of(BinaryType::String);
+    }
+    static void Write(const std::string& value, ObjectWriter& writer) { writer.String(value); }
     // A null string reads as empty.
     static void Decode(std::string& out, const Value& value, Decoder& decoder) {
         bool isNull = false;
@@ -124,6 +130,12 @@ struct Codec<std::optional<std::string>> {
     }
     static Value Encode(const std::optional<std::string>& value, Encoder& encoder) {
         return value ? encoder.String(*value) : Value::Null();
+    }
+    static WireType Wire(const std::optional<std::string>&, ObjectWriter&) {
+        return WireType::Of(BinaryType::String);
+    }
+    static void Write(const std::optional<std::string>& value, ObjectWriter& writer) {
+        value ? writer.String(*value) : writer.Null();
     }
     static void Decode(std::optional<std::string>& out, const Value& value, Decoder& decoder) {
         bool isNull = false;
@@ -143,6 +155,12 @@ struct Codec<M> {
     }
     static Value Encode(const M& value, Encoder& encoder) {
         return EncodeEnum(static_cast<std::int64_t>(value), encoder.Declared(typeid(M)), encoder);
+    }
+    static WireType Wire(const M&, ObjectWriter& writer) {
+        return ObjectWriter::ClassWire(writer.Declared(typeid(M)));
+    }
+    static void Write(const M& value, ObjectWriter& writer) {
+        writer.Enum(static_cast<std::int64_t>(value), writer.Declared(typeid(M)));
     }
     static void Decode(M& out, const Value& value, Decoder& decoder) {
         const ClassDescriptor* descriptor = decoder.Registry().Find(typeid(M));
@@ -171,6 +189,17 @@ struct Codec<std::shared_ptr<T>> {
             return Value::Null();
         }
         return encoder.Reference(MostDerived(*value), RuntimeClass(*value, encoder));
+    }
+    static WireType Wire(const std::shared_ptr<T>& value, ObjectWriter& writer) {
+        return ObjectWriter::ClassWire(value ? writer.Declared(typeid(*value))
+                                             : writer.Declared(typeid(T)));
+    }
+    static void Write(const std::shared_ptr<T>& value, ObjectWriter& writer) {
+        if (value) {
+            writer.Reference(MostDerived(*value), writer.Declared(typeid(*value)));
+        } else {
+            writer.Null();
+        }
     }
     static void Decode(std::shared_ptr<T>& out, const Value& value, Decoder& decoder) {
         const ClassDescriptor* descriptor = nullptr;
@@ -205,6 +234,12 @@ requires(std::is_class_v<M> && !kFieldWrapper<M>) struct Codec<M> {
     static Value Encode(const M& value, Encoder& encoder) {
         return encoder.Inline(&value, encoder.Declared(typeid(M)));
     }
+    static WireType Wire(const M&, ObjectWriter& writer) {
+        return ObjectWriter::ClassWire(writer.Declared(typeid(M)));
+    }
+    static void Write(const M& value, ObjectWriter& writer) {
+        writer.Inline(&value, writer.Declared(typeid(M)));
+    }
     static void Decode(M& out, const Value& value, Decoder& decoder) {
         decoder.Inline(&out, *decoder.Registry().Find(typeid(M)), value);
     }
@@ -237,6 +272,13 @@ private:
     Value pair_[2];
 };
 DictionaryView ViewDictionary(const Value& value, Decoder& decoder);
+
+// Field kinds that an ObjectWriter writes without a graph.
+template <class M>
+concept DirectCodec = requires(const M& value, ObjectWriter& writer) {
+    { Codec<M>::Wire(value, writer) } -> std::same_as<WireType>;
+    Codec<M>::Write(value, writer);
+};
 
 template <class K, class V>
 struct Codec<std::vector<std::pair<K, V>>> {
@@ -279,6 +321,31 @@ struct Codec<std::vector<std::pair<K, V>>> {
         }
         return Value::Object(dictionary);
     }
+    static const DictionaryNames& Names(ObjectWriter& writer) {
+        return writer.Registry().Dictionary(typeid(Map), writer.Declared(DeclaredClass<K>::Type()),
+                                            writer.Declared(DeclaredClass<V>::Type()));
+    }
+    static WireType Wire(const Map&,
+                         ObjectWriter& writer) requires DirectCodec<K> && DirectCodec<V> {
+        return WireType::System(Names(writer).name);
+    }
+    static void Write(const Map& map,
+                      ObjectWriter& writer) requires DirectCodec<K> && DirectCodec<V> {
+        writer.Dictionary(&map, static_cast<std::uint32_t>(map.size()), Names(writer), &WritePairs);
+    }
+    static void WritePairs(const void* pairs, ObjectWriter& writer) {
+        const Map& map = *static_cast<const Map*>(pairs);
+        const DictionaryNames& names = Names(writer);
+        for (const auto& [key, value] : map) {
+            if (writer.PairKnown(names)) {
+                writer.Pair(names, {}, {});
+            } else {
+                writer.Pair(names, Codec<K>::Wire(key, writer), Codec<V>::Wire(value, writer));
+            }
+            Codec<K>::Write(key, writer);
+            Codec<V>::Write(value, writer);
+        }
+    }
     static void Decode(Map& out, const Value& value, Decoder& decoder) {
         DictionaryView view = ViewDictionary(value, decoder);
         out.clear();
@@ -297,6 +364,29 @@ std::uint8_t MemberField<T, M>::RawPrimitive() const {
         return static_cast<std::uint8_t>(PrimitiveTraits<M>::kType);
     } else {
         return 0;
+    }
+}
+
+template <class T, class M>
+bool MemberField<T, M>::WritesDirectly() const {
+    return DirectCodec<M>;
+}
+
+template <class T, class M>
+WireType MemberField<T, M>::Wire(const void* object, ObjectWriter& writer) const {
+    if constexpr (DirectCodec<M>) {
+        return Codec<M>::Wire(static_cast<const T*>(object)->*member_, writer);
+    } else {
+        return FieldCodec::Wire(object, writer);
+    }
+}
+
+template <class T, class M>
+void MemberField<T, M>::Write(const void* object, ObjectWriter& writer) const {
+    if constexpr (DirectCodec<M>) {
+        Codec<M>::Write(static_cast<const T*>(object)->*member_, writer);
+    } else {
+        FieldCodec::Write(object, writer);
     }
 }
 
@@ -329,9 +419,17 @@ Graph EncodeGraph(const ClassRegistry& registry, const T& root) {
     return graph;
 }
 
+// Straight into the bytes when every field kind of the registry allows it, else through a graph;
+// both give the same bytes.
 template <class T>
 void WriteObject(const ClassRegistry& registry, const T& root, std::vector<std::uint8_t>& out) {
-    WriteGraph(EncodeGraph(registry, root), out);
+    registry.Seal();
+    if (!registry.WritesDirectly()) {
+        WriteGraph(EncodeGraph(registry, root), out);
+        return;
+    }
+    ObjectWriter writer(registry, out);
+    writer.Run(Codec<std::shared_ptr<T>>::MostDerived(root), writer.Declared(typeid(root)));
 }
 
 template <class T>
