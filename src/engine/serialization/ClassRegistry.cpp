@@ -56,7 +56,7 @@ ClassDescriptor& ClassRegistry::Add(const std::type_info& typeInfo, std::string_
     descriptor->typeInfo = &typeInfo;
     ClassDescriptor& added = *descriptor;
     bool fresh = byType_.emplace(type, &added).second;
-    fresh = byName_.emplace(added.name, &added).second && fresh;
+    fresh = byName_.emplace(std::string_view(added.name), &added).second && fresh;
     assert(fresh && "class declared twice");
     (void)fresh;
     classes_.push_back(std::move(descriptor));
@@ -159,7 +159,7 @@ const ClassDescriptor* ClassRegistry::Find(const std::type_info& type) const {
 }
 
 const ClassDescriptor* ClassRegistry::Find(std::string_view name) const {
-    auto found = byName_.find(std::string(name));
+    auto found = byName_.find(name);
     return found == byName_.end() ? nullptr : found->second;
 }
 

@@ -192,7 +192,8 @@ private:
         const ClassDescriptor* descriptor = nullptr;
     };
     mutable std::array<CacheEntry, 256> cache_{};
-    std::unordered_map<std::string, ClassDescriptor*> byName_;
+    // Keys view the descriptors' names, so a lookup makes no string.
+    std::unordered_map<std::string_view, ClassDescriptor*> byName_;
     mutable std::unordered_map<const std::type_info*, std::unique_ptr<DictionaryNames>>
         dictionaries_;
     mutable bool sealed_ = false;

@@ -15,7 +15,7 @@ namespace engine::nrbf {
 class IdTable {
 public:
     explicit IdTable(std::size_t denseLimit) : limit_(denseLimit) {
-        positive_.reserve(std::min<std::size_t>(denseLimit, 4096));
+        positive_.reserve(std::min<std::size_t>(denseLimit / 8, 4096));
     }
 
     // False when the id is already present.

@@ -1,0 +1,150 @@
+// Writing straight into the stream gives the bytes that writing through a graph gives.
+
+#include "serialization/PeerModel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine::nrbf;
+
+std::vector<std::uint8_t> ThroughGraph(const ClassRegistry& registry, const auto& root) {
+    return WriteGraph(EncodeGraph(registry, root));
+}
+
+TEST(ObjectWriter, WritesThePeerScenariosAsTheGraphPathDoes) {
+    ASSERT_TRUE((peer::Registry().Seal(), peer::Registry().WritesDirectly()));
+    for (const std::string& name : peer::ScenarioNames()) {
+        SCOPED_TRACE(name);
+        peer::Save save = peer::BuildScenario(name);
+        EXPECT_EQ(WriteObject(peer::Registry(), save), ThroughGraph(peer::Registry(), save));
+        peer::BreakLinks(save);
+    }
+}
+
+// Shapes the saved classes do not have: an empty and a filled dictionary of one type (two class
+// records), two dictionary types sharing a key type (one comparer), enumerations as dictionary
+// values, a system value type, a class of another library, repeated strings and objects (the
+// formatter's id gaps), and a reference back to the root.
+enum class Mood : std::int16_t { Calm = -3, Wild = 7 };
+
+struct Point {
+    std::int64_t a = 0;
+    std::uint8_t b = 0;
+    double c = 0;
+};
+
+struct Node {
+    virtual ~Node() = default;
+    std::optional<std::string> label;
+    Mood mood = Mood::Calm;
+    std::shared_ptr<Node> next;
+    std::vector<std::pair<Point, Mood>> moods;
+    std::vector<std::pair<Point, std::shared_ptr<Node>>> none;
+    std::vector<std::pair<Point, std::shared_ptr<Node>>> children;
+};
+
+struct Leaf : Node {
+    bool flag = true;
+    std::uint16_t small = 65535;
+};
+
+ClassRegistry ShapesRegistry() {
+    ClassRegistry registry;
+    registry.Enum<Mood>("Node+Mood", kGameLibrary);
+    registry.ValueType<Point>("System.Drawing.Point3", "")
+        .Field("a", &Point::a)
+        .Field("b", &Point::b)
+        .Field("c", &Point::c);
+    registry.Class<Node>("Node", kGameLibrary)
+        .Field("label", &Node::label)
+        .Field("mood", &Node::mood, Access::Private)
+        .Field("next", &Node::next, Access::Protected)
+        .Field("moods", &Node::moods)
+        .Field("none", &Node::none)
+        .Field("children", &Node::children);
+    registry.Class<Leaf>("Leaf", "Other, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null")
+        .Base<Node>()
+        .Field("flag", &Leaf::flag)
+        .Field("small", &Leaf::small);
+    return registry;
+}
+
+TEST(ObjectWriter, WritesOtherShapesAsTheGraphPathDoes) {
+    ClassRegistry registry = ShapesRegistry();
+    auto root = std::make_shared<Node>();
+    auto leaf = std::make_shared<Leaf>();
+    auto other = std::make_shared<Node>();
+    root->label = "root";
+    root->next = leaf;
+    root->moods = {{{-1, 2, 0.5}, Mood::Wild}, {{3, 4, -0.0}, Mood::Calm}};
+    root->children = {{{1}, leaf}, {{2}, other}, {{3}, leaf}, {{4}, root}, {{5}, nullptr}};
+    leaf->label = "one";
+    leaf->mood = Mood::Wild;
+    leaf->next = other;
+    leaf->moods = {{{9}, static_cast<Mood>(-9)}};
+    other->label = "root";
+    other->none = {{{1}, leaf}};
+    auto last = std::make_shared<Leaf>();
+    last->label = "one";
+    other->children = {{{6}, last}};
+    other->next = root;
+    other->mood = static_cast<Mood>(100);
+    std::vector<std::uint8_t> direct = WriteObject(registry, *root);
+    EXPECT_EQ(direct, ThroughGraph(registry, *root));
+    // Read back, the graph is the same again.
+    Loaded<Node> loaded = ReadObject<Node>(registry, direct);
+    ASSERT_TRUE(loaded.object) << loaded.error.Describe();
+    EXPECT_EQ(WriteObject(registry, *loaded.object), direct);
+    for (Node* node :
+         {root.get(), static_cast<Node*>(leaf.get()), other.get(), loaded.object.get()}) {
+        node->next.reset();
+        node->children.clear();
+        node->none.clear();
+    }
+}
+
+// A field kind that only knows graphs, as a kind declared outside the codec may.
+struct Boxed {
+    std::int32_t value = 0;
+};
+
+} // namespace
+
+namespace engine::nrbf {
+template <>
+struct Codec<Boxed> {
+    static MemberType Type(const Boxed&, Encoder&) {
+        return {BinaryType::Primitive, PrimitiveType::Int32, {}, kNoLibrary};
+    }
+    static Value Encode(const Boxed& boxed, Encoder&) { return Value::Int32(boxed.value); }
+    static void Decode(Boxed& out, const Value& value, Decoder&) {
+        out.value = static_cast<std::int32_t>(value.bits);
+    }
+};
+} // namespace engine::nrbf
+
+namespace {
+
+struct Holder {
+    Boxed boxed;
+    std::string name;
+};
+
+TEST(ObjectWriter, ARegistryWithAGraphOnlyKindIsWrittenThroughTheGraph) {
+    ClassRegistry registry;
+    registry.Class<Holder>("Holder", kGameLibrary)
+        .Field("boxed", &Holder::boxed)
+        .Field("name", &Holder::name);
+    registry.Seal();
+    EXPECT_FALSE(registry.WritesDirectly());
+    Holder holder{{42}, "box"};
+    std::vector<std::uint8_t> bytes = WriteObject(registry, holder);
+    EXPECT_EQ(bytes, ThroughGraph(registry, holder));
+    Loaded<Holder> loaded = ReadObject<Holder>(registry, bytes);
+    ASSERT_TRUE(loaded.object) << loaded.error.Describe();
+    EXPECT_EQ(loaded.object->boxed.value, 42);
+    EXPECT_EQ(loaded.object->name, "box");
+}
+
+} // namespace
