@@ -70,6 +70,25 @@ ClassRegistry ShapesRegistry() {
     return registry;
 }
 
+// The nodes link in rings; cut every link of every node reached.
+void CutLinks(std::shared_ptr<Node> start) {
+    std::vector<std::shared_ptr<Node>> work = {std::move(start)};
+    while (!work.empty()) {
+        std::shared_ptr<Node> node = std::move(work.back());
+        work.pop_back();
+        if (!node) {
+            continue;
+        }
+        work.push_back(std::move(node->next));
+        for (auto* map : {&node->none, &node->children}) {
+            for (auto& [key, child] : *map) {
+                work.push_back(std::move(child));
+            }
+            map->clear();
+        }
+    }
+}
+
 TEST(ObjectWriter, WritesOtherShapesAsTheGraphPathDoes) {
     ClassRegistry registry = ShapesRegistry();
     auto root = std::make_shared<Node>();
@@ -96,12 +115,8 @@ TEST(ObjectWriter, WritesOtherShapesAsTheGraphPathDoes) {
     Loaded<Node> loaded = ReadObject<Node>(registry, direct);
     ASSERT_TRUE(loaded.object) << loaded.error.Describe();
     EXPECT_EQ(WriteObject(registry, *loaded.object), direct);
-    for (Node* node :
-         {root.get(), static_cast<Node*>(leaf.get()), other.get(), loaded.object.get()}) {
-        node->next.reset();
-        node->children.clear();
-        node->none.clear();
-    }
+    CutLinks(root);
+    CutLinks(loaded.object);
 }
 
 // A field kind that only knows graphs, as a kind declared outside the codec may.
