@@ -100,10 +100,12 @@ void ClassRegistry::Seal() const {
         return;
     }
     writesDirectly_ = true;
+    readsDirectly_ = true;
     for (const auto& descriptor : classes_) {
         BuildSlots(*descriptor);
         for (const FieldDescriptor& field : descriptor->fields) {
             writesDirectly_ = writesDirectly_ && field.codec->WritesDirectly();
+            readsDirectly_ = readsDirectly_ && field.codec->ReadsDirectly();
         }
     }
     sealed_ = true;
@@ -142,6 +144,10 @@ WireType FieldCodec::Wire(const void*, ObjectWriter&) const {
 
 void FieldCodec::Write(const void*, ObjectWriter&) const {
     assert(false && "the field cannot be written directly");
+}
+
+void FieldCodec::Read(void*, ObjectReader&, const MemberIn&) const {
+    assert(false && "the field cannot be read directly");
 }
 
 const ClassDescriptor* ClassRegistry::Find(std::type_index type) const {

@@ -43,7 +43,9 @@ enum class Access { Public, Protected, Private };
 
 class Encoder;
 class Decoder;
+class ObjectReader;
 class ObjectWriter;
+struct MemberIn;
 struct MemberType;
 struct Value;
 struct WireType;
@@ -66,6 +68,9 @@ public:
     virtual bool WritesDirectly() const { return false; }
     virtual WireType Wire(const void* object, ObjectWriter& writer) const;
     virtual void Write(const void* object, ObjectWriter& writer) const;
+    // The same for reading straight from a stream (ObjectReader).
+    virtual bool ReadsDirectly() const { return false; }
+    virtual void Read(void* object, ObjectReader& reader, const MemberIn& type) const;
 };
 
 struct FieldDescriptor {
@@ -171,6 +176,7 @@ public:
     std::size_t Count() const { return classes_.size(); }
     // After Seal: whether every declared field can be written straight into a stream.
     bool WritesDirectly() const { return writesDirectly_; }
+    bool ReadsDirectly() const { return readsDirectly_; }
 
     // Cached per dictionary type `map`.
     const DictionaryNames& Dictionary(const std::type_info& map, const ClassDescriptor& key,
@@ -198,6 +204,7 @@ private:
         dictionaries_;
     mutable bool sealed_ = false;
     mutable bool writesDirectly_ = false;
+    mutable bool readsDirectly_ = false;
 };
 
 template <class M>
@@ -215,6 +222,8 @@ public:
     bool WritesDirectly() const override;
     WireType Wire(const void* object, ObjectWriter& writer) const override;
     void Write(const void* object, ObjectWriter& writer) const override;
+    bool ReadsDirectly() const override;
+    void Read(void* object, ObjectReader& reader, const MemberIn& type) const override;
     std::ptrdiff_t OffsetIn(const void* object) const override {
         const T* typed = static_cast<const T*>(object);
         return reinterpret_cast<const char*>(&(typed->*member_)) -

@@ -15,6 +15,7 @@
 #include "engine/serialization/NrbfGraph.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
+#include "engine/serialization/ObjectReader.h"
 #include "engine/serialization/ObjectWriter.h"
 
 #include <bit>
@@ -76,6 +77,9 @@ struct Codec<M> {
         return WireType::Of(BinaryType::Primitive, PrimitiveTraits<M>::kType);
     }
     static void Write(const M& value, ObjectWriter& writer) { writer.Raw(value); }
+    static void Read(M& out, ObjectReader& reader, const MemberIn& type) {
+        reader.Raw(&out, PrimitiveTraits<M>::kType, type);
+    }
     static Value Encode(const M& value, Encoder&) {
         if constexpr (std::is_same_v<M, bool>) {
             return Value::Bool(value);
@@ -116,6 +120,10 @@ struct Codec<std::string> {
         return WireType::Of(BinaryType::String);
     }
     static void Write(const std::string& value, ObjectWriter& writer) { writer.String(value); }
+    static void Read(std::string& out, ObjectReader& reader, const MemberIn& type) {
+        bool isNull = false;
+        out = reader.Text(type, isNull);
+    }
     // A null string reads as empty.
     static void Decode(std::string& out, const Value& value, Decoder& decoder) {
         bool isNull = false;
@@ -136,6 +144,11 @@ struct Codec<std::optional<std::string>> {
     }
     static void Write(const std::optional<std::string>& value, ObjectWriter& writer) {
         value ? writer.String(*value) : writer.Null();
+    }
+    static void Read(std::optional<std::string>& out, ObjectReader& reader, const MemberIn& type) {
+        bool isNull = false;
+        std::string_view text = reader.Text(type, isNull);
+        out = isNull ? std::nullopt : std::optional<std::string>(text);
     }
     static void Decode(std::optional<std::string>& out, const Value& value, Decoder& decoder) {
         bool isNull = false;
@@ -161,6 +174,9 @@ struct Codec<M> {
     }
     static void Write(const M& value, ObjectWriter& writer) {
         writer.Enum(static_cast<std::int64_t>(value), writer.Declared(typeid(M)));
+    }
+    static void Read(M& out, ObjectReader& reader, const MemberIn& type) {
+        out = static_cast<M>(reader.Enum(*reader.Registry().Find(typeid(M)), type));
     }
     static void Decode(M& out, const Value& value, Decoder& decoder) {
         const ClassDescriptor* descriptor = decoder.Registry().Find(typeid(M));
@@ -201,6 +217,19 @@ struct Codec<std::shared_ptr<T>> {
             writer.Null();
         }
     }
+    static void Assign(void* field, const std::shared_ptr<void>* object,
+                       const ClassDescriptor* descriptor, int depth) {
+        auto& out = *static_cast<std::shared_ptr<T>*>(field);
+        if (object == nullptr) {
+            out.reset();
+        } else {
+            out =
+                std::shared_ptr<T>(*object, static_cast<T*>(descriptor->Up(object->get(), depth)));
+        }
+    }
+    static void Read(std::shared_ptr<T>& out, ObjectReader& reader, const MemberIn& type) {
+        reader.Reference(&out, typeid(T), &Assign, type);
+    }
     static void Decode(std::shared_ptr<T>& out, const Value& value, Decoder& decoder) {
         const ClassDescriptor* descriptor = nullptr;
         int depth = 0;
@@ -240,6 +269,9 @@ requires(std::is_class_v<M> && !kFieldWrapper<M>) struct Codec<M> {
     static void Write(const M& value, ObjectWriter& writer) {
         writer.Inline(&value, writer.Declared(typeid(M)));
     }
+    static void Read(M& out, ObjectReader& reader, const MemberIn& type) {
+        reader.Inline(&out, *reader.Registry().Find(typeid(M)), type);
+    }
     static void Decode(M& out, const Value& value, Decoder& decoder) {
         decoder.Inline(&out, *decoder.Registry().Find(typeid(M)), value);
     }
@@ -278,6 +310,12 @@ template <class M>
 concept DirectCodec = requires(const M& value, ObjectWriter& writer) {
     { Codec<M>::Wire(value, writer) } -> std::same_as<WireType>;
     Codec<M>::Write(value, writer);
+};
+
+// Field kinds that an ObjectReader reads without a graph.
+template <class M>
+concept DirectReadCodec = requires(M& value, ObjectReader& reader, const MemberIn& type) {
+    Codec<M>::Read(value, reader, type);
 };
 
 template <class K, class V>
@@ -346,6 +384,22 @@ struct Codec<std::vector<std::pair<K, V>>> {
             Codec<V>::Write(value, writer);
         }
     }
+    static void Resize(void* map, std::uint32_t count) {
+        Map& out = *static_cast<Map*>(map);
+        out.clear();
+        out.resize(count);
+    }
+    static void ReadKey(void* map, std::uint32_t i, ObjectReader& reader, const MemberIn& type) {
+        Codec<K>::Read((*static_cast<Map*>(map))[i].first, reader, type);
+    }
+    static void ReadValue(void* map, std::uint32_t i, ObjectReader& reader, const MemberIn& type) {
+        Codec<V>::Read((*static_cast<Map*>(map))[i].second, reader, type);
+    }
+    static constexpr ObjectReader::DictionaryReading kReading{&Resize, &ReadKey, &ReadValue};
+    static void Read(Map& out, ObjectReader& reader,
+                     const MemberIn& type) requires DirectReadCodec<K> && DirectReadCodec<V> {
+        reader.Dictionary(&out, kReading, type);
+    }
     static void Decode(Map& out, const Value& value, Decoder& decoder) {
         DictionaryView view = ViewDictionary(value, decoder);
         out.clear();
@@ -387,6 +441,20 @@ void MemberField<T, M>::Write(const void* object, ObjectWriter& writer) const {
         Codec<M>::Write(static_cast<const T*>(object)->*member_, writer);
     } else {
         FieldCodec::Write(object, writer);
+    }
+}
+
+template <class T, class M>
+bool MemberField<T, M>::ReadsDirectly() const {
+    return DirectReadCodec<M>;
+}
+
+template <class T, class M>
+void MemberField<T, M>::Read(void* object, ObjectReader& reader, const MemberIn& type) const {
+    if constexpr (DirectReadCodec<M>) {
+        Codec<M>::Read(static_cast<T*>(object)->*member_, reader, type);
+    } else {
+        FieldCodec::Read(object, reader, type);
     }
 }
 
@@ -472,6 +540,16 @@ Loaded<T> DecodeGraph(const ClassRegistry& registry, const Graph& graph) {
 template <class T>
 Loaded<T> ReadObject(const ClassRegistry& registry, std::span<const std::uint8_t> bytes,
                      const ReadLimits& limits = {}) {
+    registry.Seal();
+    if (registry.ReadsDirectly()) {
+        std::shared_ptr<T> root;
+        ObjectReader reader(registry, bytes, limits);
+        if (reader.Run(&root, typeid(T), &Codec<std::shared_ptr<T>>::Assign)) {
+            return {std::move(root), {}};
+        }
+    }
+    // Any stream the direct reader does not take, damaged ones included: the graph path gives
+    // the result or the error.
     ReadResult read = ReadGraph(bytes, limits);
     if (!read.graph) {
         return {nullptr, std::move(read.error)};

@@ -1,0 +1,660 @@
+#include "engine/serialization/ObjectReader.h"
+
+#include "engine/serialization/NrbfRecords.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine::nrbf {
+
+namespace {
+
+constexpr std::string_view kDictionaryPrefix = "System.Collections.Generic.Dictionary`2[";
+
+constexpr std::uint8_t Tag(RecordType type) {
+    return static_cast<std::uint8_t>(type);
+}
+
+bool IsClassRecord(std::uint8_t record) {
+    return record == Tag(RecordType::ClassWithId) ||
+           record == Tag(RecordType::SystemClassWithMembersAndTypes) ||
+           record == Tag(RecordType::ClassWithMembersAndTypes);
+}
+
+// Bytes of a primitive read raw; 0 for those read here only through a graph.
+std::size_t Width(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+        return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+        return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single:
+        return 4;
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::Double:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+bool IsInteger(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ObjectReader::ObjectReader(const ClassRegistry& registry, std::span<const std::uint8_t> bytes,
+                           const ReadLimits& limits)
+    : registry_(registry), bytes_(bytes), limits_(limits), ids_(bytes.size() + 64),
+      metadata_(bytes.size() + 64) {
+    entries_.reserve(bytes.size() / 48 + 8);
+}
+
+std::int32_t ObjectReader::I32() {
+    Need(4);
+    std::int32_t value = 0;
+    std::memcpy(&value, bytes_.data() + pos_, 4);
+    pos_ += 4;
+    return value;
+}
+
+std::uint32_t ObjectReader::Count(std::size_t minBytes) {
+    std::int32_t count = I32();
+    if (count < 0 || static_cast<std::uint64_t>(count) * minBytes > bytes_.size() - pos_) {
+        Stop();
+    }
+    return static_cast<std::uint32_t>(count);
+}
+
+std::string_view ObjectReader::String() {
+    std::uint32_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        if (shift > 28) {
+            Stop();
+        }
+        std::uint8_t byte = U8();
+        length |= static_cast<std::uint32_t>(byte & 0x7f) << shift;
+        if ((byte & 0x80) == 0) {
+            break;
+        }
+    }
+    if (length > 0x7fffffffu) {
+        Stop();
+    }
+    Need(length);
+    std::string_view text(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+    pos_ += length;
+    return text;
+}
+
+bool ObjectReader::Run(void* root, const std::type_info& expected, Assign assign) {
+    try {
+        Header();
+        fixups_.push_back({root, Expect(rootId_, Entry::Kind::Object), &expected, assign});
+        while (true) {
+            std::uint8_t record = U8();
+            if (record == Tag(RecordType::MessageEnd)) {
+                break;
+            }
+            if (record == Tag(RecordType::BinaryLibrary)) {
+                Library();
+            } else if (IsClassRecord(record)) {
+                TopLevelClass(record);
+            } else if (record == Tag(RecordType::BinaryArray)) {
+                Pairs();
+            } else {
+                Stop();
+            }
+        }
+        Finish();
+        return true;
+    } catch (const GiveUp&) {
+    } catch (const std::bad_alloc&) {
+    }
+    // Nothing links the objects made so far (references are set only by Finish, which cannot
+    // give up once it starts setting them), so dropping them frees them.
+    entries_.clear();
+    return false;
+}
+
+void ObjectReader::Header() {
+    if (U8() != Tag(RecordType::SerializedStreamHeader)) {
+        Stop();
+    }
+    rootId_ = I32();
+    I32();
+    std::int32_t major = I32();
+    std::int32_t minor = I32();
+    if (major != 1 || minor != 0) {
+        Stop();
+    }
+}
+
+void ObjectReader::Library() {
+    std::int32_t id = I32();
+    String();
+    if (LibraryDefined(id)) {
+        Stop();
+    }
+    libraries_.push_back(id);
+}
+
+bool ObjectReader::LibraryDefined(std::int32_t id) const {
+    return std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end();
+}
+
+MemberIn ObjectReader::AdditionalInfo(std::uint8_t binary) {
+    MemberIn type;
+    if (binary > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
+        Stop();
+    }
+    type.binary = static_cast<BinaryType>(binary);
+    switch (type.binary) {
+    case BinaryType::Primitive:
+    case BinaryType::PrimitiveArray: {
+        std::uint8_t primitive = U8();
+        if (!IsPrimitiveType(primitive)) {
+            Stop();
+        }
+        type.primitive = static_cast<PrimitiveType>(primitive);
+        break;
+    }
+    case BinaryType::SystemClass:
+        String();
+        break;
+    case BinaryType::Class:
+        String();
+        if (!LibraryDefined(I32())) {
+            Stop();
+        }
+        break;
+    default:
+        break;
+    }
+    return type;
+}
+
+// The next record in a member's place, after any library records there.
+std::uint8_t ObjectReader::MemberRecord() {
+    while (true) {
+        std::uint8_t record = U8();
+        if (record != Tag(RecordType::BinaryLibrary)) {
+            return record;
+        }
+        Library();
+    }
+}
+
+std::uint32_t ObjectReader::ClassHeader(std::uint8_t record, std::int32_t& id) {
+    id = I32();
+    if (record == Tag(RecordType::ClassWithId)) {
+        const std::uint32_t* known = metadata_.Find(I32());
+        if (known == nullptr) {
+            Stop();
+        }
+        std::uint32_t meta = *known;
+        metadata_.Insert(id, meta);
+        return meta;
+    }
+    Meta meta;
+    meta.name = String();
+    meta.memberCount = Count(1);
+    meta.firstMember = static_cast<std::uint32_t>(memberNames_.size());
+    for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
+        memberNames_.push_back(String());
+    }
+    Need(meta.memberCount);
+    std::size_t binaries = pos_;
+    pos_ += meta.memberCount;
+    for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
+        memberTypes_.push_back(AdditionalInfo(bytes_[binaries + i]));
+    }
+    if (record == Tag(RecordType::ClassWithMembersAndTypes) && !LibraryDefined(I32())) {
+        Stop();
+    }
+    meta.descriptor = registry_.Find(meta.name);
+    auto index = static_cast<std::uint32_t>(metas_.size());
+    metas_.push_back(meta);
+    metadata_.Insert(id, index);
+    return index;
+}
+
+std::uint32_t ObjectReader::EntryOf(std::int32_t id) {
+    if (const std::uint32_t* known = ids_.Find(id)) {
+        if (*known == kValueRecord) {
+            Stop(); // a value type is written where it is used, never referred to
+        }
+        return *known;
+    }
+    auto index = static_cast<std::uint32_t>(entries_.size());
+    entries_.emplace_back();
+    ids_.Insert(id, index);
+    return index;
+}
+
+std::uint32_t ObjectReader::Expect(std::int32_t id, Entry::Kind kind) {
+    std::uint32_t index = EntryOf(id);
+    Entry& entry = entries_[index];
+    if (entry.kind == Entry::Kind::Unknown) {
+        entry.kind = kind;
+    } else if (entry.kind != kind || kind == Entry::Kind::Dictionary ||
+               kind == Entry::Kind::Pairs) {
+        Stop(); // one map per dictionary and pair array
+    }
+    return index;
+}
+
+void ObjectReader::DefineValue(std::int32_t id) {
+    if (id == 0 || !ids_.Insert(id, kValueRecord)) {
+        Stop();
+    }
+}
+
+ObjectReader::Entry& ObjectReader::Define(std::int32_t id, Entry::Kind kind) {
+    if (id == 0) {
+        Stop();
+    }
+    Entry& entry = entries_[EntryOf(id)];
+    if (entry.defined || (entry.kind != Entry::Kind::Unknown && entry.kind != kind)) {
+        Stop();
+    }
+    entry.kind = kind;
+    entry.defined = true;
+    return entry;
+}
+
+// The platform's member names to our slots, as the graph decoder matches them.
+const int* ObjectReader::Plan(Meta& meta, const ClassDescriptor& descriptor) {
+    if (meta.planned) {
+        return slots_.data() + meta.firstSlot;
+    }
+    meta.firstSlot = static_cast<std::uint32_t>(slots_.size());
+    covered_.clear();
+    for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
+        int found = -1;
+        for (std::size_t s = 0; s < descriptor.slots.size(); ++s) {
+            if (descriptor.slots[s].name == memberNames_[meta.firstMember + i]) {
+                found = static_cast<int>(s);
+                break;
+            }
+        }
+        if (found >= 0) {
+            covered_.push_back(descriptor.slots[static_cast<std::size_t>(found)].field);
+        }
+        slots_.push_back(found);
+    }
+    for (const ClassDescriptor::Slot& slot : descriptor.slots) {
+        if (std::find(covered_.begin(), covered_.end(), slot.field) == covered_.end()) {
+            Stop(); // a member is missing
+        }
+    }
+    meta.planned = true;
+    return slots_.data() + meta.firstSlot;
+}
+
+void ObjectReader::Fill(void* object, const ClassDescriptor& descriptor, std::uint32_t metaIndex) {
+    Meta& meta = metas_[metaIndex];
+    if (meta.descriptor != &descriptor) {
+        Stop();
+    }
+    const int* plan = Plan(meta, descriptor);
+    const auto& raw = descriptor.RawSlots(object);
+    for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
+        const MemberIn& type = memberTypes_[meta.firstMember + i];
+        if (plan[i] < 0) {
+            Skip(type);
+            continue;
+        }
+        auto slot = static_cast<std::size_t>(plan[i]);
+        if (raw[slot].primitive != 0) {
+            Raw(static_cast<char*>(object) + raw[slot].offset,
+                static_cast<PrimitiveType>(raw[slot].primitive), type);
+            continue;
+        }
+        if (type.binary == BinaryType::Primitive) {
+            Stop();
+        }
+        const ClassDescriptor::Slot& field = descriptor.slots[slot];
+        field.field->codec->Read(descriptor.Up(object, field.depth), *this, type);
+    }
+}
+
+void ObjectReader::Raw(void* out, PrimitiveType type, const MemberIn& member) {
+    if (member.binary != BinaryType::Primitive || member.primitive != type) {
+        Stop();
+    }
+    std::size_t width = Width(type);
+    if (width == 0) {
+        Stop();
+    }
+    Need(width);
+    if (type == PrimitiveType::Boolean) {
+        if (bytes_[pos_] > 1) {
+            Stop();
+        }
+        bool value = bytes_[pos_] != 0;
+        std::memcpy(out, &value, 1);
+    } else {
+        std::memcpy(out, bytes_.data() + pos_, width);
+    }
+    pos_ += width;
+}
+
+// A member no field takes: read and checked, its value dropped.
+void ObjectReader::Skip(const MemberIn& member) {
+    if (member.binary != BinaryType::Primitive) {
+        Stop();
+    }
+    std::uint64_t scratch = 0;
+    Raw(&scratch, member.primitive, member);
+}
+
+void ObjectReader::SkipMembers(std::uint32_t meta) {
+    for (std::uint32_t i = 0; i < metas_[meta].memberCount; ++i) {
+        Skip(memberTypes_[metas_[meta].firstMember + i]);
+    }
+}
+
+std::string_view ObjectReader::Text(const MemberIn& member, bool& isNull) {
+    if (member.binary == BinaryType::Primitive) {
+        Stop();
+    }
+    std::uint8_t record = MemberRecord();
+    isNull = record == Tag(RecordType::ObjectNull);
+    if (isNull) {
+        return {};
+    }
+    if (record == Tag(RecordType::BinaryObjectString)) {
+        Enter();
+        std::int32_t id = I32();
+        std::string_view text = String();
+        Define(id, Entry::Kind::String).text = text;
+        --depth_;
+        return text;
+    }
+    if (record != Tag(RecordType::MemberReference)) {
+        Stop();
+    }
+    const std::uint32_t* known = ids_.Find(I32());
+    if (known == nullptr || *known == kValueRecord ||
+        entries_[*known].kind != Entry::Kind::String || !entries_[*known].defined) {
+        Stop();
+    }
+    return entries_[*known].text;
+}
+
+std::int64_t ObjectReader::Enum(const ClassDescriptor& descriptor, const MemberIn& member) {
+    if (member.binary == BinaryType::Primitive) {
+        Stop();
+    }
+    std::uint8_t record = MemberRecord();
+    if (!IsClassRecord(record)) {
+        Stop();
+    }
+    Enter();
+    std::int32_t id = 0;
+    std::uint32_t metaIndex = ClassHeader(record, id);
+    DefineValue(id);
+    const Meta& meta = metas_[metaIndex];
+    if (meta.name != descriptor.name) {
+        Stop();
+    }
+    std::int64_t value = 0;
+    bool found = false;
+    for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
+        const MemberIn& type = memberTypes_[meta.firstMember + i];
+        if (found || memberNames_[meta.firstMember + i] != "value__") {
+            Skip(type);
+            continue;
+        }
+        if (type.binary != BinaryType::Primitive || !IsInteger(type.primitive)) {
+            Stop();
+        }
+        std::uint64_t bits = 0;
+        Raw(&bits, type.primitive, type);
+        std::size_t width = Width(type.primitive);
+        bool signedType = type.primitive == PrimitiveType::SByte ||
+                          type.primitive == PrimitiveType::Int16 ||
+                          type.primitive == PrimitiveType::Int32;
+        if (signedType && width < 8 && (bits >> (8 * width - 1) & 1) != 0) {
+            bits |= ~0ull << (8 * width); // sign-extended, as the graph decoder reads it
+        }
+        value = static_cast<std::int64_t>(bits);
+        found = true;
+    }
+    if (!found) {
+        Stop();
+    }
+    --depth_;
+    return value;
+}
+
+void ObjectReader::Inline(void* object, const ClassDescriptor& descriptor, const MemberIn& member) {
+    if (member.binary == BinaryType::Primitive) {
+        Stop();
+    }
+    std::uint8_t record = MemberRecord();
+    if (!IsClassRecord(record)) {
+        Stop();
+    }
+    Enter();
+    std::int32_t id = 0;
+    std::uint32_t meta = ClassHeader(record, id);
+    DefineValue(id);
+    Fill(object, descriptor, meta);
+    --depth_;
+}
+
+void ObjectReader::Reference(void* field, const std::type_info& expected, Assign assign,
+                             const MemberIn& member) {
+    if (member.binary == BinaryType::Primitive) {
+        Stop();
+    }
+    std::uint8_t record = MemberRecord();
+    if (record == Tag(RecordType::ObjectNull)) {
+        assign(field, nullptr, nullptr, 0);
+        return;
+    }
+    if (record != Tag(RecordType::MemberReference)) {
+        Stop();
+    }
+    fixups_.push_back({field, Expect(I32(), Entry::Kind::Object), &expected, assign});
+}
+
+void ObjectReader::Dictionary(void* map, const DictionaryReading& reading, const MemberIn& member) {
+    if (member.binary == BinaryType::Primitive) {
+        Stop();
+    }
+    std::uint8_t record = MemberRecord();
+    // A map is emptied or filled once: pairs read into it hold the places of their references.
+    if (maps_.Find(map) != nullptr) {
+        Stop();
+    }
+    maps_.Insert(map, 0);
+    if (record == Tag(RecordType::ObjectNull)) {
+        reading.resize(map, 0);
+        return;
+    }
+    if (record != Tag(RecordType::MemberReference)) {
+        Stop();
+    }
+    Entry& entry = entries_[Expect(I32(), Entry::Kind::Dictionary)];
+    entry.map = map;
+    entry.reading = &reading;
+}
+
+void ObjectReader::TopLevelClass(std::uint8_t record) {
+    std::int32_t id = 0;
+    std::uint32_t meta = ClassHeader(record, id);
+    const std::uint32_t* found = ids_.Find(id);
+    if (found == nullptr || *found == kValueRecord) {
+        Stop(); // never referenced before: not the platform's order
+    }
+    std::uint32_t known = *found;
+    switch (entries_[known].kind) {
+    case Entry::Kind::Object: {
+        const ClassDescriptor* descriptor = metas_[meta].descriptor;
+        if (descriptor == nullptr || descriptor->kind != ClassDescriptor::Kind::Reference ||
+            descriptor->create == nullptr) {
+            Stop();
+        }
+        Define(id, Entry::Kind::Object);
+        std::shared_ptr<void> object = descriptor->create();
+        // Entries may move as nested records add theirs.
+        entries_[known].object = object;
+        entries_[known].descriptor = descriptor;
+        Fill(object.get(), *descriptor, meta);
+        break;
+    }
+    case Entry::Kind::Dictionary:
+        Define(id, Entry::Kind::Dictionary);
+        DictionaryShell(entries_[known], meta);
+        break;
+    case Entry::Kind::Skip:
+        Define(id, Entry::Kind::Skip);
+        SkipMembers(meta);
+        break;
+    default:
+        Stop();
+    }
+}
+
+void ObjectReader::DictionaryShell(Entry& shell, std::uint32_t metaIndex) {
+    void* map = shell.map;
+    const DictionaryReading* reading = shell.reading;
+    const Meta& meta = metas_[metaIndex];
+    if (meta.name.substr(0, kDictionaryPrefix.size()) != kDictionaryPrefix) {
+        Stop();
+    }
+    bool pairs = false;
+    for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
+        const MemberIn& type = memberTypes_[meta.firstMember + i];
+        std::string_view name = memberNames_[meta.firstMember + i];
+        bool isPairs = !pairs && name == "KeyValuePairs";
+        if (isPairs && type.binary == BinaryType::Primitive) {
+            Stop();
+        }
+        if (type.binary == BinaryType::Primitive || (!isPairs && name != "Comparer")) {
+            Skip(type);
+            continue;
+        }
+        std::uint8_t record = MemberRecord();
+        if (record == Tag(RecordType::ObjectNull)) {
+            pairs = pairs || isPairs;
+            continue;
+        }
+        if (record != Tag(RecordType::MemberReference)) {
+            Stop();
+        }
+        std::int32_t id = I32();
+        if (isPairs) {
+            Entry& list = entries_[Expect(id, Entry::Kind::Pairs)];
+            list.map = map;
+            list.reading = reading;
+            pairs = true;
+            map = nullptr; // filled by the array
+        } else {
+            Expect(id, Entry::Kind::Skip); // the comparer: the platform's default
+        }
+    }
+    if (map != nullptr) {
+        reading->resize(map, 0);
+    }
+}
+
+void ObjectReader::Pairs() {
+    std::int32_t id = I32();
+    if (U8() != 0 || I32() != 1) {
+        Stop(); // only single-dimensional arrays here
+    }
+    std::uint32_t count = Count(0);
+    if (AdditionalInfo(U8()).binary == BinaryType::Primitive) {
+        Stop();
+    }
+    const std::uint32_t* found = ids_.Find(id);
+    if (found == nullptr || *found == kValueRecord || entries_[*found].kind != Entry::Kind::Pairs) {
+        Stop();
+    }
+    elements_ += count;
+    if (elements_ > limits_.maxArrayElements) {
+        Stop();
+    }
+    Need(count); // every pair takes a record
+    Entry& entry = Define(id, Entry::Kind::Pairs);
+    void* map = entry.map;
+    const DictionaryReading& reading = *entry.reading;
+    reading.resize(map, count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        std::uint8_t record = MemberRecord();
+        if (!IsClassRecord(record)) {
+            Stop();
+        }
+        Enter();
+        std::int32_t pairId = 0;
+        std::uint32_t metaIndex = ClassHeader(record, pairId);
+        DefineValue(pairId);
+        const Meta& meta = metas_[metaIndex];
+        bool key = false;
+        bool value = false;
+        for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
+            const MemberIn& type = memberTypes_[meta.firstMember + i];
+            std::string_view name = memberNames_[meta.firstMember + i];
+            if (!key && name == "key") {
+                reading.key(map, index, *this, type);
+                key = true;
+            } else if (!value && name == "value") {
+                reading.value(map, index, *this, type);
+                value = true;
+            } else {
+                Skip(type);
+            }
+        }
+        if (!key || !value) {
+            Stop();
+        }
+        --depth_;
+    }
+}
+
+void ObjectReader::Finish() {
+    for (const Entry& entry : entries_) {
+        if (entry.kind != Entry::Kind::Unknown && !entry.defined) {
+            Stop(); // referred to, never defined
+        }
+    }
+    // Every check first, so that no reference is set unless all of them can be.
+    for (const Fixup& fixup : fixups_) {
+        const Entry& entry = entries_[fixup.entry];
+        if (entry.descriptor->DepthOf(*fixup.expected) < 0) {
+            Stop();
+        }
+    }
+    for (const Fixup& fixup : fixups_) {
+        const Entry& entry = entries_[fixup.entry];
+        fixup.assign(fixup.field, &entry.object, entry.descriptor,
+                     entry.descriptor->DepthOf(*fixup.expected));
+    }
+}
+
+} // namespace engine::nrbf
