@@ -16,6 +16,7 @@ class IdTable {
 public:
     explicit IdTable(std::size_t denseLimit) : limit_(denseLimit) {
         positive_.reserve(std::min<std::size_t>(denseLimit / 8, 4096));
+        negative_.reserve(std::min<std::size_t>(denseLimit / 8, 4096));
     }
 
     // False when the id is already present.

@@ -69,6 +69,7 @@ ObjectReader::ObjectReader(const ClassRegistry& registry, std::span<const std::u
     : registry_(registry), bytes_(bytes), limits_(limits), ids_(bytes.size() + 64),
       metadata_(bytes.size() + 64) {
     entries_.reserve(bytes.size() / 48 + 8);
+    fixups_.reserve(bytes.size() / 48 + 8);
 }
 
 std::int32_t ObjectReader::I32() {
@@ -111,7 +112,7 @@ std::string_view ObjectReader::String() {
 bool ObjectReader::Run(void* root, const std::type_info& expected, Assign assign) {
     try {
         Header();
-        fixups_.push_back({root, Expect(rootId_, Entry::Kind::Object), &expected, assign});
+        fixups_.push_back({root, Expect(rootId_, Entry::Kind::Object), &expected, assign, 0});
         while (true) {
             std::uint8_t record = U8();
             if (record == Tag(RecordType::MessageEnd)) {
@@ -213,9 +214,8 @@ std::uint32_t ObjectReader::ClassHeader(std::uint8_t record, std::int32_t& id) {
         if (known == nullptr) {
             Stop();
         }
-        std::uint32_t meta = *known;
-        metadata_.Insert(id, meta);
-        return meta;
+        // Only full records are looked up: the platform names no other.
+        return *known;
     }
     Meta meta;
     meta.name = String();
@@ -349,14 +349,29 @@ void ObjectReader::Raw(void* out, PrimitiveType type, const MemberIn& member) {
         Stop();
     }
     Need(width);
-    if (type == PrimitiveType::Boolean) {
-        if (bytes_[pos_] > 1) {
-            Stop();
+    const std::uint8_t* at = bytes_.data() + pos_;
+    // Fixed sizes, so that each copy is one move.
+    switch (width) {
+    case 1:
+        if (type == PrimitiveType::Boolean) {
+            if (*at > 1) {
+                Stop();
+            }
+            bool value = *at != 0;
+            std::memcpy(out, &value, 1);
+        } else {
+            std::memcpy(out, at, 1);
         }
-        bool value = bytes_[pos_] != 0;
-        std::memcpy(out, &value, 1);
-    } else {
-        std::memcpy(out, bytes_.data() + pos_, width);
+        break;
+    case 2:
+        std::memcpy(out, at, 2);
+        break;
+    case 4:
+        std::memcpy(out, at, 4);
+        break;
+    default:
+        std::memcpy(out, at, 8);
+        break;
     }
     pos_ += width;
 }
@@ -479,7 +494,7 @@ void ObjectReader::Reference(void* field, const std::type_info& expected, Assign
     if (record != Tag(RecordType::MemberReference)) {
         Stop();
     }
-    fixups_.push_back({field, Expect(I32(), Entry::Kind::Object), &expected, assign});
+    fixups_.push_back({field, Expect(I32(), Entry::Kind::Object), &expected, assign, 0});
 }
 
 void ObjectReader::Dictionary(void* map, const DictionaryReading& reading, const MemberIn& member) {
@@ -644,16 +659,15 @@ void ObjectReader::Finish() {
         }
     }
     // Every check first, so that no reference is set unless all of them can be.
-    for (const Fixup& fixup : fixups_) {
-        const Entry& entry = entries_[fixup.entry];
-        if (entry.descriptor->DepthOf(*fixup.expected) < 0) {
+    for (Fixup& fixup : fixups_) {
+        fixup.depth = entries_[fixup.entry].descriptor->DepthOf(*fixup.expected);
+        if (fixup.depth < 0) {
             Stop();
         }
     }
     for (const Fixup& fixup : fixups_) {
         const Entry& entry = entries_[fixup.entry];
-        fixup.assign(fixup.field, &entry.object, entry.descriptor,
-                     entry.descriptor->DepthOf(*fixup.expected));
+        fixup.assign(fixup.field, &entry.object, entry.descriptor, fixup.depth);
     }
 }
 

@@ -84,6 +84,7 @@ private:
         std::uint32_t entry;
         const std::type_info* expected;
         Assign assign;
+        int depth = 0; // of `expected` in the object's class, found by Finish
     };
     // One class record's metadata, shared by the ClassWithId records that name it.
     struct Meta {
