@@ -111,9 +111,12 @@ TEST(ObjectWriter, WritesOtherShapesAsTheGraphPathDoes) {
     other->mood = static_cast<Mood>(100);
     std::vector<std::uint8_t> direct = WriteObject(registry, *root);
     EXPECT_EQ(direct, ThroughGraph(registry, *root));
-    // Read back, the graph is the same again.
-    Loaded<Node> loaded = ReadObject<Node>(registry, direct);
-    ASSERT_TRUE(loaded.object) << loaded.error.Describe();
+    // Read back, straight from the stream, the graph is the same again.
+    registry.Seal();
+    ASSERT_TRUE(registry.ReadsDirectly());
+    Loaded<Node> loaded;
+    ObjectReader reader(registry, direct, ReadLimits{});
+    ASSERT_TRUE(reader.Run(&loaded.object, typeid(Node), &Codec<std::shared_ptr<Node>>::Assign));
     EXPECT_EQ(WriteObject(registry, *loaded.object), direct);
     CutLinks(root);
     CutLinks(loaded.object);

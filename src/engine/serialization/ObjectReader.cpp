@@ -68,8 +68,15 @@ ObjectReader::ObjectReader(const ClassRegistry& registry, std::span<const std::u
                            const ReadLimits& limits)
     : registry_(registry), bytes_(bytes), limits_(limits), ids_(bytes.size() + 64),
       metadata_(bytes.size() + 64) {
+    // Room for a typical stream, so that these rarely grow.
     entries_.reserve(bytes.size() / 48 + 8);
     fixups_.reserve(bytes.size() / 48 + 8);
+    metas_.reserve(32);
+    memberNames_.reserve(128);
+    memberTypes_.reserve(128);
+    slots_.reserve(128);
+    covered_.reserve(32);
+    libraries_.reserve(4);
 }
 
 std::int32_t ObjectReader::I32() {
@@ -285,9 +292,9 @@ ObjectReader::Entry& ObjectReader::Define(std::int32_t id, Entry::Kind kind) {
 }
 
 // The platform's member names to our slots, as the graph decoder matches them.
-const int* ObjectReader::Plan(Meta& meta, const ClassDescriptor& descriptor) {
+std::uint32_t ObjectReader::Plan(Meta& meta, const ClassDescriptor& descriptor) {
     if (meta.planned) {
-        return slots_.data() + meta.firstSlot;
+        return meta.firstSlot;
     }
     meta.firstSlot = static_cast<std::uint32_t>(slots_.size());
     covered_.clear();
@@ -310,23 +317,26 @@ const int* ObjectReader::Plan(Meta& meta, const ClassDescriptor& descriptor) {
         }
     }
     meta.planned = true;
-    return slots_.data() + meta.firstSlot;
+    return meta.firstSlot;
 }
 
 void ObjectReader::Fill(void* object, const ClassDescriptor& descriptor, std::uint32_t metaIndex) {
-    Meta& meta = metas_[metaIndex];
-    if (meta.descriptor != &descriptor) {
+    // Nested records add to metas_, memberTypes_ and slots_: no references into them are kept.
+    if (metas_[metaIndex].descriptor != &descriptor) {
         Stop();
     }
-    const int* plan = Plan(meta, descriptor);
+    std::uint32_t plan = Plan(metas_[metaIndex], descriptor);
+    const std::uint32_t first = metas_[metaIndex].firstMember;
+    const std::uint32_t count = metas_[metaIndex].memberCount;
     const auto& raw = descriptor.RawSlots(object);
-    for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
-        const MemberIn& type = memberTypes_[meta.firstMember + i];
-        if (plan[i] < 0) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const MemberIn type = memberTypes_[first + i];
+        int planned = slots_[plan + i];
+        if (planned < 0) {
             Skip(type);
             continue;
         }
-        auto slot = static_cast<std::size_t>(plan[i]);
+        auto slot = static_cast<std::size_t>(planned);
         if (raw[slot].primitive != 0) {
             Raw(static_cast<char*>(object) + raw[slot].offset,
                 static_cast<PrimitiveType>(raw[slot].primitive), type);
@@ -431,14 +441,14 @@ std::int64_t ObjectReader::Enum(const ClassDescriptor& descriptor, const MemberI
     std::int32_t id = 0;
     std::uint32_t metaIndex = ClassHeader(record, id);
     DefineValue(id);
-    const Meta& meta = metas_[metaIndex];
+    const Meta meta = metas_[metaIndex];
     if (meta.name != descriptor.name) {
         Stop();
     }
     std::int64_t value = 0;
     bool found = false;
     for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
-        const MemberIn& type = memberTypes_[meta.firstMember + i];
+        const MemberIn type = memberTypes_[meta.firstMember + i];
         if (found || memberNames_[meta.firstMember + i] != "value__") {
             Skip(type);
             continue;
@@ -558,13 +568,13 @@ void ObjectReader::TopLevelClass(std::uint8_t record) {
 void ObjectReader::DictionaryShell(Entry& shell, std::uint32_t metaIndex) {
     void* map = shell.map;
     const DictionaryReading* reading = shell.reading;
-    const Meta& meta = metas_[metaIndex];
+    const Meta meta = metas_[metaIndex];
     if (meta.name.substr(0, kDictionaryPrefix.size()) != kDictionaryPrefix) {
         Stop();
     }
     bool pairs = false;
     for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
-        const MemberIn& type = memberTypes_[meta.firstMember + i];
+        const MemberIn type = memberTypes_[meta.firstMember + i];
         std::string_view name = memberNames_[meta.firstMember + i];
         bool isPairs = !pairs && name == "KeyValuePairs";
         if (isPairs && type.binary == BinaryType::Primitive) {
@@ -629,11 +639,11 @@ void ObjectReader::Pairs() {
         std::int32_t pairId = 0;
         std::uint32_t metaIndex = ClassHeader(record, pairId);
         DefineValue(pairId);
-        const Meta& meta = metas_[metaIndex];
+        const Meta meta = metas_[metaIndex];
         bool key = false;
         bool value = false;
         for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
-            const MemberIn& type = memberTypes_[meta.firstMember + i];
+            const MemberIn type = memberTypes_[meta.firstMember + i];
             std::string_view name = memberNames_[meta.firstMember + i];
             if (!key && name == "key") {
                 reading.key(map, index, *this, type);

@@ -124,7 +124,8 @@ private:
     static constexpr std::uint32_t kValueRecord = 0xfffffff0u;
     std::uint32_t EntryOf(std::int32_t id);
     std::uint32_t Expect(std::int32_t id, Entry::Kind kind);
-    const int* Plan(Meta& meta, const ClassDescriptor& descriptor);
+    // The index in slots_ of the meta's first member's slot.
+    std::uint32_t Plan(Meta& meta, const ClassDescriptor& descriptor);
     void Fill(void* object, const ClassDescriptor& descriptor, std::uint32_t meta);
     void Skip(const MemberIn& member);
     void SkipMembers(std::uint32_t meta);

@@ -34,8 +34,19 @@ std::size_t RawWidth(std::uint8_t primitive) {
 
 } // namespace
 
+namespace {
+
+// Streams written one after another tend to be alike (a chunk's, a world's creatures): the
+// buffer starts at the size of the last one, grown a little, instead of growing step by step.
+thread_local std::size_t lastLength = 0;
+
+} // namespace
+
 ObjectWriter::ObjectWriter(const ClassRegistry& registry, std::vector<std::uint8_t>& out)
-    : registry_(registry), out_(out), length_(out.size()), classIds_(registry.Count(), 0) {}
+    : registry_(registry), out_(out), length_(out.size()), classIds_(registry.Count(), 0) {
+    out_.resize(std::max(out_.size(), length_ + lastLength + lastLength / 8 + 64));
+    queue_.reserve(64);
+}
 
 const ClassDescriptor& ObjectWriter::Declared(const std::type_info& type) const {
     const ClassDescriptor* descriptor = registry_.Find(type);
@@ -67,6 +78,7 @@ void ObjectWriter::Text(std::string_view text) {
 }
 
 void ObjectWriter::Run(const void* root, const ClassDescriptor& descriptor) {
+    start_ = length_;
     std::int32_t rootId = next_++;
     objects_.Insert(root, static_cast<std::uint32_t>(rootId));
     last_ = rootId;
@@ -82,6 +94,7 @@ void ObjectWriter::Run(const void* root, const ClassDescriptor& descriptor) {
         WriteItem(item);
     }
     U8(static_cast<std::uint8_t>(RecordType::MessageEnd));
+    lastLength = length_ - start_;
     out_.resize(length_);
 }
 

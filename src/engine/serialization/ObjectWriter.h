@@ -135,6 +135,7 @@ private:
     const ClassRegistry& registry_;
     std::vector<std::uint8_t>& out_;
     std::size_t length_; // bytes of out_ in use
+    std::size_t start_ = 0;
     std::int32_t next_ = 1;
     std::int32_t last_ = 0; // the id last assigned or referenced
     PointerIndex objects_;
