@@ -74,7 +74,7 @@ ObjectReader::ObjectReader(const ClassRegistry& registry, std::span<const std::u
     metas_.reserve(32);
     memberNames_.reserve(128);
     memberTypes_.reserve(128);
-    slots_.reserve(128);
+    ops_.reserve(128);
     covered_.reserve(32);
     libraries_.reserve(4);
 }
@@ -291,25 +291,47 @@ ObjectReader::Entry& ObjectReader::Define(std::int32_t id, Entry::Kind kind) {
     return entry;
 }
 
-// The platform's member names to our slots, as the graph decoder matches them.
-std::uint32_t ObjectReader::Plan(Meta& meta, const ClassDescriptor& descriptor) {
+// The platform's member names to our slots, as the graph decoder matches them, and how each
+// member is read: its type checked here once for every object of the record's class.
+std::uint32_t ObjectReader::Plan(Meta& meta, const ClassDescriptor& descriptor,
+                                 const void* object) {
     if (meta.planned) {
-        return meta.firstSlot;
+        return meta.firstOp;
     }
-    meta.firstSlot = static_cast<std::uint32_t>(slots_.size());
+    meta.firstOp = static_cast<std::uint32_t>(ops_.size());
+    const auto& raw = descriptor.RawSlots(object);
     covered_.clear();
     for (std::uint32_t i = 0; i < meta.memberCount; ++i) {
-        int found = -1;
+        Op op;
+        op.type = memberTypes_[meta.firstMember + i];
         for (std::size_t s = 0; s < descriptor.slots.size(); ++s) {
             if (descriptor.slots[s].name == memberNames_[meta.firstMember + i]) {
-                found = static_cast<int>(s);
+                op.slot = static_cast<std::uint32_t>(s);
+                op.kind = Op::Kind::Field;
                 break;
             }
         }
-        if (found >= 0) {
-            covered_.push_back(descriptor.slots[static_cast<std::size_t>(found)].field);
+        bool primitive = op.type.binary == BinaryType::Primitive;
+        if (op.kind == Op::Kind::Skip) {
+            if (!primitive || Width(op.type.primitive) == 0) {
+                Stop();
+            }
+            op.width = static_cast<std::uint8_t>(Width(op.type.primitive));
+        } else {
+            covered_.push_back(descriptor.slots[op.slot].field);
+            if (raw[op.slot].primitive != 0) {
+                if (!primitive ||
+                    static_cast<std::uint8_t>(op.type.primitive) != raw[op.slot].primitive) {
+                    Stop();
+                }
+                op.kind = Op::Kind::Raw;
+                op.width = static_cast<std::uint8_t>(Width(op.type.primitive));
+                op.offset = raw[op.slot].offset;
+            } else if (primitive) {
+                Stop();
+            }
         }
-        slots_.push_back(found);
+        ops_.push_back(op);
     }
     for (const ClassDescriptor::Slot& slot : descriptor.slots) {
         if (std::find(covered_.begin(), covered_.end(), slot.field) == covered_.end()) {
@@ -317,36 +339,33 @@ std::uint32_t ObjectReader::Plan(Meta& meta, const ClassDescriptor& descriptor) 
         }
     }
     meta.planned = true;
-    return meta.firstSlot;
+    return meta.firstOp;
 }
 
 void ObjectReader::Fill(void* object, const ClassDescriptor& descriptor, std::uint32_t metaIndex) {
-    // Nested records add to metas_, memberTypes_ and slots_: no references into them are kept.
+    // Nested records add to metas_, memberTypes_ and ops_: no references into them are kept.
     if (metas_[metaIndex].descriptor != &descriptor) {
         Stop();
     }
-    std::uint32_t plan = Plan(metas_[metaIndex], descriptor);
-    const std::uint32_t first = metas_[metaIndex].firstMember;
+    const std::uint32_t plan = Plan(metas_[metaIndex], descriptor, object);
     const std::uint32_t count = metas_[metaIndex].memberCount;
-    const auto& raw = descriptor.RawSlots(object);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const MemberIn type = memberTypes_[first + i];
-        int planned = slots_[plan + i];
-        if (planned < 0) {
-            Skip(type);
-            continue;
+        const Op op = ops_[plan + i];
+        switch (op.kind) {
+        case Op::Kind::Raw:
+            Copy(static_cast<char*>(object) + op.offset, op.type.primitive, op.width);
+            break;
+        case Op::Kind::Skip: {
+            std::uint64_t scratch = 0;
+            Copy(&scratch, op.type.primitive, op.width);
+            break;
         }
-        auto slot = static_cast<std::size_t>(planned);
-        if (raw[slot].primitive != 0) {
-            Raw(static_cast<char*>(object) + raw[slot].offset,
-                static_cast<PrimitiveType>(raw[slot].primitive), type);
-            continue;
+        case Op::Kind::Field: {
+            const ClassDescriptor::Slot& field = descriptor.slots[op.slot];
+            field.field->codec->Read(descriptor.Up(object, field.depth), *this, op.type);
+            break;
         }
-        if (type.binary == BinaryType::Primitive) {
-            Stop();
         }
-        const ClassDescriptor::Slot& field = descriptor.slots[slot];
-        field.field->codec->Read(descriptor.Up(object, field.depth), *this, type);
     }
 }
 
@@ -358,6 +377,10 @@ void ObjectReader::Raw(void* out, PrimitiveType type, const MemberIn& member) {
     if (width == 0) {
         Stop();
     }
+    Copy(out, type, width);
+}
+
+void ObjectReader::Copy(void* out, PrimitiveType type, std::size_t width) {
     Need(width);
     const std::uint8_t* at = bytes_.data() + pos_;
     // Fixed sizes, so that each copy is one move.
@@ -639,7 +662,18 @@ void ObjectReader::Pairs() {
         std::int32_t pairId = 0;
         std::uint32_t metaIndex = ClassHeader(record, pairId);
         DefineValue(pairId);
-        const Meta meta = metas_[metaIndex];
+        Meta& shape = metas_[metaIndex];
+        if (shape.pairShape < 0) {
+            shape.pairShape = shape.memberCount == 2 && memberNames_[shape.firstMember] == "key" &&
+                              memberNames_[shape.firstMember + 1] == "value";
+        }
+        const Meta meta = shape;
+        if (meta.pairShape == 1) { // the platform's own
+            reading.key(map, index, *this, memberTypes_[meta.firstMember]);
+            reading.value(map, index, *this, memberTypes_[meta.firstMember + 1]);
+            --depth_;
+            continue;
+        }
         bool key = false;
         bool value = false;
         for (std::uint32_t i = 0; i < meta.memberCount; ++i) {

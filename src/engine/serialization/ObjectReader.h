@@ -92,9 +92,18 @@ private:
         const ClassDescriptor* descriptor = nullptr;
         std::uint32_t firstMember = 0; // into memberNames_ and memberTypes_
         std::uint32_t memberCount = 0;
-        // Per member, the descriptor slot it fills (-1: none); built on first use.
-        std::uint32_t firstSlot = 0;
+        // Per member, how it is read into the record's class (ops_); built on first use.
+        std::uint32_t firstOp = 0;
         bool planned = false;
+        std::int8_t pairShape = -1; // 1: members "key" and "value" only; -1: not looked at
+    };
+    struct Op {
+        enum class Kind : std::uint8_t { Skip, Raw, Field };
+        Kind kind = Kind::Skip;
+        std::uint8_t width = 0; // Raw and Skip
+        MemberIn type;
+        std::uint32_t slot = 0;    // Raw and Field: the descriptor slot
+        std::ptrdiff_t offset = 0; // Raw: in the object
     };
 
     [[noreturn]] static void Stop() { throw GiveUp{}; }
@@ -124,8 +133,10 @@ private:
     static constexpr std::uint32_t kValueRecord = 0xfffffff0u;
     std::uint32_t EntryOf(std::int32_t id);
     std::uint32_t Expect(std::int32_t id, Entry::Kind kind);
-    // The index in slots_ of the meta's first member's slot.
-    std::uint32_t Plan(Meta& meta, const ClassDescriptor& descriptor);
+    // The index in ops_ of the meta's first member's op.
+    std::uint32_t Plan(Meta& meta, const ClassDescriptor& descriptor, const void* object);
+    // A primitive of `width` bytes (checked, for a bool) into `out`.
+    void Copy(void* out, PrimitiveType type, std::size_t width);
     void Fill(void* object, const ClassDescriptor& descriptor, std::uint32_t meta);
     void Skip(const MemberIn& member);
     void SkipMembers(std::uint32_t meta);
@@ -152,7 +163,7 @@ private:
     std::vector<Meta> metas_;
     std::vector<std::string_view> memberNames_;
     std::vector<MemberIn> memberTypes_;
-    std::vector<int> slots_;
+    std::vector<Op> ops_;
     std::vector<Fixup> fixups_;
     std::vector<std::int32_t> libraries_;
     std::vector<const FieldDescriptor*> covered_;
