@@ -64,19 +64,57 @@ bool IsInteger(PrimitiveType type) {
 
 } // namespace
 
+ObjectReader::Tables& ObjectReader::TablesFor(std::unique_ptr<Tables>& own) {
+    static thread_local Tables shared;
+    if (!shared.busy) {
+        return shared;
+    }
+    own = std::make_unique<Tables>();
+    return *own;
+}
+
+void ObjectReader::Tables::Reset(std::size_t streamSize) {
+    busy = true;
+    ids.Reset(streamSize + 64);
+    metadata.Reset(streamSize + 64);
+    entries.clear();
+    metas.clear();
+    memberNames.clear();
+    memberTypes.clear();
+    ops.clear();
+    fixups.clear();
+    libraries.clear();
+    maps.Clear();
+    // Room for a typical stream, so that these rarely grow.
+    entries.reserve(streamSize / 48 + 8);
+    fixups.reserve(streamSize / 48 + 8);
+}
+
 ObjectReader::ObjectReader(const ClassRegistry& registry, std::span<const std::uint8_t> bytes,
                            const ReadLimits& limits)
-    : registry_(registry), bytes_(bytes), limits_(limits), ids_(bytes.size() + 64),
-      metadata_(bytes.size() + 64) {
-    // Room for a typical stream, so that these rarely grow.
-    entries_.reserve(bytes.size() / 48 + 8);
-    fixups_.reserve(bytes.size() / 48 + 8);
-    metas_.reserve(32);
-    memberNames_.reserve(128);
-    memberTypes_.reserve(128);
-    ops_.reserve(128);
-    covered_.reserve(32);
-    libraries_.reserve(4);
+    : registry_(registry), bytes_(bytes), limits_(limits), tables_(TablesFor(own_)),
+      ids_(tables_.ids), metadata_(tables_.metadata), entries_(tables_.entries),
+      metas_(tables_.metas), memberNames_(tables_.memberNames), memberTypes_(tables_.memberTypes),
+      ops_(tables_.ops), fixups_(tables_.fixups), libraries_(tables_.libraries),
+      covered_(tables_.covered), maps_(tables_.maps) {
+    tables_.Reset(bytes.size());
+}
+
+ObjectReader::~ObjectReader() {
+    // The objects made go now; what the tables hold besides is only views and numbers.
+    entries_.clear();
+    // A hostile stream may have grown them far: such tables are not kept for the next read.
+    if (entries_.capacity() > 1u << 16 || memberNames_.capacity() > 1u << 16) {
+        tables_.entries = {};
+        tables_.fixups = {};
+        tables_.memberNames = {};
+        tables_.memberTypes = {};
+        tables_.ops = {};
+        tables_.metas = {};
+        tables_.ids = IdTable(0);
+        tables_.metadata = IdTable(0);
+    }
+    tables_.busy = false;
 }
 
 std::int32_t ObjectReader::I32() {
@@ -350,7 +388,8 @@ void ObjectReader::Fill(void* object, const ClassDescriptor& descriptor, std::ui
     const std::uint32_t plan = Plan(metas_[metaIndex], descriptor, object);
     const std::uint32_t count = metas_[metaIndex].memberCount;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const Op op = ops_[plan + i];
+        // Only a field's read can add ops: what it needs is taken before.
+        const Op& op = ops_[plan + i];
         switch (op.kind) {
         case Op::Kind::Raw:
             Copy(static_cast<char*>(object) + op.offset, op.type.primitive, op.width);
@@ -362,7 +401,8 @@ void ObjectReader::Fill(void* object, const ClassDescriptor& descriptor, std::ui
         }
         case Op::Kind::Field: {
             const ClassDescriptor::Slot& field = descriptor.slots[op.slot];
-            field.field->codec->Read(descriptor.Up(object, field.depth), *this, op.type);
+            const MemberIn type = op.type;
+            field.field->codec->Read(descriptor.Up(object, field.depth), *this, type);
             break;
         }
         }
@@ -464,10 +504,13 @@ std::int64_t ObjectReader::Enum(const ClassDescriptor& descriptor, const MemberI
     std::int32_t id = 0;
     std::uint32_t metaIndex = ClassHeader(record, id);
     DefineValue(id);
-    const Meta meta = metas_[metaIndex];
-    if (meta.name != descriptor.name) {
-        Stop();
+    if (metas_[metaIndex].checkedAs != &descriptor) {
+        if (metas_[metaIndex].name != descriptor.name) {
+            Stop();
+        }
+        metas_[metaIndex].checkedAs = &descriptor;
     }
+    const Meta meta = metas_[metaIndex];
     std::int64_t value = 0;
     bool found = false;
     for (std::uint32_t i = 0; i < meta.memberCount; ++i) {

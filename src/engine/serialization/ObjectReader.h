@@ -48,6 +48,9 @@ public:
 
     ObjectReader(const ClassRegistry& registry, std::span<const std::uint8_t> bytes,
                  const ReadLimits& limits);
+    ~ObjectReader();
+    ObjectReader(const ObjectReader&) = delete;
+    ObjectReader& operator=(const ObjectReader&) = delete;
 
     // Reads the whole stream; the root goes through `assign` into `root`. False when the stream
     // is not read here, with nothing assigned.
@@ -96,6 +99,7 @@ private:
         std::uint32_t firstOp = 0;
         bool planned = false;
         std::int8_t pairShape = -1; // 1: members "key" and "value" only; -1: not looked at
+        const ClassDescriptor* checkedAs = nullptr; // an enumeration of this name
     };
     struct Op {
         enum class Kind : std::uint8_t { Skip, Raw, Field };
@@ -157,17 +161,40 @@ private:
     int depth_ = 0;
     std::uint64_t elements_ = 0;
     std::int32_t rootId_ = 0;
-    IdTable ids_;      // object id to index into entries_
-    IdTable metadata_; // class record id to index into metas_
-    std::vector<Entry> entries_;
-    std::vector<Meta> metas_;
-    std::vector<std::string_view> memberNames_;
-    std::vector<MemberIn> memberTypes_;
-    std::vector<Op> ops_;
-    std::vector<Fixup> fixups_;
-    std::vector<std::int32_t> libraries_;
-    std::vector<const FieldDescriptor*> covered_;
-    PointerIndex maps_; // dictionaries already claimed by a field
+    // The tables of one read. Each thread keeps one set for its reads, emptied but not freed
+    // between them, so that a small stream costs few allocations; a read made while that set
+    // is in use (from inside a factory) has its own.
+    struct Tables {
+        IdTable ids{0};      // object id to index into entries
+        IdTable metadata{0}; // class record id to index into metas
+        std::vector<Entry> entries;
+        std::vector<Meta> metas;
+        std::vector<std::string_view> memberNames;
+        std::vector<MemberIn> memberTypes;
+        std::vector<Op> ops;
+        std::vector<Fixup> fixups;
+        std::vector<std::int32_t> libraries;
+        std::vector<const FieldDescriptor*> covered;
+        PointerIndex maps; // dictionaries already claimed by a field
+        bool busy = false;
+
+        void Reset(std::size_t streamSize);
+    };
+    static Tables& TablesFor(std::unique_ptr<Tables>& own);
+
+    std::unique_ptr<Tables> own_;
+    Tables& tables_;
+    IdTable& ids_;
+    IdTable& metadata_;
+    std::vector<Entry>& entries_;
+    std::vector<Meta>& metas_;
+    std::vector<std::string_view>& memberNames_;
+    std::vector<MemberIn>& memberTypes_;
+    std::vector<Op>& ops_;
+    std::vector<Fixup>& fixups_;
+    std::vector<std::int32_t>& libraries_;
+    std::vector<const FieldDescriptor*>& covered_;
+    PointerIndex& maps_;
 };
 
 } // namespace engine::nrbf
