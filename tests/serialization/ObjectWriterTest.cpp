@@ -166,3 +166,28 @@ TEST(ObjectWriter, ARegistryWithAGraphOnlyKindIsWrittenThroughTheGraph) {
 }
 
 } // namespace
+
+namespace {
+
+struct Pointing {
+    std::shared_ptr<Point> first;
+    std::shared_ptr<Point> again;
+};
+
+// Written inline at each reference, as the graph path writes value types.
+TEST(ObjectWriter, AValueTypeHeldByPointerIsWrittenThroughTheGraph) {
+    ClassRegistry registry = ShapesRegistry();
+    registry.Class<Pointing>("Pointing", kGameLibrary)
+        .Field("first", &Pointing::first)
+        .Field("again", &Pointing::again);
+    Pointing pointing;
+    pointing.first = std::make_shared<Point>(Point{1, 2, 3.0});
+    pointing.again = pointing.first;
+    std::vector<std::uint8_t> bytes = {7};
+    WriteObject(registry, pointing, bytes);
+    std::vector<std::uint8_t> expected = {7};
+    WriteGraph(EncodeGraph(registry, pointing), expected);
+    EXPECT_EQ(bytes, expected);
+}
+
+} // namespace

@@ -492,12 +492,14 @@ Graph EncodeGraph(const ClassRegistry& registry, const T& root) {
 template <class T>
 void WriteObject(const ClassRegistry& registry, const T& root, std::vector<std::uint8_t>& out) {
     registry.Seal();
-    if (!registry.WritesDirectly()) {
-        WriteGraph(EncodeGraph(registry, root), out);
-        return;
+    if (registry.WritesDirectly()) {
+        ObjectWriter writer(registry, out);
+        if (writer.Run(Codec<std::shared_ptr<T>>::MostDerived(root),
+                       writer.Declared(typeid(root)))) {
+            return;
+        }
     }
-    ObjectWriter writer(registry, out);
-    writer.Run(Codec<std::shared_ptr<T>>::MostDerived(root), writer.Declared(typeid(root)));
+    WriteGraph(EncodeGraph(registry, root), out);
 }
 
 template <class T>

@@ -43,10 +43,7 @@ thread_local std::size_t lastLength = 0;
 } // namespace
 
 ObjectWriter::ObjectWriter(const ClassRegistry& registry, std::vector<std::uint8_t>& out)
-    : registry_(registry), out_(out), length_(out.size()), classIds_(registry.Count(), 0) {
-    out_.resize(std::max(out_.size(), length_ + lastLength + lastLength / 8 + 64));
-    queue_.reserve(64);
-}
+    : registry_(registry), out_(out), length_(out.size()), classIds_(registry.Count(), 0) {}
 
 const ClassDescriptor& ObjectWriter::Declared(const std::type_info& type) const {
     const ClassDescriptor* descriptor = registry_.Find(type);
@@ -77,8 +74,10 @@ void ObjectWriter::Text(std::string_view text) {
     length_ += text.size();
 }
 
-void ObjectWriter::Run(const void* root, const ClassDescriptor& descriptor) {
+bool ObjectWriter::Run(const void* root, const ClassDescriptor& descriptor) {
     start_ = length_;
+    out_.resize(std::max(out_.size(), length_ + lastLength + lastLength / 8 + 64));
+    queue_.reserve(64);
     std::int32_t rootId = next_++;
     objects_.Insert(root, static_cast<std::uint32_t>(rootId));
     last_ = rootId;
@@ -94,8 +93,13 @@ void ObjectWriter::Run(const void* root, const ClassDescriptor& descriptor) {
         WriteItem(item);
     }
     U8(static_cast<std::uint8_t>(RecordType::MessageEnd));
+    if (unsupported_) {
+        out_.resize(start_);
+        return false;
+    }
     lastLength = length_ - start_;
     out_.resize(length_);
+    return true;
 }
 
 void ObjectWriter::WriteItem(const Item& item) {
@@ -175,6 +179,13 @@ void ObjectWriter::String(std::string_view text) {
 }
 
 void ObjectWriter::Reference(const void* object, const ClassDescriptor& descriptor) {
+    if (descriptor.kind != ClassDescriptor::Kind::Reference) {
+        // A value type held by pointer: written inline at every reference, with a guard
+        // against rings, by the graph path.
+        unsupported_ = true;
+        Null();
+        return;
+    }
     if (const std::uint32_t* known = objects_.Find(object)) {
         Repeat(static_cast<std::int32_t>(*known));
         return;

@@ -53,7 +53,8 @@ public:
     static WireType ClassWire(const ClassDescriptor& descriptor);
 
     // The whole stream, from the root object (the most derived object, of class `descriptor`).
-    void Run(const void* root, const ClassDescriptor& descriptor);
+    // False, with nothing appended, for a graph it leaves to the graph path.
+    bool Run(const void* root, const ClassDescriptor& descriptor);
 
     // Member values.
     void Null();
@@ -136,6 +137,7 @@ private:
     std::vector<std::uint8_t>& out_;
     std::size_t length_; // bytes of out_ in use
     std::size_t start_ = 0;
+    bool unsupported_ = false;
     std::int32_t next_ = 1;
     std::int32_t last_ = 0; // the id last assigned or referenced
     PointerIndex objects_;
