@@ -217,15 +217,16 @@ struct Codec<std::shared_ptr<T>> {
             writer.Null();
         }
     }
-    static void Assign(void* field, const std::shared_ptr<void>* object,
-                       const ClassDescriptor* descriptor, int depth) {
+    static void Assign(void* field, std::shared_ptr<void>* object,
+                       const ClassDescriptor* descriptor, int depth, bool last) {
         auto& out = *static_cast<std::shared_ptr<T>*>(field);
         if (object == nullptr) {
             out.reset();
-        } else {
-            out =
-                std::shared_ptr<T>(*object, static_cast<T*>(descriptor->Up(object->get(), depth)));
+            return;
         }
+        T* typed = static_cast<T*>(descriptor->Up(object->get(), depth));
+        out = last ? std::shared_ptr<T>(std::move(*object), typed)
+                   : std::shared_ptr<T>(*object, typed);
     }
     static void Read(std::shared_ptr<T>& out, ObjectReader& reader, const MemberIn& type) {
         reader.Reference(&out, typeid(T), &Assign, type);

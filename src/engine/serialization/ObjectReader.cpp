@@ -564,7 +564,7 @@ void ObjectReader::Reference(void* field, const std::type_info& expected, Assign
     }
     std::uint8_t record = MemberRecord();
     if (record == Tag(RecordType::ObjectNull)) {
-        assign(field, nullptr, nullptr, 0);
+        assign(field, nullptr, nullptr, 0, false);
         return;
     }
     if (record != Tag(RecordType::MemberReference)) {
@@ -746,15 +746,19 @@ void ObjectReader::Finish() {
         }
     }
     // Every check first, so that no reference is set unless all of them can be.
-    for (Fixup& fixup : fixups_) {
+    for (std::uint32_t i = 0; i < fixups_.size(); ++i) {
+        Fixup& fixup = fixups_[i];
         fixup.depth = entries_[fixup.entry].descriptor->DepthOf(*fixup.expected);
         if (fixup.depth < 0) {
             Stop();
         }
+        entries_[fixup.entry].lastFixup = i;
     }
-    for (const Fixup& fixup : fixups_) {
-        const Entry& entry = entries_[fixup.entry];
-        fixup.assign(fixup.field, &entry.object, entry.descriptor, fixup.depth);
+    for (std::uint32_t i = 0; i < fixups_.size(); ++i) {
+        const Fixup& fixup = fixups_[i];
+        Entry& entry = entries_[fixup.entry];
+        fixup.assign(fixup.field, &entry.object, entry.descriptor, fixup.depth,
+                     entry.lastFixup == i);
     }
 }
 

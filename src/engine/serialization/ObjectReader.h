@@ -35,9 +35,10 @@ struct MemberIn {
 class ObjectReader {
 public:
     // Sets a reference field: `object` null for a null reference; else the object, of class
-    // `descriptor`, whose part `depth` bases up is the field's class.
-    using Assign = void (*)(void* field, const std::shared_ptr<void>* object,
-                            const ClassDescriptor* descriptor, int depth);
+    // `descriptor`, whose part `depth` bases up is the field's class. The last field set to an
+    // object may take the reader's handle (`last`), which spares a count.
+    using Assign = void (*)(void* field, std::shared_ptr<void>* object,
+                            const ClassDescriptor* descriptor, int depth, bool last);
     // A dictionary field: `resize` empties it and makes room for `count` pairs, which `key` and
     // `value` then read one member each.
     struct DictionaryReading {
@@ -81,6 +82,7 @@ private:
         void* map = nullptr;
         const DictionaryReading* reading = nullptr;
         std::string_view text;
+        std::uint32_t lastFixup = 0;
     };
     struct Fixup {
         void* field;
