@@ -122,22 +122,34 @@ TEST(ObjectWriter, WritesOtherShapesAsTheGraphPathDoes) {
     CutLinks(loaded.object);
 }
 
-// A field kind that only knows graphs, as a kind declared outside the codec may.
-struct Boxed {
-    std::int32_t value = 0;
+// A pointer kind that only knows graphs, as a kind declared outside the codec may be: as a field
+// and as a dictionary's values, it sends the registry through the graph path both ways.
+template <class T>
+struct Handle {
+    std::shared_ptr<T> held;
 };
 
 } // namespace
 
 namespace engine::nrbf {
-template <>
-struct Codec<Boxed> {
-    static MemberType Type(const Boxed&, Encoder&) {
-        return {BinaryType::Primitive, PrimitiveType::Int32, {}, kNoLibrary};
+template <class T>
+inline constexpr bool kFieldWrapper<Handle<T>> = true;
+
+template <class T>
+struct DeclaredClass<Handle<T>> {
+    static const std::type_info& Type() { return typeid(T); }
+};
+
+template <class T>
+struct Codec<Handle<T>> {
+    static MemberType Type(const Handle<T>& value, Encoder& encoder) {
+        return Codec<std::shared_ptr<T>>::Type(value.held, encoder);
     }
-    static Value Encode(const Boxed& boxed, Encoder&) { return Value::Int32(boxed.value); }
-    static void Decode(Boxed& out, const Value& value, Decoder&) {
-        out.value = static_cast<std::int32_t>(value.bits);
+    static Value Encode(const Handle<T>& value, Encoder& encoder) {
+        return Codec<std::shared_ptr<T>>::Encode(value.held, encoder);
+    }
+    static void Decode(Handle<T>& out, const Value& value, Decoder& decoder) {
+        Codec<std::shared_ptr<T>>::Decode(out.held, value, decoder);
     }
 };
 } // namespace engine::nrbf
@@ -145,24 +157,30 @@ struct Codec<Boxed> {
 namespace {
 
 struct Holder {
-    Boxed boxed;
+    Handle<Node> node;
+    std::vector<std::pair<Point, Handle<Node>>> nodes;
     std::string name;
 };
 
-TEST(ObjectWriter, ARegistryWithAGraphOnlyKindIsWrittenThroughTheGraph) {
-    ClassRegistry registry;
+TEST(ObjectWriter, ARegistryWithAGraphOnlyKindGoesThroughTheGraph) {
+    ClassRegistry registry = ShapesRegistry();
     registry.Class<Holder>("Holder", kGameLibrary)
-        .Field("boxed", &Holder::boxed)
+        .Field("node", &Holder::node)
+        .Field("nodes", &Holder::nodes)
         .Field("name", &Holder::name);
     registry.Seal();
     EXPECT_FALSE(registry.WritesDirectly());
-    Holder holder{{42}, "box"};
+    EXPECT_FALSE(registry.ReadsDirectly());
+    Holder holder;
+    holder.node.held = std::make_shared<Leaf>();
+    holder.nodes = {{{1}, holder.node}, {{2}, {}}};
+    holder.name = "box";
     std::vector<std::uint8_t> bytes = WriteObject(registry, holder);
     EXPECT_EQ(bytes, ThroughGraph(registry, holder));
     Loaded<Holder> loaded = ReadObject<Holder>(registry, bytes);
     ASSERT_TRUE(loaded.object) << loaded.error.Describe();
-    EXPECT_EQ(loaded.object->boxed.value, 42);
-    EXPECT_EQ(loaded.object->name, "box");
+    EXPECT_EQ(WriteObject(registry, *loaded.object), bytes);
+    EXPECT_EQ(loaded.object->nodes.at(0).second.held, loaded.object->node.held);
 }
 
 } // namespace
