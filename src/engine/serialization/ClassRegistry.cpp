@@ -1,5 +1,7 @@
 #include "engine/serialization/ClassRegistry.h"
 
+#include "engine/serialization/ObjectWriter.h"
+
 #include <utility>
 
 namespace engine::nrbf {
@@ -54,7 +56,7 @@ ClassDescriptor& ClassRegistry::Add(const std::type_info& typeInfo, std::string_
     descriptor->typeInfo = &typeInfo;
     ClassDescriptor& added = *descriptor;
     bool fresh = byType_.emplace(type, &added).second;
-    fresh = byName_.emplace(added.name, &added).second && fresh;
+    fresh = byName_.emplace(std::string_view(added.name), &added).second && fresh;
     assert(fresh && "class declared twice");
     (void)fresh;
     classes_.push_back(std::move(descriptor));
@@ -97,10 +99,55 @@ void ClassRegistry::Seal() const {
     if (sealed_) {
         return;
     }
+    writesDirectly_ = true;
+    readsDirectly_ = true;
     for (const auto& descriptor : classes_) {
         BuildSlots(*descriptor);
+        for (const FieldDescriptor& field : descriptor->fields) {
+            writesDirectly_ = writesDirectly_ && field.codec->WritesDirectly();
+            readsDirectly_ = readsDirectly_ && field.codec->ReadsDirectly();
+        }
     }
     sealed_ = true;
+}
+
+namespace {
+
+std::string QualifiedName(const ClassDescriptor& descriptor) {
+    return descriptor.name + ", " +
+           (descriptor.library.empty() ? std::string(kSystemLibrary) : descriptor.library);
+}
+
+} // namespace
+
+const DictionaryNames& ClassRegistry::Dictionary(const std::type_info& map,
+                                                 const ClassDescriptor& key,
+                                                 const ClassDescriptor& value) const {
+    std::unique_ptr<DictionaryNames>& names = dictionaries_[&map];
+    if (!names) {
+        names = std::make_unique<DictionaryNames>();
+        std::string arguments = "[[" + QualifiedName(key) + "],[" + QualifiedName(value) + "]]";
+        names->name = "System.Collections.Generic.Dictionary`2" + arguments;
+        names->pairName = "System.Collections.Generic.KeyValuePair`2" + arguments;
+        names->pairArrayName = names->pairName + "[]";
+        names->comparerName =
+            "System.Collections.Generic.ObjectEqualityComparer`1[[" + QualifiedName(key) + "]]";
+        names->key = &key;
+    }
+    return *names;
+}
+
+WireType FieldCodec::Wire(const void*, ObjectWriter&) const {
+    assert(false && "the field cannot be written directly");
+    return {};
+}
+
+void FieldCodec::Write(const void*, ObjectWriter&) const {
+    assert(false && "the field cannot be written directly");
+}
+
+void FieldCodec::Read(void*, ObjectReader&, const MemberIn&) const {
+    assert(false && "the field cannot be read directly");
 }
 
 const ClassDescriptor* ClassRegistry::Find(std::type_index type) const {
@@ -118,7 +165,7 @@ const ClassDescriptor* ClassRegistry::Find(const std::type_info& type) const {
 }
 
 const ClassDescriptor* ClassRegistry::Find(std::string_view name) const {
-    auto found = byName_.find(std::string(name));
+    auto found = byName_.find(name);
     return found == byName_.end() ? nullptr : found->second;
 }
 

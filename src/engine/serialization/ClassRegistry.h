@@ -34,6 +34,9 @@ namespace engine::nrbf {
 
 inline constexpr std::string_view kGameLibrary =
     "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+// Assembly-qualified names of system classes.
+inline constexpr std::string_view kSystemLibrary =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 // Visibility of a field in the original class: the platform writes non-public fields of a base
 // class a second time under "Base+name".
@@ -41,8 +44,12 @@ enum class Access { Public, Protected, Private };
 
 class Encoder;
 class Decoder;
+class ObjectReader;
+class ObjectWriter;
+struct MemberIn;
 struct MemberType;
 struct Value;
+struct WireType;
 
 class FieldCodec {
 public:
@@ -57,6 +64,14 @@ public:
     virtual std::uint8_t RawPrimitive() const = 0;
     // Where the field sits in `object`, in bytes.
     virtual std::ptrdiff_t OffsetIn(const void* object) const = 0;
+    // Whether the field's kind can be written straight into a stream (ObjectWriter) as well as
+    // into a graph; a registry with one field that cannot is written through a graph.
+    virtual bool WritesDirectly() const { return false; }
+    virtual WireType Wire(const void* object, ObjectWriter& writer) const;
+    virtual void Write(const void* object, ObjectWriter& writer) const;
+    // The same for reading straight from a stream (ObjectReader).
+    virtual bool ReadsDirectly() const { return false; }
+    virtual void Read(void* object, ObjectReader& reader, const MemberIn& type) const;
 };
 
 struct FieldDescriptor {
@@ -111,6 +126,16 @@ struct ClassDescriptor {
     int DepthOf(const std::type_info& other) const;
 };
 
+// The platform names of a dictionary type and of the classes that come with it, made once per
+// registry.
+struct DictionaryNames {
+    std::string name;
+    std::string pairName;
+    std::string pairArrayName; // the type of its "KeyValuePairs"
+    std::string comparerName;
+    const ClassDescriptor* key = nullptr;
+};
+
 template <class T>
 class ClassBuilder;
 
@@ -152,6 +177,13 @@ public:
     const ClassDescriptor* Find(const std::type_info& type) const;
     const ClassDescriptor* Find(std::string_view name) const;
     std::size_t Count() const { return classes_.size(); }
+    // After Seal: whether every declared field can be written straight into a stream.
+    bool WritesDirectly() const { return writesDirectly_; }
+    bool ReadsDirectly() const { return readsDirectly_; }
+
+    // Cached per dictionary type `map`.
+    const DictionaryNames& Dictionary(const std::type_info& map, const ClassDescriptor& key,
+                                      const ClassDescriptor& value) const;
 
 private:
     template <class T>
@@ -169,8 +201,13 @@ private:
         const ClassDescriptor* descriptor = nullptr;
     };
     mutable std::array<CacheEntry, 256> cache_{};
-    std::unordered_map<std::string, ClassDescriptor*> byName_;
+    // Keys view the descriptors' names, so a lookup makes no string.
+    std::unordered_map<std::string_view, ClassDescriptor*> byName_;
+    mutable std::unordered_map<const std::type_info*, std::unique_ptr<DictionaryNames>>
+        dictionaries_;
     mutable bool sealed_ = false;
+    mutable bool writesDirectly_ = false;
+    mutable bool readsDirectly_ = false;
 };
 
 template <class M>
@@ -185,6 +222,11 @@ public:
     void Decode(void* object, const Value& value, Decoder& decoder) const override;
     void Reset(void* object) const override { static_cast<T*>(object)->*member_ = M{}; }
     std::uint8_t RawPrimitive() const override;
+    bool WritesDirectly() const override;
+    WireType Wire(const void* object, ObjectWriter& writer) const override;
+    void Write(const void* object, ObjectWriter& writer) const override;
+    bool ReadsDirectly() const override;
+    void Read(void* object, ObjectReader& reader, const MemberIn& type) const override;
     std::ptrdiff_t OffsetIn(const void* object) const override {
         const T* typed = static_cast<const T*>(object);
         return reinterpret_cast<const char*>(&(typed->*member_)) -

@@ -82,7 +82,8 @@ const std::vector<int>& Decoder::MemberSlots(std::uint32_t classIndex,
     }
     const ClassInfo& info = graph_.classes[classIndex];
     slots.assign(info.memberNames.size(), -1);
-    std::vector<const FieldDescriptor*> covered;
+    std::vector<const FieldDescriptor*>& covered = covered_;
+    covered.clear();
     for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
         for (std::size_t s = 0; s < descriptor.slots.size(); ++s) {
             if (descriptor.slots[s].name == info.memberNames[i]) {

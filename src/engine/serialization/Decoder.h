@@ -57,6 +57,7 @@ private:
     mutable std::vector<const ClassDescriptor*> classDescriptors_;
     mutable std::vector<std::vector<int>> memberSlots_;
     mutable std::vector<bool> slotsBuilt_;
+    mutable std::vector<const FieldDescriptor*> covered_;
     std::vector<std::uint32_t> pending_;
     std::uint32_t offset_ = 0; // of the object being decoded, for errors
 };

@@ -64,11 +64,14 @@ std::uint32_t Encoder::Library(const std::string& name) {
     if (name.empty()) {
         return kNoLibrary;
     }
-    auto [at, added] = libraries_.emplace(name, 0);
-    if (added) {
-        at->second = graph_.AddLibrary(name);
+    // Looked up by every class member type: a short list compared in place, with no key to make.
+    for (const auto& [known, index] : libraries_) {
+        if (known == name) {
+            return index;
+        }
     }
-    return at->second;
+    libraries_.emplace_back(name, graph_.AddLibrary(name));
+    return libraries_.back().second;
 }
 
 MemberType Encoder::ClassType(const ClassDescriptor& descriptor) {
@@ -189,11 +192,10 @@ Encoder::DictionaryClasses& Encoder::Dictionary(const std::type_info& type,
     if (!added) {
         return classes;
     }
-    std::string arguments = "[[" + QualifiedName(key) + "],[" + QualifiedName(value) + "]]";
-    classes.name = "System.Collections.Generic.Dictionary`2" + arguments;
-    classes.pairName = "System.Collections.Generic.KeyValuePair`2" + arguments;
-    classes.comparerName =
-        "System.Collections.Generic.ObjectEqualityComparer`1[[" + QualifiedName(key) + "]]";
+    const DictionaryNames& names = registry_.Dictionary(type, key, value);
+    classes.name = names.name;
+    classes.pairName = names.pairName;
+    classes.comparerName = names.comparerName;
     auto [comparer, newComparer] = comparers_.emplace(classes.comparerName, 0);
     if (newComparer) {
         ClassInfo info;
@@ -211,8 +213,8 @@ Encoder::DictionaryClasses& Encoder::Dictionary(const std::type_info& type,
             {BinaryType::Primitive, PrimitiveType::Int32, {}, kNoLibrary}};
         if (filled) {
             info.memberNames.push_back("KeyValuePairs");
-            info.memberTypes.push_back({BinaryType::SystemClass, PrimitiveType::Int32,
-                                        classes.pairName + "[]", kNoLibrary});
+            info.memberTypes.push_back(
+                {BinaryType::SystemClass, PrimitiveType::Int32, names.pairArrayName, kNoLibrary});
         }
         return graph_.AddClass(std::move(info));
     };

@@ -12,6 +12,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine::nrbf {
@@ -70,7 +71,7 @@ private:
     PointerIndex objects_;
     std::unordered_map<std::string_view, std::uint32_t> strings_;
     std::vector<std::uint32_t> classes_; // by descriptor ordinal
-    std::unordered_map<std::string, std::uint32_t> libraries_;
+    std::vector<std::pair<std::string, std::uint32_t>> libraries_;
     std::unordered_map<const std::type_info*, DictionaryClasses> dictionaries_;
     std::unordered_map<std::string, std::uint32_t> comparers_;
     std::vector<Pending> pending_;

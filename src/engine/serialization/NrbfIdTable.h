@@ -14,8 +14,16 @@ namespace engine::nrbf {
 
 class IdTable {
 public:
-    explicit IdTable(std::size_t denseLimit) : limit_(denseLimit) {
-        positive_.reserve(std::min<std::size_t>(denseLimit, 4096));
+    explicit IdTable(std::size_t denseLimit) { Reset(denseLimit); }
+
+    // Empty, keeping the room already taken.
+    void Reset(std::size_t denseLimit) {
+        limit_ = denseLimit;
+        positive_.clear();
+        negative_.clear();
+        sparse_.clear();
+        positive_.reserve(std::min<std::size_t>(denseLimit / 8, 4096));
+        negative_.reserve(std::min<std::size_t>(denseLimit / 8, 4096));
     }
 
     // False when the id is already present.

@@ -15,8 +15,11 @@
 #include "engine/serialization/NrbfGraph.h"
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
+#include "engine/serialization/ObjectReader.h"
+#include "engine/serialization/ObjectWriter.h"
 
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,10 +33,6 @@
 #include <vector>
 
 namespace engine::nrbf {
-
-// Assembly-qualified names of system classes.
-inline constexpr std::string_view kSystemLibrary =
-    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 // The bucket count of a platform dictionary after `count` entries were added one by one.
 std::int32_t DictionaryHashSize(std::int32_t count);
@@ -74,6 +73,13 @@ struct Codec<M> {
     static MemberType Type(const M&, Encoder&) {
         return {BinaryType::Primitive, PrimitiveTraits<M>::kType, {}, kNoLibrary};
     }
+    static WireType Wire(const M&, ObjectWriter&) {
+        return WireType::Of(BinaryType::Primitive, PrimitiveTraits<M>::kType);
+    }
+    static void Write(const M& value, ObjectWriter& writer) { writer.Raw(value); }
+    static void Read(M& out, ObjectReader& reader, const MemberIn& type) {
+        reader.Raw(&out, PrimitiveTraits<M>::kType, type);
+    }
     static Value Encode(const M& value, Encoder&) {
         if constexpr (std::is_same_v<M, bool>) {
             return Value::Bool(value);
@@ -110,6 +116,14 @@ struct Codec<std::string> {
     static Value Encode(const std::string& value, Encoder& encoder) {
         return encoder.String(value);
     }
+    static WireType Wire(const std::string&, ObjectWriter&) {
+        return WireType::Of(BinaryType::String);
+    }
+    static void Write(const std::string& value, ObjectWriter& writer) { writer.String(value); }
+    static void Read(std::string& out, ObjectReader& reader, const MemberIn& type) {
+        bool isNull = false;
+        out = reader.Text(type, isNull);
+    }
     // A null string reads as empty.
     static void Decode(std::string& out, const Value& value, Decoder& decoder) {
         bool isNull = false;
@@ -124,6 +138,17 @@ struct Codec<std::optional<std::string>> {
     }
     static Value Encode(const std::optional<std::string>& value, Encoder& encoder) {
         return value ? encoder.String(*value) : Value::Null();
+    }
+    static WireType Wire(const std::optional<std::string>&, ObjectWriter&) {
+        return WireType::Of(BinaryType::String);
+    }
+    static void Write(const std::optional<std::string>& value, ObjectWriter& writer) {
+        value ? writer.String(*value) : writer.Null();
+    }
+    static void Read(std::optional<std::string>& out, ObjectReader& reader, const MemberIn& type) {
+        bool isNull = false;
+        std::string_view text = reader.Text(type, isNull);
+        out = isNull ? std::nullopt : std::optional<std::string>(text);
     }
     static void Decode(std::optional<std::string>& out, const Value& value, Decoder& decoder) {
         bool isNull = false;
@@ -143,6 +168,15 @@ struct Codec<M> {
     }
     static Value Encode(const M& value, Encoder& encoder) {
         return EncodeEnum(static_cast<std::int64_t>(value), encoder.Declared(typeid(M)), encoder);
+    }
+    static WireType Wire(const M&, ObjectWriter& writer) {
+        return ObjectWriter::ClassWire(writer.Declared(typeid(M)));
+    }
+    static void Write(const M& value, ObjectWriter& writer) {
+        writer.Enum(static_cast<std::int64_t>(value), writer.Declared(typeid(M)));
+    }
+    static void Read(M& out, ObjectReader& reader, const MemberIn& type) {
+        out = static_cast<M>(reader.Enum(*reader.Registry().Find(typeid(M)), type));
     }
     static void Decode(M& out, const Value& value, Decoder& decoder) {
         const ClassDescriptor* descriptor = decoder.Registry().Find(typeid(M));
@@ -171,6 +205,31 @@ struct Codec<std::shared_ptr<T>> {
             return Value::Null();
         }
         return encoder.Reference(MostDerived(*value), RuntimeClass(*value, encoder));
+    }
+    static WireType Wire(const std::shared_ptr<T>& value, ObjectWriter& writer) {
+        return ObjectWriter::ClassWire(value ? writer.Declared(typeid(*value))
+                                             : writer.Declared(typeid(T)));
+    }
+    static void Write(const std::shared_ptr<T>& value, ObjectWriter& writer) {
+        if (value) {
+            writer.Reference(MostDerived(*value), writer.Declared(typeid(*value)));
+        } else {
+            writer.Null();
+        }
+    }
+    static void Assign(void* field, std::shared_ptr<void>* object,
+                       const ClassDescriptor* descriptor, int depth, bool last) {
+        auto& out = *static_cast<std::shared_ptr<T>*>(field);
+        if (object == nullptr) {
+            out.reset();
+            return;
+        }
+        T* typed = static_cast<T*>(descriptor->Up(object->get(), depth));
+        out = last ? std::shared_ptr<T>(std::move(*object), typed)
+                   : std::shared_ptr<T>(*object, typed);
+    }
+    static void Read(std::shared_ptr<T>& out, ObjectReader& reader, const MemberIn& type) {
+        reader.Reference(&out, typeid(T), &Assign, type);
     }
     static void Decode(std::shared_ptr<T>& out, const Value& value, Decoder& decoder) {
         const ClassDescriptor* descriptor = nullptr;
@@ -205,6 +264,15 @@ requires(std::is_class_v<M> && !kFieldWrapper<M>) struct Codec<M> {
     static Value Encode(const M& value, Encoder& encoder) {
         return encoder.Inline(&value, encoder.Declared(typeid(M)));
     }
+    static WireType Wire(const M&, ObjectWriter& writer) {
+        return ObjectWriter::ClassWire(writer.Declared(typeid(M)));
+    }
+    static void Write(const M& value, ObjectWriter& writer) {
+        writer.Inline(&value, writer.Declared(typeid(M)));
+    }
+    static void Read(M& out, ObjectReader& reader, const MemberIn& type) {
+        reader.Inline(&out, *reader.Registry().Find(typeid(M)), type);
+    }
     static void Decode(M& out, const Value& value, Decoder& decoder) {
         decoder.Inline(&out, *decoder.Registry().Find(typeid(M)), value);
     }
@@ -237,6 +305,19 @@ private:
     Value pair_[2];
 };
 DictionaryView ViewDictionary(const Value& value, Decoder& decoder);
+
+// Field kinds that an ObjectWriter writes without a graph.
+template <class M>
+concept DirectCodec = requires(const M& value, ObjectWriter& writer) {
+    { Codec<M>::Wire(value, writer) } -> std::same_as<WireType>;
+    Codec<M>::Write(value, writer);
+};
+
+// Field kinds that an ObjectReader reads without a graph.
+template <class M>
+concept DirectReadCodec = requires(M& value, ObjectReader& reader, const MemberIn& type) {
+    Codec<M>::Read(value, reader, type);
+};
 
 template <class K, class V>
 struct Codec<std::vector<std::pair<K, V>>> {
@@ -279,6 +360,47 @@ struct Codec<std::vector<std::pair<K, V>>> {
         }
         return Value::Object(dictionary);
     }
+    static const DictionaryNames& Names(ObjectWriter& writer) {
+        return writer.Registry().Dictionary(typeid(Map), writer.Declared(DeclaredClass<K>::Type()),
+                                            writer.Declared(DeclaredClass<V>::Type()));
+    }
+    static WireType Wire(const Map&,
+                         ObjectWriter& writer) requires DirectCodec<K> && DirectCodec<V> {
+        return WireType::System(Names(writer).name);
+    }
+    static void Write(const Map& map,
+                      ObjectWriter& writer) requires DirectCodec<K> && DirectCodec<V> {
+        writer.Dictionary(&map, static_cast<std::uint32_t>(map.size()), Names(writer), &WritePairs);
+    }
+    static void WritePairs(const void* pairs, ObjectWriter& writer) {
+        const Map& map = *static_cast<const Map*>(pairs);
+        const DictionaryNames& names = Names(writer);
+        for (const auto& [key, value] : map) {
+            if (writer.PairKnown(names)) {
+                writer.Pair(names, {}, {});
+            } else {
+                writer.Pair(names, Codec<K>::Wire(key, writer), Codec<V>::Wire(value, writer));
+            }
+            Codec<K>::Write(key, writer);
+            Codec<V>::Write(value, writer);
+        }
+    }
+    static void Resize(void* map, std::uint32_t count) {
+        Map& out = *static_cast<Map*>(map);
+        out.clear();
+        out.resize(count);
+    }
+    static void ReadKey(void* map, std::uint32_t i, ObjectReader& reader, const MemberIn& type) {
+        Codec<K>::Read((*static_cast<Map*>(map))[i].first, reader, type);
+    }
+    static void ReadValue(void* map, std::uint32_t i, ObjectReader& reader, const MemberIn& type) {
+        Codec<V>::Read((*static_cast<Map*>(map))[i].second, reader, type);
+    }
+    static constexpr ObjectReader::DictionaryReading kReading{&Resize, &ReadKey, &ReadValue};
+    static void Read(Map& out, ObjectReader& reader,
+                     const MemberIn& type) requires DirectReadCodec<K> && DirectReadCodec<V> {
+        reader.Dictionary(&out, kReading, type);
+    }
     static void Decode(Map& out, const Value& value, Decoder& decoder) {
         DictionaryView view = ViewDictionary(value, decoder);
         out.clear();
@@ -297,6 +419,43 @@ std::uint8_t MemberField<T, M>::RawPrimitive() const {
         return static_cast<std::uint8_t>(PrimitiveTraits<M>::kType);
     } else {
         return 0;
+    }
+}
+
+template <class T, class M>
+bool MemberField<T, M>::WritesDirectly() const {
+    return DirectCodec<M>;
+}
+
+template <class T, class M>
+WireType MemberField<T, M>::Wire(const void* object, ObjectWriter& writer) const {
+    if constexpr (DirectCodec<M>) {
+        return Codec<M>::Wire(static_cast<const T*>(object)->*member_, writer);
+    } else {
+        return FieldCodec::Wire(object, writer);
+    }
+}
+
+template <class T, class M>
+void MemberField<T, M>::Write(const void* object, ObjectWriter& writer) const {
+    if constexpr (DirectCodec<M>) {
+        Codec<M>::Write(static_cast<const T*>(object)->*member_, writer);
+    } else {
+        FieldCodec::Write(object, writer);
+    }
+}
+
+template <class T, class M>
+bool MemberField<T, M>::ReadsDirectly() const {
+    return DirectReadCodec<M>;
+}
+
+template <class T, class M>
+void MemberField<T, M>::Read(void* object, ObjectReader& reader, const MemberIn& type) const {
+    if constexpr (DirectReadCodec<M>) {
+        Codec<M>::Read(static_cast<T*>(object)->*member_, reader, type);
+    } else {
+        FieldCodec::Read(object, reader, type);
     }
 }
 
@@ -329,8 +488,18 @@ Graph EncodeGraph(const ClassRegistry& registry, const T& root) {
     return graph;
 }
 
+// Straight into the bytes when every field kind of the registry allows it, else through a graph;
+// both give the same bytes.
 template <class T>
 void WriteObject(const ClassRegistry& registry, const T& root, std::vector<std::uint8_t>& out) {
+    registry.Seal();
+    if (registry.WritesDirectly()) {
+        ObjectWriter writer(registry, out);
+        if (writer.Run(Codec<std::shared_ptr<T>>::MostDerived(root),
+                       writer.Declared(typeid(root)))) {
+            return;
+        }
+    }
     WriteGraph(EncodeGraph(registry, root), out);
 }
 
@@ -374,6 +543,16 @@ Loaded<T> DecodeGraph(const ClassRegistry& registry, const Graph& graph) {
 template <class T>
 Loaded<T> ReadObject(const ClassRegistry& registry, std::span<const std::uint8_t> bytes,
                      const ReadLimits& limits = {}) {
+    registry.Seal();
+    if (registry.ReadsDirectly()) {
+        std::shared_ptr<T> root;
+        ObjectReader reader(registry, bytes, limits);
+        if (reader.Run(&root, typeid(T), &Codec<std::shared_ptr<T>>::Assign)) {
+            return {std::move(root), {}};
+        }
+    }
+    // Any stream the direct reader does not take, damaged ones included: the graph path gives
+    // the result or the error.
     ReadResult read = ReadGraph(bytes, limits);
     if (!read.graph) {
         return {nullptr, std::move(read.error)};

@@ -3,6 +3,7 @@
 // Addresses of objects to indices: an open-addressing table, since a node-based map costs an
 // allocation per object written.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,14 @@ public:
         }
         slots_[at] = {key, value};
         ++count_;
+    }
+
+    // Empty, keeping the room already taken.
+    void Clear() {
+        if (count_ > 0) {
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+            count_ = 0;
+        }
     }
 
     void Reserve(std::size_t count) {
