@@ -2,9 +2,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
-#include "game/AudioManager.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
+#include "game/GameSounds.h"
 #include "game/MessageBoxPanel.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
@@ -26,24 +26,11 @@ void AddMusic(engine::Camera& camera) {
     music.playOnAwake = true;
 }
 
-GameAudioController& AddSounds(engine::Scene& scene) {
-    SoundLibrary::RegisterSounds();
-    GameObject* pool = GameObject::Create("Audio Pool", scene);
-    // The one-shot source and the rising-pitch source, in that order.
-    pool->AddComponent<engine::AudioSource>();
-    pool->AddComponent<engine::AudioSource>();
-    pool->AddComponent<AudioManager>();
-    GameObject* sounds = GameObject::Create("Game Sounds", scene);
-    auto& controller = sounds->AddComponent<GameAudioController>();
-    SoundLibrary::AssignClips(controller);
-    return controller;
-}
-
 } // namespace
 
 void BuildGame(engine::Scene& scene) {
     AddSceneServices(scene);
-    GameAudioController& sounds = AddSounds(scene);
+    GameAudioController& sounds = GameSounds::Add(scene);
     PlayerRig rig = PlayerRig::Build(scene, nullptr);
     AddMusic(*rig.camera);
     // Streaming and the clouds follow the player's body.
