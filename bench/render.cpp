@@ -125,6 +125,17 @@ World& TheWorld() {
     return world;
 }
 
+// The field aimed at the benchmark's far distance, or null (the benchmark skipped) without GL.
+World* AimedWorld(benchmark::State& state) {
+    World& world = TheWorld();
+    if (!world.display) {
+        state.SkipWithError("no GL context");
+        return nullptr;
+    }
+    world.Aim(static_cast<float>(state.range(0)));
+    return &world;
+}
+
 void Report(benchmark::State& state, World& world) {
     state.counters["draws"] = world.display->drawCalls();
     state.counters["triangles"] = static_cast<double>(world.display->triangles());
@@ -132,45 +143,36 @@ void Report(benchmark::State& state, World& world) {
 }
 
 void BM_FrameWithGpu(benchmark::State& state) {
-    World& world = TheWorld();
-    if (!world.display) {
-        state.SkipWithError("no GL context");
+    World* world = AimedWorld(state);
+    if (!world)
         return;
-    }
-    world.Aim(static_cast<float>(state.range(0)));
     for (auto _ : state) {
-        world.display->renderer().RenderFrame();
-        world.display->WaitForGpu();
+        world->display->renderer().RenderFrame();
+        world->display->WaitForGpu();
     }
-    Report(state, world);
+    Report(state, *world);
 }
 
 void BM_SubmissionOnly(benchmark::State& state) {
-    World& world = TheWorld();
-    if (!world.display) {
-        state.SkipWithError("no GL context");
+    World* world = AimedWorld(state);
+    if (!world)
         return;
-    }
-    world.Aim(static_cast<float>(state.range(0)));
     for (auto _ : state) {
-        world.display->renderer().RenderFrame();
+        world->display->renderer().RenderFrame();
         state.PauseTiming();
-        world.display->WaitForGpu();
+        world->display->WaitForGpu();
         state.ResumeTiming();
     }
-    Report(state, world);
+    Report(state, *world);
 }
 
 void BM_CollectAndSort(benchmark::State& state) {
-    World& world = TheWorld();
-    if (!world.display) {
-        state.SkipWithError("no GL context");
+    World* world = AimedWorld(state);
+    if (!world)
         return;
-    }
-    world.Aim(static_cast<float>(state.range(0)));
     FrameScene scene;
     for (auto _ : state) {
-        SceneCollector::Collect(*world.camera, 16.0f / 9.0f, scene);
+        SceneCollector::Collect(*world->camera, 16.0f / 9.0f, scene);
         benchmark::DoNotOptimize(scene.opaque.data());
     }
     state.counters["drawn"] = static_cast<double>(scene.opaque.size());

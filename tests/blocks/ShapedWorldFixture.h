@@ -4,60 +4,27 @@
 #include "blocks/Facing.h"
 #include "blocks/PlayerLocator.h"
 #include "blocks/ShapedBlockTemplates.h"
-#include "engine/EngineFixture.h"
-#include "engine/core/GameObject.h"
-#include "world/Block.h"
-#include "world/Chunk.h"
-#include "world/MeshData.h"
-#include "world/World.h"
+#include "world/WorldFixture.h"
 
-#include <algorithm>
-
-// A world in a fresh engine with the block models registered, a heading the test chooses and
-// an empty fence list.
-class ShapedWorldTest : public EngineTest {
+// The world fixture with the block models registered, a heading the test chooses and an empty
+// fence list.
+class ShapedWorldTest : public WorldTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        WorldTest::SetUp();
         ShapedBlockTemplates::RegisterMissing();
         BlockFence::ClearFences();
         Facing::SetHeadingSource(nullptr);
         PlayerLocator::SetPositionSource(nullptr);
-        world = &engine::GameObject::Create("World")->AddComponent<World>();
     }
     void TearDown() override {
         BlockFence::ClearFences();
         Facing::SetHeadingSource(nullptr);
         PlayerLocator::SetPositionSource(nullptr);
+        WorldTest::TearDown();
     }
 
     static void Heading(float yaw) {
         Facing::SetHeadingSource([yaw] { return yaw; });
     }
-
-    RuVoxel::Chunk& AddChunk(int x, int z) {
-        world->CreateChunk(x, 0, z);
-        return *world->GetChunk(x, 0, z);
-    }
-
-    // Plain write at world coordinates that also raises the column height, so it is meshed.
-    void Fill(int x, int y, int z, BlockRef block) {
-        world->SetBlock(x, y, z, std::move(block));
-        if (RuVoxel::Chunk* chunk = world->GetChunk(x, y, z)) {
-            int& height = chunk->BlockHeights[static_cast<std::size_t>(x - chunk->worldPos.x)]
-                                             [static_cast<std::size_t>(z - chunk->worldPos.z)];
-            height = std::max(height, y);
-            chunk->maxHeight = std::max(chunk->maxHeight, y);
-        }
-    }
-
-    // What a block appends when meshed at its place (chunk-local coordinates).
-    static MeshData MeshOf(RuVoxel::Chunk& chunk, int x, int y, int z) {
-        MeshData data;
-        BlockRef block = chunk.GetBlock(x, y, z);
-        block->BlockData(&chunk, x, y, z, &data);
-        return data;
-    }
-
-    World* world = nullptr;
 };

@@ -38,12 +38,17 @@ protected:
         }
     }
 
-    // The quads a block appends when meshed at its place in a chunk.
-    static std::size_t QuadsOf(RuVoxel::Chunk& chunk, int x, int y, int z) {
+    // What a block appends when meshed at its place (chunk-local coordinates).
+    static MeshData MeshOf(RuVoxel::Chunk& chunk, int x, int y, int z) {
         MeshData data;
         BlockRef block = chunk.GetBlock(x, y, z);
         block->BlockData(&chunk, x, y, z, &data);
-        return data.quadCount();
+        return data;
+    }
+
+    // The quads a block appends when meshed at its place in a chunk.
+    static std::size_t QuadsOf(RuVoxel::Chunk& chunk, int x, int y, int z) {
+        return MeshOf(chunk, x, y, z).quadCount();
     }
 
     World* world = nullptr;

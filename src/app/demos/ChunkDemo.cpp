@@ -1,3 +1,4 @@
+#include "app/demos/DemoStage.h"
 #include "app/demos/Demos.h"
 #include "blocks/BlockFire.h"
 #include "blocks/BlockPoop.h"
@@ -9,39 +10,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderSettings.h"
-#include "world/Chunk.h"
 #include "world/World.h"
-
-#include <algorithm>
 
 namespace app::demos {
 namespace {
-
-using engine::GameObject;
-
-// Writes like the generator: a plain write, with the column height raised so it is meshed.
-void Put(World& world, int x, int y, int z, BlockRef block) {
-    world.SetBlock(x, y, z, std::move(block));
-    RuVoxel::Chunk* chunk = world.GetChunk(x, y, z);
-    if (!chunk)
-        return;
-    int& height = chunk->BlockHeights[static_cast<std::size_t>(x - chunk->worldPos.x)]
-                                     [static_cast<std::size_t>(z - chunk->worldPos.z)];
-    height = std::max(height, y);
-    chunk->maxHeight = std::max(chunk->maxHeight, y);
-}
-
-// A grass floor over the 3 x 3 chunks around the origin, two cells deep.
-void Floor(World& world) {
-    for (int x = -10; x < 20; ++x)
-        for (int z = -10; z < 20; ++z) {
-            Put(world, x, 0, z, MakeRef<BlockSnow>());
-            Put(world, x, 1, z, MakeRef<BlockGrass>());
-        }
-}
 
 // The centre chunk: a row of ground kinds, a row of colour families, glass and gems, lava,
 // plants, a pool and a burning wooden block.
@@ -98,38 +70,16 @@ public:
 };
 
 void AddCameraAndLight(engine::Scene& scene) {
-    const glm::vec4 sky{0.51171875f, 0.765625f, 0.921875f, 1.0f};
-    engine::RenderSettings::fog = true;
-    engine::RenderSettings::fogColor = sky;
-    engine::RenderSettings::fogStartDistance = 20.0f;
-    engine::RenderSettings::fogEndDistance = 50.0f;
-    engine::RenderSettings::ambientIntensity = 0.85f;
-    GameObject* sun = GameObject::Create("Sun", scene);
-    sun->transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
-    sun->AddComponent<engine::Light>(engine::LightType::Directional, 1.0f);
-    GameObject* eye = GameObject::Create("Main Camera", scene);
-    eye->SetTag("MainCamera");
-    const auto& words = Arguments();
-    if (std::find(words.begin(), words.end(), "close") != words.end()) {
-        eye->transform().SetPosition({5.0f, 3.6f, 0.8f});
-        eye->transform().LookAt({5.0f, 2.6f, 3.0f});
-    } else {
-        eye->transform().SetPosition({4.5f, 6.5f, -3.5f});
-        eye->transform().LookAt({4.5f, 2.0f, 5.5f});
-    }
-    auto& camera = eye->AddComponent<engine::Camera>();
-    camera.farClipPlane = 80.0f;
-    camera.backgroundColor = sky;
-    eye->AddComponent<ChunkDemoController>();
+    SetFog(daySky, 20.0f, 50.0f, 0.85f);
+    AddDirectionalLight(scene, "Sun", {50.0f, 30.0f, 0.0f}, 1.0f);
+    AddDemoCamera(scene, {{4.5f, 6.5f, -3.5f}, {4.5f, 2.0f, 5.5f}},
+                  {{5.0f, 3.6f, 0.8f}, {5.0f, 2.6f, 3.0f}}, 80.0f, daySky)
+        .AddComponent<ChunkDemoController>();
 }
 
 void BuildChunkDemo(engine::Scene& scene) {
     BlockFire::FireList.clear();
-    auto& world = GameObject::Create("World", scene)->AddComponent<World>();
-    for (int x = -10; x <= 10; x += 10)
-        for (int z = -10; z <= 10; z += 10)
-            world.CreateChunk(x, 0, z);
-    Floor(world);
+    World& world = CreateFloorWorld(scene);
     Showcase(world);
     AddCameraAndLight(scene);
 }

@@ -1,14 +1,13 @@
 #include "app/demos/DemoBlocks.h"
+#include "app/demos/DemoStage.h"
 #include "app/demos/Demos.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/DesktopInput.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Materials.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
 #include "game/MessageBoxPanel.h"
 #include "game/RuMessageBox.h"
@@ -104,22 +103,15 @@ void AddGround(engine::Scene& scene) {
 }
 
 void AddCameraAndSun(engine::Scene& scene) {
-    const glm::vec4 sky{0.51171875f, 0.765625f, 0.921875f, 1.0f};
-    engine::RenderSettings::fog = true;
-    engine::RenderSettings::fogColor = sky;
-    engine::RenderSettings::fogStartDistance = 14.0f;
-    engine::RenderSettings::fogEndDistance = 40.0f;
-    engine::RenderSettings::ambientIntensity = 0.85f;
-    GameObject* sun = GameObject::Create("Sun", scene);
-    sun->transform().SetEulerAngles({55.0f, 35.0f, 0.0f});
-    sun->AddComponent<engine::Light>(engine::LightType::Directional, 1.0f);
+    SetFog(daySky, 14.0f, 40.0f, 0.85f);
+    AddDirectionalLight(scene, "Sun", {55.0f, 35.0f, 0.0f}, 1.0f);
     GameObject* eye = GameObject::Create("Main Camera", scene);
     eye->SetTag("MainCamera");
     eye->transform().SetPosition({0.5f, 4.0f, -4.0f});
     eye->transform().LookAt({0.0f, 2.0f, 10.0f});
     auto& camera = eye->AddComponent<engine::Camera>();
     camera.farClipPlane = 60.0f;
-    camera.backgroundColor = sky;
+    camera.backgroundColor = daySky;
     eye->AddComponent<FPSDisplay>();
 }
 

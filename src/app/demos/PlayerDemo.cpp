@@ -1,15 +1,12 @@
 #include "app/demos/Demos.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenOverlay.h"
-#include "game/AudioManager.h"
-#include "game/GameAudioController.h"
+#include "game/GameSounds.h"
 #include "game/Loading.h"
 #include "game/MessageBoxPanel.h"
-#include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
 #include "generation/WorldScene.h"
 #include "persistence/Serialization.h"
@@ -121,21 +118,10 @@ DemoWords ReadWords() {
     return words;
 }
 
-void AddSounds(engine::Scene& scene) {
-    SoundLibrary::RegisterSounds();
-    engine::GameObject* pool = engine::GameObject::Create("Audio Pool", scene);
-    pool->AddComponent<engine::AudioSource>();
-    pool->AddComponent<engine::AudioSource>();
-    pool->AddComponent<AudioManager>();
-    auto& sounds =
-        engine::GameObject::Create("Game Sounds", scene)->AddComponent<GameAudioController>();
-    SoundLibrary::AssignClips(sounds);
-}
-
 void BuildPlayerDemo(engine::Scene& scene) {
     const DemoWords words = ReadWords();
     GameScenes::AddSceneServices(scene);
-    AddSounds(scene);
+    GameSounds::Add(scene);
     PlayerRig rig = PlayerRig::Build(scene, nullptr);
     rig.body->transform().SetEulerAngles({0.0f, words.yaw, 0.0f});
     WorldScene::Parts parts = WorldScene::Build(scene, *rig.body, *rig.camera);

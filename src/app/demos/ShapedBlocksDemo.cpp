@@ -1,3 +1,4 @@
+#include "app/demos/DemoStage.h"
 #include "app/demos/Demos.h"
 #include "blocks/BlockDoor.h"
 #include "blocks/BlockFence.h"
@@ -14,7 +15,6 @@
 #include "blocks/ShapedBlockTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/Materials.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -23,28 +23,14 @@
 #include "engine/render/RenderTexture.h"
 #include "world/BlockCatalogue.h"
 #include "world/BlockObj.h"
-#include "world/Chunk.h"
 #include "world/World.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace app::demos {
 namespace {
 
 using engine::GameObject;
-
-// Writes like the generator: a plain write, with the column height raised so it is meshed.
-void Put(World& world, int x, int y, int z, BlockRef block) {
-    world.SetBlock(x, y, z, std::move(block));
-    RuVoxel::Chunk* chunk = world.GetChunk(x, y, z);
-    if (!chunk)
-        return;
-    int& height = chunk->BlockHeights[static_cast<std::size_t>(x - chunk->worldPos.x)]
-                                     [static_cast<std::size_t>(z - chunk->worldPos.z)];
-    height = std::max(height, y);
-    chunk->maxHeight = std::max(chunk->maxHeight, y);
-}
 
 // Blocks that face a direction take it from the heading when they are made.
 template <typename Kind>
@@ -53,14 +39,6 @@ BlockRef FacingBlock(float yaw) {
     BlockRef block = MakeRef<Kind>();
     Facing::SetHeadingSource(nullptr);
     return block;
-}
-
-void Floor(World& world) {
-    for (int x = -10; x < 20; ++x)
-        for (int z = -10; z < 20; ++z) {
-            Put(world, x, 0, z, MakeRef<BlockSnow>());
-            Put(world, x, 1, z, MakeRef<BlockGrass>());
-        }
 }
 
 // Stairs and half roofs looking north, east, south and west, a fence line with a corner,
@@ -106,37 +84,15 @@ void HouseFront(World& world) {
 
 void Night(engine::Scene& scene) {
     const glm::vec4 dark{0.04f, 0.05f, 0.11f, 1.0f};
-    engine::RenderSettings::fog = true;
-    engine::RenderSettings::fogColor = dark;
-    engine::RenderSettings::fogStartDistance = 18.0f;
-    engine::RenderSettings::fogEndDistance = 45.0f;
-    engine::RenderSettings::ambientIntensity = 0.22f;
-    GameObject* moon = GameObject::Create("Moon", scene);
-    moon->transform().SetEulerAngles({55.0f, -30.0f, 0.0f});
-    moon->AddComponent<engine::Light>(engine::LightType::Directional, 0.12f).color = {0.6f, 0.7f,
-                                                                                      1.0f};
-    GameObject* eye = GameObject::Create("Main Camera", scene);
-    eye->SetTag("MainCamera");
-    const auto& words = Arguments();
-    if (std::find(words.begin(), words.end(), "close") != words.end()) {
-        eye->transform().SetPosition({1.0f, 5.0f, -2.0f});
-        eye->transform().LookAt({1.0f, 2.0f, 3.0f});
-    } else {
-        eye->transform().SetPosition({3.0f, 7.5f, -5.5f});
-        eye->transform().LookAt({3.0f, 2.5f, 6.0f});
-    }
-    auto& camera = eye->AddComponent<engine::Camera>();
-    camera.farClipPlane = 80.0f;
-    camera.backgroundColor = dark;
+    SetFog(dark, 18.0f, 45.0f, 0.22f);
+    AddDirectionalLight(scene, "Moon", {55.0f, -30.0f, 0.0f}, 0.12f, {0.6f, 0.7f, 1.0f});
+    AddDemoCamera(scene, {{3.0f, 7.5f, -5.5f}, {3.0f, 2.5f, 6.0f}},
+                  {{1.0f, 5.0f, -2.0f}, {1.0f, 2.0f, 3.0f}}, 80.0f, dark);
 }
 
 void BuildShapesDemo(engine::Scene& scene) {
     BlockFence::ClearFences();
-    auto& world = GameObject::Create("World", scene)->AddComponent<World>();
-    for (int x = -10; x <= 10; x += 10)
-        for (int z = -10; z <= 10; z += 10)
-            world.CreateChunk(x, 0, z);
-    Floor(world);
+    World& world = CreateFloorWorld(scene);
     Yard(world);
     HouseFront(world);
     Night(scene);
@@ -192,9 +148,7 @@ void BuildIconsDemo(engine::Scene& scene) {
     ShapedBlockTemplates::RegisterMissing();
     engine::RenderSettings::fog = false;
     engine::RenderSettings::ambientIntensity = 0.8f;
-    GameObject* sun = GameObject::Create("Sun", scene);
-    sun->transform().SetEulerAngles({50.0f, -35.0f, 0.0f});
-    sun->AddComponent<engine::Light>(engine::LightType::Directional, 1.0f);
+    AddDirectionalLight(scene, "Sun", {50.0f, -35.0f, 0.0f}, 1.0f);
 
     GameObject* catalogue = GameObject::Create("Catalogue", scene);
     auto& sheet = catalogue->AddComponent<IconSheet>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/TextAnchor.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -63,17 +64,6 @@ struct ParticleDraw {
     std::vector<ParticleBillboard> billboards;
 };
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 enum class TextAlignment { Left, Center, Right };
 
 struct TextDraw {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/TextAnchor.h"
 #include "engine/ui/Font.h"
 
 #include <string>
@@ -8,17 +9,7 @@
 
 namespace engine::ui {
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
+using engine::TextAnchor;
 
 // UTF-8 to code points; a malformed byte becomes U+FFFD so damaged text still shows something.
 std::u32string DecodeUtf8(std::string_view text);

@@ -10,6 +10,7 @@
 #include "engine/render/ScreenOverlay.h"
 #include "game/AudioManager.h"
 #include "game/GameAudioController.h"
+#include "game/GameSounds.h"
 #include "game/audio/SoundLibrary.h"
 
 namespace {
@@ -23,11 +24,8 @@ void RisingChime() {
 } // namespace
 
 void SoundDemo::Build(engine::Scene& scene) {
-    SoundLibrary::RegisterSounds();
-    engine::GameObject* sounds = engine::GameObject::Create("Sounds", scene);
-    sounds->AddComponent<engine::AudioSource>();
-    sounds->AddComponent<engine::AudioSource>();
-    sounds->AddComponent<AudioManager>();
+    GameAudioController& controller = GameSounds::Add(scene);
+    controller.gameObject().AddComponent<SoundDemo>().controller = &controller;
 
     engine::GameObject* camera = engine::GameObject::Create("Main Camera", scene);
     camera->SetTag("MainCamera");
@@ -36,11 +34,6 @@ void SoundDemo::Build(engine::Scene& scene) {
     music.SetClip(engine::Resources::Load<engine::AudioClip>(SoundLibrary::music));
     music.SetLoop(true);
     music.playOnAwake = true;
-
-    engine::GameObject* game = engine::GameObject::Create("Game Sounds", scene);
-    auto& controller = game->AddComponent<GameAudioController>();
-    SoundLibrary::AssignClips(controller);
-    game->AddComponent<SoundDemo>().controller = &controller;
 }
 
 const std::vector<SoundDemo::Cue>& SoundDemo::Cues() {

@@ -2,9 +2,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
-#include "game/AudioManager.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
+#include "game/GameSounds.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
 #include "generation/WorldScene.h"
@@ -24,24 +24,11 @@ void AddMusic(engine::Camera& camera) {
     music.playOnAwake = true;
 }
 
-GameAudioController& AddSounds(engine::Scene& scene) {
-    SoundLibrary::RegisterSounds();
-    GameObject* pool = GameObject::Create("Audio Pool", scene);
-    // The one-shot source and the rising-pitch source, in that order.
-    pool->AddComponent<engine::AudioSource>();
-    pool->AddComponent<engine::AudioSource>();
-    pool->AddComponent<AudioManager>();
-    GameObject* sounds = GameObject::Create("Game Sounds", scene);
-    auto& controller = sounds->AddComponent<GameAudioController>();
-    SoundLibrary::AssignClips(controller);
-    return controller;
-}
-
 } // namespace
 
 void BuildGame(engine::Scene& scene) {
     AddSceneServices(scene);
-    GameAudioController& sounds = AddSounds(scene);
+    GameAudioController& sounds = GameSounds::Add(scene);
     GameObject* managerObject = GameObject::Create("Game Manager", scene);
     auto& manager = managerObject->AddComponent<GameManager>();
     // The rig, its HUD, the message box, the settings screen, the highlight and the held block.

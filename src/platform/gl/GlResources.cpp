@@ -4,6 +4,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "platform/gl/IndexedVertexArray.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -25,10 +26,6 @@ void DeleteAll(std::vector<GLuint>& names, T deleter) {
     names.clear();
 }
 
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 } // namespace
 
 void DeletionQueue::Flush() {
@@ -40,22 +37,14 @@ void DeletionQueue::Flush() {
 }
 
 GlMesh::GlMesh(QueueRef queue) : queue_(std::move(queue)) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ebo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, color)));
-    glBindVertexArray(0);
+    const IndexedVertexArray made = MakeIndexedVertexArray(static_cast<GLsizei>(sizeof(Vertex)),
+                                                           {{3, offsetof(Vertex, position)},
+                                                            {3, offsetof(Vertex, normal)},
+                                                            {2, offsetof(Vertex, uv)},
+                                                            {4, offsetof(Vertex, color)}});
+    vao_ = made.vao;
+    vbo_ = made.vbo;
+    ebo_ = made.ebo;
 }
 
 GlMesh::~GlMesh() {

@@ -1,30 +1,18 @@
 #include "platform/gl/SpriteBatch.h"
 
+#include "platform/gl/IndexedVertexArray.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace platform::gl {
-namespace {
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-} // namespace
-
 SpriteBatch::SpriteBatch() {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ebo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, color)));
-    glBindVertexArray(0);
+    const IndexedVertexArray made = MakeIndexedVertexArray(
+        static_cast<GLsizei>(sizeof(Vertex)),
+        {{3, offsetof(Vertex, position)}, {2, offsetof(Vertex, uv)}, {4, offsetof(Vertex, color)}});
+    vao_ = made.vao;
+    vbo_ = made.vbo;
+    ebo_ = made.ebo;
 }
 
 SpriteBatch::~SpriteBatch() {

@@ -5,6 +5,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "platform/gl/IndexedVertexArray.h"
 #include "platform/text/FreeTypeFont.h"
 
 #include <cstddef>
@@ -57,24 +58,14 @@ GLuint MakeWhite() {
 UiRenderer::UiRenderer(FreeTypeFont* font)
     : font_(font), program_("ui", kVertex, kFragment),
       queue_(std::make_shared<gl::DeletionQueue>()) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ebo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     using engine::ui::UiVertex;
-    auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
-    glBindVertexArray(0);
+    const gl::IndexedVertexArray made = gl::MakeIndexedVertexArray(
+        static_cast<GLsizei>(sizeof(UiVertex)), {{3, offsetof(UiVertex, position)},
+                                                 {2, offsetof(UiVertex, uv)},
+                                                 {4, offsetof(UiVertex, color)}});
+    vao_ = made.vao;
+    vbo_ = made.vbo;
+    ebo_ = made.ebo;
     white_ = MakeWhite();
     if (!program_.valid())
         engine::log::Error("ui", "the widget shader did not build; widgets will not show");
