@@ -174,13 +174,13 @@ void BuildTouchControls(GameObject& root, bool press) {
     Text& hint = CreateText(look.gameObject(), "Hint", "拖动看看\nDrag to look", 26.0f);
     RectOf(hint).Stretch();
 
-    struct Spec {
+    struct ButtonLayout {
         const char* name;
         const char* label;
         bool toggle;
         glm::vec2 at;
     };
-    const Spec buttons[] = {
+    const ButtonLayout buttons[] = {
         {"Jump", "跳 Jump", false, {1136.0f, 16.0f}},
         {"Place", "放 Place", false, {1012.0f, 16.0f}},
         {"Dig", "挖 Dig", false, {888.0f, 16.0f}},
@@ -190,10 +190,10 @@ void BuildTouchControls(GameObject& root, bool press) {
         {"Dismount", "下 Off", false, {888.0f, 140.0f}},
     };
     Component* jump = nullptr;
-    for (const Spec& spec : buttons) {
+    for (const ButtonLayout& layout : buttons) {
         engine::TouchButton& button =
-            engine::CreateTouchButton(controls, spec.name, spec.label, spec.toggle);
-        RectOf(button).Place({0.0f, 0.0f}, spec.at, {112.0f, 112.0f});
+            engine::CreateTouchButton(controls, layout.name, layout.label, layout.toggle);
+        RectOf(button).Place({0.0f, 0.0f}, layout.at, {112.0f, 112.0f});
         button.gameObject().GetComponentInChildren<Text>()->fontSize = 22.0f;
         if (button.buttonName == "Jump")
             jump = &button;
