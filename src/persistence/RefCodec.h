@@ -31,6 +31,18 @@ struct Codec<Ref<T>> {
         return encoder.Reference(dynamic_cast<const void*>(value.get()),
                                  encoder.Declared(typeid(*value)));
     }
+    // The direct writer's path: the same member type and reference as Type and Encode give.
+    static WireType Wire(const Ref<T>& value, ObjectWriter& writer) {
+        return ObjectWriter::ClassWire(value ? writer.Declared(typeid(*value))
+                                             : writer.Declared(typeid(T)));
+    }
+    static void Write(const Ref<T>& value, ObjectWriter& writer) {
+        if (value)
+            writer.Reference(dynamic_cast<const void*>(value.get()),
+                             writer.Declared(typeid(*value)));
+        else
+            writer.Null();
+    }
     static void Decode(Ref<T>& out, const Value& value, Decoder& decoder) {
         const ClassDescriptor* descriptor = nullptr;
         int depth = 0;
