@@ -210,22 +210,6 @@ std::int64_t SignedValue(const Value& value) {
 
 namespace {
 
-bool IsInteger(PrimitiveType type) {
-    switch (type) {
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte:
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int MemberIndex(const ClassInfo& info, std::string_view name) {
     for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
         if (info.memberNames[i] == name) {

@@ -28,6 +28,23 @@ enum class PrimitiveType : std::uint8_t {
     UInt64 = 16,
 };
 
+// The whole-number primitives, the only ones an enumeration's value may have.
+constexpr bool IsInteger(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+        return true;
+    default:
+        return false;
+    }
+}
+
 enum class BinaryType : std::uint8_t {
     Primitive = 0,
     String = 1,

@@ -46,22 +46,6 @@ std::size_t Width(PrimitiveType type) {
     }
 }
 
-bool IsInteger(PrimitiveType type) {
-    switch (type) {
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte:
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 bool ObjectReader::Run(void* root, const std::type_info& expected, Assign assign) {
