@@ -205,11 +205,15 @@ void Serialization::SaveCreatures(const CreatureList& creatures, const World& wo
         return;
     Save save;
     save.SaveCreatures(creatures);
-    WriteFile(SaveLocation(world.worldName) / kCreatureFile, save);
+    WriteFile(CreatureFile(world), save);
+}
+
+std::filesystem::path Serialization::CreatureFile(const World& world) {
+    return SaveLocation(world.worldName) / kCreatureFile;
 }
 
 std::optional<Serialization::CreatureList> Serialization::LoadCreatures(const World& world) {
-    std::filesystem::path path = SaveLocation(world.worldName) / kCreatureFile;
+    std::filesystem::path path = CreatureFile(world);
     std::optional<Save> save;
     std::error_code error;
     if (std::filesystem::exists(path, error))

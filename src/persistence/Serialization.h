@@ -45,6 +45,8 @@ public:
     static bool Load(RuVoxel::Chunk& chunk);
     // Writes the creature file unless the list is empty; the first creature at a position wins.
     static void SaveCreatures(const CreatureList& creatures, const World& world);
+    // Where the world's creature file lives (it may not exist).
+    static std::filesystem::path CreatureFile(const World& world);
     // The saved, or else the preset, creatures in file order; none when neither exists.
     static std::optional<CreatureList> LoadCreatures(const World& world);
     // Fills the world's load and save steps with the two above, and makes sure the presets
