@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 namespace {
 
@@ -52,14 +51,13 @@ void CreatureManager::Start() {
 void CreatureManager::LoadCreatures() {
     if (!world)
         return;
-    std::optional<Serialization::CreatureList> records = Serialization::LoadCreatures(*world);
+    bool fromPreset = false;
+    std::optional<Serialization::CreatureList> records =
+        Serialization::LoadCreatures(*world, &fromPreset);
     if (!records) {
         engine::log::Info("creatures", "no creature file and no preset: no creatures loaded");
         return;
     }
-    // A damaged file has been set aside by now, and the preset stood in for it.
-    std::error_code error;
-    const bool fromFile = std::filesystem::exists(Serialization::CreatureFile(*world), error);
     int dragons = 0;
     for (std::shared_ptr<Creature>& record : *records) {
         const WorldPos at = record->worldPos;
@@ -77,7 +75,7 @@ void CreatureManager::LoadCreatures() {
     }
     Serialization::SetNumberCreaturedUnlocked(dragons);
     engine::log::Info("creatures", "{} creatures loaded from {} ({} records)", living_.size(),
-                      fromFile ? "the world's creature file" : "the preset", records->size());
+                      fromPreset ? "the preset" : "the world's creature file", records->size());
 }
 
 engine::GameObject* CreatureManager::CreateCreature(glm::vec3 position, const Creature& record) {
@@ -177,9 +175,13 @@ void CreatureManager::SaveCreatures() {
             creature.record->worldPos = Truncated(behaviour->transform().position());
     SeparateSharedCells();
     const std::vector<std::shared_ptr<Creature>> records = Records();
-    Serialization::SaveCreatures(records, *world);
-    if (!records.empty())
+    if (records.empty())
+        return;
+    if (Serialization::SaveCreatures(records, *world))
         engine::log::Info("creatures", "{} creatures saved", records.size());
+    else
+        engine::log::Warning("creatures", "{} creatures could not be saved; they stay as they are",
+                             records.size());
 }
 
 // The file keeps the first creature of a position; a later one on a taken cell would be lost.
