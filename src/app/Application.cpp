@@ -10,6 +10,8 @@
 #include "game/ScriptedInput.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
+#include "persistence/Serialization.h"
+#include "persistence/WorldSwap.h"
 #include "platform/Display.h"
 #include "platform/audio/AudioSession.h"
 #include "player/RuInputController.h"
@@ -67,6 +69,8 @@ void Application::PrepareFolders() {
     engine::log::OpenFile(data / "hatchling.log");
     engine::log::Info("app", "Hatchling Hills {} starting; data folder {}", HH_VERSION,
                       data.string());
+    // A restore that a crash interrupted is finished, or undone, before any world is read.
+    WorldSwap::RecoverAll(Serialization::SaveLocation("world2").parent_path().parent_path());
 }
 
 bool Application::RegisterScenes(engine::Engine& engine) {

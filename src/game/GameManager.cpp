@@ -10,6 +10,10 @@
 #include "engine/render/RenderSettings.h"
 #include "game/GameAudioController.h"
 #include "game/GameManagerCalls.h"
+#include "game/RestoreFlow.h"
+#include "game/RestorePicture.h"
+#include "game/RestorePointKeeper.h"
+#include "game/scenes/GameScenes.h"
 #include "generation/DayNightCycle.h"
 #include "generation/LoadChunks.h"
 #include "persistence/Serialization.h"
@@ -101,6 +105,8 @@ void GameManager::Save() {
     calls::SaveSettings(settingsController);
     calls::SaveCreatures(creatureManager);
     Serialization::SavePrefs();
+    if (restorePoints)
+        restorePoints->OnWorldSaved();
 }
 
 void GameManager::SetTargetPony(RuAIController* creature) {
@@ -142,4 +148,12 @@ void GameManager::Home() {
     // would be lost.
     Save();
     engine::Engine::Current().scenes().LoadScene(menuBuildIndex);
+}
+
+void GameManager::Restore(const RestorePoint& point) {
+    // The picture is taken before the leaving save, while the world is still drawn.
+    RestoreFlow::Ask({point, world ? world->worldName : std::string("world2"),
+                      RestorePicture::Capture(restorePoints ? restorePoints->camera : nullptr)});
+    Save();
+    engine::Engine::Current().scenes().LoadScene(GameScenes::loadingName);
 }

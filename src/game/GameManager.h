@@ -15,6 +15,8 @@ class GameAudioController;
 class LoadChunks;
 class PlayerController;
 class PopupVideo;
+class RestorePointKeeper;
+struct RestorePoint;
 class RuAIController;
 class SettingsController;
 class Tutorial;
@@ -48,6 +50,8 @@ public:
     engine::GameObject* ponyMount = nullptr;
     Tutorial* tutorial = nullptr;
     PopupVideo* popupVideo = nullptr;
+    // Told of every save, for the restore points made during play.
+    RestorePointKeeper* restorePoints = nullptr;
 
     float timeSinceLastSave = 0.0f;
     RuAIController* targetAIController = nullptr;
@@ -63,6 +67,9 @@ public:
     void StartDragonTutorial();
     // Saves, then returns to the menu.
     void Home();
+    // Saves, then leaves for the "Loading" scene, which brings the point back and enters the
+    // world again.
+    void Restore(const RestorePoint& point);
     // Player position, chunks, settings, creatures, then the preference store's flush.
     void Save();
 

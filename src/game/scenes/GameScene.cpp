@@ -2,9 +2,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
 #include "game/GameSounds.h"
+#include "game/RestorePointKeeper.h"
+#include "game/TimeMachineScreen.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
 #include "generation/WorldScene.h"
@@ -22,6 +25,27 @@ void AddMusic(engine::Camera& camera) {
     music.SetClip(engine::Resources::Load<engine::AudioClip>(SoundLibrary::music));
     music.SetLoop(true);
     music.playOnAwake = true;
+}
+
+// The restore points: made by the keeper, brought back from the time machine screen that the
+// settings screen opens.
+void AddRestorePoints(engine::Scene& scene, GameManager& manager, PlayerScene::Parts& player,
+                      World& world) {
+    auto& keeper = manager.gameObject().AddComponent<RestorePointKeeper>();
+    keeper.world = &world;
+    keeper.camera = player.rig.camera;
+    manager.restorePoints = &keeper;
+    TimeMachineScreen& screen = TimeMachineScreen::Build(scene);
+    screen.worldName = world.worldName;
+    screen.restore = [home = engine::Weak<GameManager>(&manager)](const RestorePoint& point) {
+        if (home)
+            home->Restore(point);
+    };
+    GameObject* settings = player.settings.panel;
+    player.settings.timeMachineButton->onClick.AddListener([settings, &screen] {
+        settings->SetActive(false);
+        screen.Open();
+    });
 }
 
 } // namespace
@@ -49,6 +73,7 @@ void BuildGame(engine::Scene& scene) {
     manager.dayNightCycle = parts.dayNightCycle;
     manager.audioController = &sounds;
     manager.playerController = rig.player;
+    AddRestorePoints(scene, manager, player, *parts.world);
 }
 
 } // namespace GameScenes
