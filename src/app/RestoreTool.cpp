@@ -1,5 +1,6 @@
 #include "RestoreTool.h"
 
+#include "engine/core/FolderLock.h"
 #include "engine/core/Paths.h"
 #include "game/RestoreTimeWords.h"
 #include "persistence/RestorePoints.h"
@@ -102,6 +103,14 @@ int RunRestoreTool(const std::vector<std::string>& words) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    // The game (or another restore) replacing files while these are read would mix two states.
+    engine::FolderLock::Failure failure;
+    auto lock = engine::FolderLock::Acquire(engine::Paths::DataFolder(), failure);
+    if (!lock)
+        return Fail(failure.heldElsewhere
+                        ? "the game (or another restore) is using " +
+                              engine::Paths::DataFolder().string() + "; close it first"
+                        : failure.message);
     const std::filesystem::path world = Serialization::SaveLocation(kWorldName);
     // A restore the game was interrupted in is finished (or undone) before anything is read.
     WorldSwap::RecoverAll(world.parent_path().parent_path());

@@ -4,9 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/input/Input.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/ModalScreen.h"
 #include "engine/ui/Widgets.h"
 #include "game/RestoreTimeWords.h"
 #include "game/RuMessageBox.h"
@@ -159,8 +159,8 @@ void TimeMachineScreen::Confirm(std::size_t index) {
 }
 
 void TimeMachineScreen::Update() {
-    if (IsOpen() && !RuMessageBox::IsShowingDialog() &&
-        engine::Input::GetKeyDown(engine::Key::Escape))
+    // The yes/no box sits above this screen, so it takes the back press while it is up.
+    if (IsOpen() && engine::ui::ModalScreen::On(*panel).TakeBackPress())
         Close();
 }
 
@@ -190,5 +190,8 @@ TimeMachineScreen& TimeMachineScreen::Build(engine::Scene& scene) {
     screen.emptyText->color = kSoftInk;
     ui::RectOf(*screen.emptyText).Stretch({24.0f, 24.0f, 24.0f, 120.0f});
     screen.panel->SetActive(false);
+    // Over the world, the settings screen and below the yes/no box: the mouse is free and the
+    // back key closes the topmost of them.
+    engine::ui::ModalScreen::On(*screen.panel);
     return screen;
 }

@@ -1,5 +1,6 @@
 #include "persistence/RestorePoints.h"
 
+#include "engine/core/FileFaults.h"
 #include "engine/core/FileTree.h"
 #include "engine/core/Log.h"
 #include "engine/render/PngCodec.h"
@@ -191,11 +192,9 @@ bool RestorePoints::Fill(const fs::path& temporary, const RestorePointRequest& r
                          const std::vector<fs::path>& files,
                          const std::optional<RestorePoint>& newest, Made& made) const {
     const fs::path worldCopy = temporary / "world";
-    std::error_code error;
-    if (!fs::create_directories(worldCopy, error)) {
-        made.error = worldCopy.string() + ": " + error.message();
+    if (!engine::tree::MakeFolder(temporary, made.error) ||
+        !engine::tree::MakeFolder(worldCopy, made.error))
         return false;
-    }
     for (const fs::path& file : files) {
         const fs::path target = worldCopy / file.filename();
         const fs::path earlier = newest ? newest->WorldFiles() / file.filename() : fs::path();
@@ -230,12 +229,8 @@ bool RestorePoints::Fill(const fs::path& temporary, const RestorePointRequest& r
 RestorePoints::Made RestorePoints::Make(const RestorePointRequest& request,
                                         const std::string& protectedId) {
     Made made;
-    std::error_code error;
-    fs::create_directories(folder_, error);
-    if (error) {
-        made.error = folder_.string() + ": " + error.message();
+    if (!engine::files::MakeFolders(folder_, made.error))
         return made;
-    }
     const std::vector<fs::path> files = WorldFiles(request.worldFolder);
     const std::vector<RestorePoint> points = List();
     std::optional<RestorePoint> newest;

@@ -62,11 +62,8 @@ bool WorldSwap::CopyPoint(const RestorePoint& point, const fs::path& into, std::
                             files.size(), point.fileCount);
         return false;
     }
-    std::error_code made;
-    if (!fs::create_directory(into, made)) {
-        error = into.string() + ": " + (made ? made.message() : "already there");
+    if (!engine::tree::MakeFolder(into, error))
         return false;
-    }
     for (const fs::path& file : files)
         if (!engine::tree::CopyFile(file, into / file.filename(), error))
             return false;
@@ -145,8 +142,20 @@ bool WorldSwap::Apply(const RestorePoint& point, const fs::path& worldFolder,
         engine::tree::Remove(restoring, ignored);
         return false;
     }
-    // From here on the swap is decided: a failure is finished by the next start-up.
-    return Swap(world, error);
+    if (Swap(world, error))
+        return true;
+    // A rename refused: put the world back as it was and forget the swap. Only if even that
+    // fails does the journal stay, and the next start-up finishes the swap.
+    std::string ignored;
+    const fs::path old = Old(world);
+    if (!Exists(world) && Exists(old))
+        engine::tree::Rename(old, world, ignored);
+    if (Exists(world)) {
+        engine::tree::Remove(restoring, ignored);
+        std::error_code removed;
+        fs::remove(JournalFile(world), removed);
+    }
+    return false;
 }
 
 bool WorldSwap::Complete(const fs::path& worldFolder, const Journal& journal) {

@@ -23,8 +23,8 @@ public:
     };
 
     // Copies the point and swaps it in; the journal stays for Complete. False, with `error` set,
-    // when the point is damaged or a step fails; before the journal is written the world is
-    // untouched.
+    // when the point is damaged or a step fails; the world is then as it was (or, should even
+    // putting it back fail, the journal stays and the next start-up finishes the swap).
     static bool Apply(const RestorePoint& point, const std::filesystem::path& worldFolder,
                       const std::string& worldName, std::string& error);
     // Writes the journal's position into the preference store, flushes it and drops the journal.

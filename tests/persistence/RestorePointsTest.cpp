@@ -4,6 +4,7 @@
 #include "persistence/RestorePoints.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileFaults.h"
 #include "engine/core/FileTree.h"
 #include "persistence/RestorePruning.h"
 #include "persistence/SaveFixture.h"
@@ -289,6 +290,86 @@ TEST_F(RestorePointsTest, AnInterruptedSwapIsFinishedOrUndoneAtStartUp) {
                   c.restored ? glm::vec3(1.0f, 2.0f, 3.0f) : glm::vec3(9.0f, 9.0f, 9.0f));
         for (const fs::path& left :
              {restoring, WorldSwap::Old(worldFolder), WorldSwap::JournalFile(worldFolder)})
+            EXPECT_FALSE(fs::exists(left)) << left;
+    }
+}
+
+// A disk that refuses one step of making a point: no point, nothing half made, the world as
+// it was.
+TEST_F(RestorePointsTest, AMakeRefusedAtAnyStepLeavesNoPointAndTheWorldAlone) {
+    Write("0,0,10.bin", "house");
+    Write("creature.bin", "dragons");
+    MakePoint(1'700'000'000);
+    Write("0,0,10.bin", "more house");
+    const Files before = Contents(worldFolder);
+    using engine::FileStep;
+    struct Case {
+        FileStep step;
+        const char* pathPart;
+    };
+    for (Case c : {Case{FileStep::MakeFolder, "restorePoints"}, Case{FileStep::Open, ".tmp/world"},
+                   Case{FileStep::Read, "voxelGameSaves"}, Case{FileStep::Write, ".tmp/world"},
+                   Case{FileStep::Sync, "0,0,10.bin"}, Case{FileStep::Write, "picture.png"},
+                   Case{FileStep::Write, "point.txt"}, Case{FileStep::Sync, "point.txt"},
+                   Case{FileStep::Rename, ".tmp"}}) {
+        SCOPED_TRACE(std::string(c.pathPart) + " " + std::to_string(static_cast<int>(c.step)));
+        RestorePointRequest request = Present(1'700'000'060);
+        request.picture = engine::Image(64, 36, {200, 100, 50, 255});
+        {
+            engine::ScopedFileFault fault(c.step, ENOSPC, c.pathPart);
+            auto made = points->Make(request);
+            EXPECT_FALSE(made.point);
+            EXPECT_FALSE(made.error.empty());
+        }
+        EXPECT_EQ(points->List().size(), 1u);
+        for (const auto& entry : fs::directory_iterator(points->folder()))
+            EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+        EXPECT_EQ(Contents(worldFolder), before);
+    }
+    // And with the disk well again, the next point is made.
+    RestorePointRequest request = Present(1'700'000'120);
+    request.picture = engine::Image(64, 36, {200, 100, 50, 255});
+    auto made = points->Make(request);
+    ASSERT_TRUE(made.point) << made.error;
+    EXPECT_TRUE(fs::exists(made.point->Picture()));
+}
+
+// A disk that refuses one step of a restore: the restore fails and the world is the one before,
+// whole, with nothing left beside it.
+TEST_F(RestorePointsTest, ARestoreRefusedAtAnyStepLeavesTheWorldAsItWas) {
+    Write("0,0,10.bin", "house");
+    SetPosition({1.0f, 2.0f, 3.0f});
+    const RestorePoint house = MakePoint(1'700'000'000);
+    Write("0,0,10.bin", "wrecked");
+    Write("creature.bin", "dragons");
+    SetPosition({4.0f, 5.0f, 6.0f});
+    engine::Preferences::Save();
+    const Files wrecked = Contents(worldFolder);
+    using engine::FileStep;
+    struct Case {
+        FileStep step;
+        const char* pathPart;
+        int times;
+    };
+    for (Case c :
+         {Case{FileStep::Write, "restorePoints", -1},
+          Case{FileStep::MakeFolder, "world2.restoring", -1},
+          Case{FileStep::Open, "world2.restoring", -1}, Case{FileStep::Read, "restorePoints", -1},
+          Case{FileStep::Write, "world2.restoring", -1},
+          Case{FileStep::Sync, "world2.restoring", -1},
+          Case{FileStep::Write, "world2.restore.", -1}, Case{FileStep::Rename, "world2.old", 1},
+          Case{FileStep::Rename, "world2.restoring", 1}}) {
+        SCOPED_TRACE(std::string(c.pathPart) + " " + std::to_string(static_cast<int>(c.step)));
+        {
+            engine::ScopedFileFault fault(c.step, EIO, c.pathPart, c.times);
+            EXPECT_FALSE(WorldRestore::Run(*points, house, Present(1'700'000'100)).ok);
+        }
+        engine::Preferences::Reset();
+        WorldSwap::RecoverAll(worldFolder.parent_path());
+        EXPECT_EQ(Contents(worldFolder), wrecked);
+        EXPECT_EQ(Serialization::GetPlayerPos(*world), glm::vec3(4.0f, 5.0f, 6.0f));
+        for (const fs::path& left : {WorldSwap::Restoring(worldFolder), WorldSwap::Old(worldFolder),
+                                     WorldSwap::JournalFile(worldFolder)})
             EXPECT_FALSE(fs::exists(left)) << left;
     }
 }

@@ -1,7 +1,8 @@
 #include "engine/core/FileTree.h"
 
+#include "engine/core/FileFaults.h"
+
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +17,10 @@ std::string Describe(const std::filesystem::path& path, int number) {
     return path.string() + ": " + std::strerror(number);
 }
 
-bool WriteAll(int descriptor, const std::byte* data, std::size_t size) {
+bool WriteAll(int descriptor, const std::filesystem::path& path, const std::byte* data,
+              std::size_t size) {
     while (size > 0) {
-        ssize_t written = ::write(descriptor, data, size);
+        ssize_t written = files::Write(descriptor, path, data, size);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -34,13 +36,13 @@ bool WriteAll(int descriptor, const std::byte* data, std::size_t size) {
 
 bool ReadFile(const std::filesystem::path& path, std::vector<std::byte>& contents) {
     contents.clear();
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    int descriptor = files::OpenAt(AT_FDCWD, path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (descriptor < 0)
         return false;
     std::byte buffer[64 * 1024];
     bool ok = true;
     for (;;) {
-        ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        ssize_t got = files::Read(descriptor, path, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -55,12 +57,14 @@ bool ReadFile(const std::filesystem::path& path, std::vector<std::byte>& content
 
 bool WriteNewFile(const std::filesystem::path& to, std::span<const std::byte> contents,
                   std::string& error) {
-    int descriptor = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int descriptor =
+        files::OpenAt(AT_FDCWD, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (descriptor < 0) {
         error = Describe(to, errno);
         return false;
     }
-    bool ok = WriteAll(descriptor, contents.data(), contents.size()) && ::fsync(descriptor) == 0;
+    bool ok = WriteAll(descriptor, to, contents.data(), contents.size()) &&
+              files::Sync(descriptor, to) == 0;
     int failure = errno;
     ok = ::close(descriptor) == 0 && ok;
     if (!ok) {
@@ -99,32 +103,32 @@ bool SameContents(const std::filesystem::path& a, const std::filesystem::path& b
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
-    int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const std::filesystem::path path = folder.empty() ? "." : folder;
+    int descriptor = files::OpenAt(AT_FDCWD, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
-        ::fsync(descriptor);
+        files::Sync(descriptor, path);
         ::close(descriptor);
     }
 }
 
 bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
             std::string& error) {
-    // A plain rename would silently replace an empty folder at `to`.
-    int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-    if (result != 0 && errno == EINVAL) {
-        std::error_code ignored;
-        if (std::filesystem::exists(std::filesystem::symlink_status(to, ignored))) {
-            error = Describe(to, EEXIST);
-            return false;
-        }
-        result = ::rename(from.c_str(), to.c_str());
-    }
-    if (result != 0) {
+    // Never over an existing name: a plain rename would replace an empty folder at `to`.
+    if (files::RenameAt(AT_FDCWD, from, AT_FDCWD, to, true) != 0) {
         error = Describe(from, errno);
         return false;
     }
     SyncFolder(to.parent_path());
     if (from.parent_path() != to.parent_path())
         SyncFolder(from.parent_path());
+    return true;
+}
+
+bool MakeFolder(const std::filesystem::path& path, std::string& error) {
+    if (files::MakeFolder(path) != 0) {
+        error = Describe(path, errno);
+        return false;
+    }
     return true;
 }
 

@@ -9,7 +9,8 @@ namespace engine {
 
 // Whole-file and whole-folder work for keeping copies of a folder: durable copies, shared
 // files, renames and removals that never follow a link out of the folder they were given.
-// Every call reports a failure through its result (and `error` where given), never by throwing.
+// Every call reports a failure through its result (and `error` where given), never by throwing;
+// the reads, writes, flushes, renames and new folders go through the file layer's fault seam.
 namespace tree {
 
 // A new file `to` with the bytes of `from`, flushed to the device; on failure no `to` is left.
@@ -33,6 +34,8 @@ bool SameContents(const std::filesystem::path& a, const std::filesystem::path& b
 void SyncFolder(const std::filesystem::path& folder);
 // Renames a file or folder and flushes the folders on both sides. Fails if `to` exists.
 bool Rename(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
+// Makes one new folder; fails if it exists.
+bool MakeFolder(const std::filesystem::path& path, std::string& error);
 // Removes a folder and all it holds; a link inside (or the folder itself, if a link) is removed
 // as a link, never followed. True when nothing is left (or nothing was there).
 bool Remove(const std::filesystem::path& path, std::string& error);
