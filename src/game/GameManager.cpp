@@ -13,6 +13,7 @@
 #include "game/RestoreFlow.h"
 #include "game/RestorePicture.h"
 #include "game/RestorePointKeeper.h"
+#include "game/RuMessageBox.h"
 #include "game/scenes/GameScenes.h"
 #include "generation/DayNightCycle.h"
 #include "generation/LoadChunks.h"
@@ -25,6 +26,26 @@
 #include <glm/glm.hpp>
 
 namespace calls = GameManagerCalls;
+
+namespace {
+
+// What a save left behind, for the log: the files that did not reach the disk, and the chunks
+// unloaded with their edits because too many were waiting.
+std::string UnsavedWork(const World* world) {
+    std::vector<std::string> parts;
+    for (const auto& file : Serialization::UnsavedFiles())
+        parts.push_back(file.string());
+    if (world && !world->LostChunks().empty()) {
+        std::vector<std::string> lost;
+        for (const WorldPos& origin : world->LostChunks())
+            lost.push_back(fmt::format("({}, {}, {})", origin.x, origin.y, origin.z));
+        parts.push_back(
+            fmt::format("the edits of chunks unloaded unsaved: {}", fmt::join(lost, ", ")));
+    }
+    return parts.empty() ? std::string("nothing") : fmt::format("{}", fmt::join(parts, "; "));
+}
+
+} // namespace
 
 void GameManager::Start() {
     engine::log::Info("game", "persistent data folder: {}", engine::Paths::DataFolder().string());
@@ -90,7 +111,10 @@ void GameManager::LateUpdate() {
 }
 
 void GameManager::OnApplicationQuit() {
-    Save();
+    if (!Save()) {
+        engine::log::Error("game", "not saved on quit: {}", UnsavedWork(world));
+        return;
+    }
     if (const engine::Transform* player = calls::PlayerBody()) {
         const glm::vec3 at = player->position();
         engine::log::Info("game", "saved on quit: player at ({:.2f}, {:.2f}, {:.2f}), {} chunks",
@@ -98,15 +122,27 @@ void GameManager::OnApplicationQuit() {
     }
 }
 
-void GameManager::Save() {
+bool GameManager::Save() {
     calls::SavePlayer(playerController);
-    if (world)
-        world->SaveAll();
+    const bool chunksSaved = !world || world->SaveAll();
     calls::SaveSettings(settingsController);
     calls::SaveCreatures(creatureManager);
-    Serialization::SavePrefs();
+    const bool prefsSaved = Serialization::SavePrefs();
     if (restorePoints)
         restorePoints->OnWorldSaved();
+    // The creature manager's save reports only through the list of files that failed.
+    const bool saved = chunksSaved && prefsSaved && Serialization::UnsavedFiles().empty();
+    if (!saved)
+        TellCannotSave();
+    return saved;
+}
+
+void GameManager::TellCannotSave() {
+    if (toldCannotSave)
+        return;
+    toldCannotSave = true;
+    engine::log::Error("game", "the game cannot save: {}", UnsavedWork(world));
+    RuMessageBox::Show(std::string(cannotSaveTitle), std::string(cannotSaveText));
 }
 
 void GameManager::SetTargetPony(RuAIController* creature) {
@@ -152,8 +188,13 @@ void GameManager::Home() {
 
 void GameManager::Restore(const RestorePoint& point) {
     // The picture is taken before the leaving save, while the world is still drawn.
-    RestoreFlow::Ask({point, world ? world->worldName : std::string("world2"),
-                      RestorePicture::Capture(restorePoints ? restorePoints->camera : nullptr)});
-    Save();
+    engine::Image picture =
+        RestorePicture::Capture(restorePoints ? restorePoints->camera : nullptr);
+    // What could not be saved would be lost with no point to bring it back.
+    if (!Save()) {
+        engine::log::Error("restore", "no restore while the game cannot save");
+        return;
+    }
+    RestoreFlow::Ask({point, world ? world->worldName : std::string("world2"), std::move(picture)});
     engine::Engine::Current().scenes().LoadScene(GameScenes::loadingName);
 }

@@ -104,6 +104,7 @@ TEST_F(RestoreKeeperTest, APointAtTheStartAndAfterTenMinutesOfPlayWithChanges) {
         {"a save after nine minutes with changes", 540.0f, true, 1},
         {"a save after ten minutes with changes", 600.0f, true, 2},
     };
+    float clockAfterSave = 0.0f;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         keeper->playSinceLastPoint = step.played;
@@ -111,10 +112,11 @@ TEST_F(RestoreKeeperTest, APointAtTheStartAndAfterTenMinutesOfPlayWithChanges) {
             Edit(step.what);
         keeper->OnWorldSaved();
         RunFrames(1);
+        clockAfterSave = keeper->playSinceLastPoint;
         Settle();
         EXPECT_EQ(PointCount(), step.points);
     }
-    EXPECT_LT(keeper->playSinceLastPoint, 1.0f) << "the clock starts again with the point";
+    EXPECT_LT(clockAfterSave, 0.1f) << "the clock starts again with the point";
 }
 
 TEST_F(RestoreKeeperTest, APointThatASaveOverlapsIsMadeAgain) {
