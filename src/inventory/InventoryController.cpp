@@ -91,7 +91,8 @@ void InventoryController::Start() {
 // would count again for blocks already earned and unlock nothing.
 void InventoryController::LeaveFirstVideoCountersThatUnlockedNothing() {
     for (BlockCategory category : kBlockCategories) {
-        if (Serialization::GetVideosWatched(category) > 1)
+        const int counter = Serialization::GetVideosWatched(category);
+        if (counter == 0 || counter > 1)
             continue;
         const bool paidFor = std::any_of(blockObjs.begin(), blockObjs.end(), [&](BlockObj* entry) {
             return entry->category == category && entry->videosToUnlock >= 1 &&
@@ -113,11 +114,22 @@ void InventoryController::BuildPalette() {
         MakePaletteButton(*entry);
     if (renderCam)
         renderCam->SetEnabled(false);
-    engine::log::Info(
-        kLog, "palette built: {} blocks, {} unlocked", blockObjsList.size(),
-        std::count_if(blockObjsList.begin(), blockObjsList.end(),
-                      [](const BlockObj* entry) { return entry->CheckIfUnlocked(); }));
+    LogPalette();
     FillQuickBar();
+}
+
+void InventoryController::LogPalette() const {
+    std::string byVideo;
+    int unlocked = 0;
+    for (const BlockObj* entry : blockObjsList) {
+        if (!entry->CheckIfUnlocked())
+            continue;
+        ++unlocked;
+        if (entry->videosToUnlock > 0)
+            byVideo += (byVideo.empty() ? "" : ", ") + std::string(NameOf(entry));
+    }
+    engine::log::Info(kLog, "palette built: {} blocks, {} unlocked{}{}", blockObjsList.size(),
+                      unlocked, byVideo.empty() ? "" : "; by video: ", byVideo);
 }
 
 void InventoryController::MakePaletteButton(BlockObj& entry) {
@@ -186,8 +198,17 @@ engine::GameObject* InventoryController::BlockButton(BlockType type) const {
 // Slot 0 comes last, so the game starts with slot 0 selected and its entry in the hand.
 void InventoryController::FillQuickBar() {
     const int slots = static_cast<int>(std::min(selectionButtons.size(), blockObjs.size()));
+    quiet_ = true;
     for (int slot = std::min(slots, 4) - 1; slot >= 0; --slot)
         SetSelectionButton(blockObjs[static_cast<std::size_t>(slot)], slot);
+    quiet_ = false;
+    std::string held;
+    for (const BlockUIItem* item : selectionButtons)
+        held += (held.empty() ? "" : ", ") +
+                std::string(NameOf(item ? item->CurrentBlock : nullptr));
+    const PlayerController* player = Player();
+    engine::log::Info(kLog, "quick bar: {}; slot {} selected, {} equipped", held, selectedPos + 1,
+                      NameOf(player ? player->currentBlockObj : nullptr));
 }
 
 void InventoryController::SelectBlockPress(int slot) {
@@ -200,7 +221,9 @@ void InventoryController::SelectBlockPress(int slot) {
     selectedPos = slot;
     if (item.Button)
         item.Button->SetIsOnWithoutNotify(true);
-    engine::log::Info(kLog, "slot {} selected: {} equipped", slot + 1, NameOf(item.CurrentBlock));
+    if (!quiet_)
+        engine::log::Info(kLog, "slot {} selected: {} equipped", slot + 1,
+                          NameOf(item.CurrentBlock));
 }
 
 void InventoryController::SetSelectionButton(BlockObj* entry, int slot) {
@@ -211,7 +234,8 @@ void InventoryController::SetSelectionButton(BlockObj* entry, int slot) {
         return;
     }
     selectionButtons[static_cast<std::size_t>(slot)]->SetBlock(entry);
-    engine::log::Info(kLog, "{} put into slot {}", NameOf(entry), slot + 1);
+    if (!quiet_)
+        engine::log::Info(kLog, "{} put into slot {}", NameOf(entry), slot + 1);
     SelectBlockPress(slot);
 }
 

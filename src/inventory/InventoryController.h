@@ -144,5 +144,8 @@ private:
     bool EveryBlockUnlocked() const;
     PlayerController* Player() const;
 
+    void LogPalette() const;
+
     static inline InventoryController* instance = nullptr;
+    bool quiet_ = false; // the quick-bar fill logs once, as a whole
 };

@@ -37,9 +37,12 @@ TEST_F(InventoryTest, FirstStartShowsOnlyTheFourStartersUnlockedAndHoldsTheFirst
     EXPECT_EQ(Equipped(), B::Sand);
     Frame();
     EXPECT_EQ(BoxTitle(), "");
-    // Every entry's icon is drawn once, and the icon camera is off again.
-    for (const BlockObj* entry : inventory_->blockObjs)
-        EXPECT_NE(entry->rt, nullptr);
+    // Every entry's icon is drawn once, never again in later frames, and the icon camera is off.
+    Frames(5);
+    for (const BlockObj* entry : inventory_->blockObjs) {
+        ASSERT_NE(entry->rt, nullptr);
+        EXPECT_EQ(entry->rt->renderCount(), 1);
+    }
     EXPECT_FALSE(parts_.iconCamera->enabled());
 }
 
