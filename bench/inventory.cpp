@@ -17,9 +17,9 @@
 #include "world/BlockCatalogue.h"
 #include "world/BlockObj.h"
 
-#include <benchmark/benchmark.h>
-
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>

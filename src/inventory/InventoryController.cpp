@@ -6,9 +6,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalScreen.h"
 #include "engine/ui/Toggle.h"
 #include "game/RuMessageBox.h"
 #include "inventory/BlockUIItem.h"
@@ -204,8 +206,8 @@ void InventoryController::FillQuickBar() {
     quiet_ = false;
     std::string held;
     for (const BlockUIItem* item : selectionButtons)
-        held += (held.empty() ? "" : ", ") +
-                std::string(NameOf(item ? item->CurrentBlock : nullptr));
+        held +=
+            (held.empty() ? "" : ", ") + std::string(NameOf(item ? item->CurrentBlock : nullptr));
     const PlayerController* player = Player();
     engine::log::Info(kLog, "quick bar: {}; slot {} selected, {} equipped", held, selectedPos + 1,
                       NameOf(player ? player->currentBlockObj : nullptr));
@@ -302,8 +304,7 @@ void InventoryController::Update() {
     for (std::size_t slot = 0; slot < slotKeys.size(); ++slot)
         if (engine::Input::GetKeyDown(slotKeys[slot]))
             SelectBlockPress(static_cast<int>(slot));
-    if (engine::Input::GetKeyDown(engine::Key::Escape))
-        HandleBackKey();
+    HandleBackKey();
     videoFromRewardScreen = false;
     videoFromHatchScreen = false;
 }
@@ -318,14 +319,17 @@ void InventoryController::StepNews(float dt) {
     }
 }
 
+// One press goes to one place: the menu when it is the topmost screen, the quit box only when
+// no screen is up (a box, the settings or the reward screen take their own presses).
 void InventoryController::HandleBackKey() {
-    if (isTutorial)
+    if (isTutorial || engine::XRSettings::enabled)
         return;
-    if (IsOpen()) {
-        ToggleInventory();
+    if (InventoryPanel && IsOpen()) {
+        if (engine::ui::ModalScreen::On(*InventoryPanel).TakeBackPress())
+            ToggleInventory();
         return;
     }
-    if (RuMessageBox::IsShowingDialog())
+    if (RuMessageBox::IsShowingDialog() || !engine::ui::ModalScreen::TakeWorldBackPress())
         return;
     engine::log::Info(kLog, "back key: quit box");
     RuMessageBox::Show(std::string(quitTitle), std::string(quitText), RuMsgBoxType::YES_NO,

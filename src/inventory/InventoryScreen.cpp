@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutGroups.h"
+#include "engine/ui/ModalScreen.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/WidgetTheme.h"
 #include "engine/ui/Widgets.h"
@@ -231,6 +232,7 @@ InventoryScreen InventoryScreen::Build(engine::Scene& scene, InventoryController
         return MakeBlockButton(holder, entry);
     };
     built.panel->SetActive(false);
+    engine::ui::ModalScreen::On(*built.panel);
     return built;
 }
 

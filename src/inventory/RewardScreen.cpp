@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutGroups.h"
+#include "engine/ui/ModalScreen.h"
 #include "engine/ui/Widgets.h"
 #include "game/motion/ScaleBounce.h"
 #include "inventory/InventoryArt.h"
@@ -141,6 +142,7 @@ VideoWatchReward& Build(engine::Scene& scene, InventoryController& controller,
     ui::RectOf(dark).Stretch();
     reward.darkPanel = &dark.gameObject();
 
+    engine::ui::ModalScreen::On(root);
     reward.Reset();
     controller.videoWatchReward = &reward;
     return reward;

@@ -9,6 +9,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroups.h"
+#include "engine/ui/ModalScreen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameAudioController.h"
@@ -62,6 +63,11 @@ void VideoWatchReward::Start() {
     firstClick = true;
     unlockButtonEnabled = !videoFromRewardScreen;
     secondVideo = false;
+}
+
+void VideoWatchReward::Update() {
+    if (engine::ui::ModalScreen::On(gameObject()).TakeBackPress())
+        CloseRewardScreen();
 }
 
 float VideoWatchReward::LeftInsetFor(int count, float current) {

@@ -68,6 +68,8 @@ public:
 
     void OnEnable() override;
     void Start() override;
+    // The back key acts as a tap on the screen.
+    void Update() override;
 
     // `fromRewardScreen`: the video was asked for on this screen, so no further one is offered.
     void ShowRewardScreen(const std::vector<BlockObj*>& unlocked, bool fromRewardScreen);

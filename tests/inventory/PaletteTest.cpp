@@ -1,5 +1,6 @@
 #include "InventoryFixture.h"
 #include "engine/ui/Text.h"
+#include "player/SettingsPanel.h"
 #include "world/BlockCatalogue.h"
 
 namespace {
@@ -166,6 +167,73 @@ TEST_F(InventoryTest, TabPicturesAndCountersFollowTheSortedCatalogue) {
     EXPECT_EQ(icon(2).get(), inventory_->blockObjs[10]->rt.get());
     EXPECT_EQ(icon(3), nullptr);
     EXPECT_EQ(inventory_->blockCategory, C::Basic);
+}
+
+} // namespace
+
+namespace {
+
+class BackKeyTest : public InventoryTest {
+protected:
+    void SetUp() override {
+        InventoryTest::SetUp();
+        Build(WithStarters({}));
+    }
+    void PressBack() {
+        engine::Input::SetKey(engine::Key::Escape, true);
+        Frame();
+        engine::Input::SetKey(engine::Key::Escape, false);
+        Frame();
+    }
+    std::string Shown() const {
+        return box_->CurrentMessage() ? box_->CurrentMessage()->Message : std::string();
+    }
+};
+
+TEST_F(BackKeyTest, WithTheMenuOpenBackClosesItAndAsksNothing) {
+    inventory_->ToggleInventory();
+    PressBack();
+    EXPECT_FALSE(inventory_->IsOpen());
+    EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(BackKeyTest, WithNothingOpenBackAsksOnceAndTheSecondPressAnswersTheBox) {
+    PressBack();
+    EXPECT_EQ(box_->CurrentMessage()->Title, InventoryController::quitTitle);
+    EXPECT_EQ(Shown(), InventoryController::quitText);
+    PressBack(); // the box's own back: "no"
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(box_->QueuedCount(), 0u);
+    EXPECT_FALSE(engine_.quitRequested());
+
+    PressBack();
+    AnswerBox(RuMsgBoxResponse::YES);
+    EXPECT_TRUE(engine_.quitRequested());
+}
+
+TEST_F(BackKeyTest, BackOverTheSettingsClosesOnlyTheSettings) {
+    SettingsPanel settings = SettingsPanel::Build(engine_.scenes().activeScene(), nullptr, {});
+    Frame();
+    settings.openButton->Press();
+    PressBack();
+    EXPECT_FALSE(settings.panel->activeSelf());
+    EXPECT_EQ(Shown(), "");
+    EXPECT_FALSE(inventory_->IsOpen());
+}
+
+TEST_F(BackKeyTest, BackOnTheRewardScreenSkipsTheRevealThenCloses) {
+    inventory_->ToggleInventory();
+    parts_.reward->gameObject().SetActive(true);
+    parts_.reward->ShowRewardScreen({inventory_->blockObjs[0]}, false);
+    Frame();
+    PressBack();
+    EXPECT_TRUE(parts_.reward->Showing());
+    EXPECT_TRUE(inventory_->IsOpen()); // the menu below keeps this press
+    PressBack();
+    EXPECT_FALSE(parts_.reward->Showing());
+    EXPECT_TRUE(inventory_->IsOpen());
+    PressBack();
+    EXPECT_FALSE(inventory_->IsOpen());
 }
 
 } // namespace
