@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SetAside.h"
 #include "engine/serialization/ObjectCodec.h"
 #include "persistence/SavePresets.h"
 #include "persistence/SavedClasses.h"
