@@ -1,13 +1,18 @@
+#include "creatures/CreatureManager.h"
+#include "creatures/CreatureTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
 #include "game/GameSounds.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
+#include "generation/DayNightCycle.h"
 #include "generation/WorldScene.h"
+#include "inventory/InventoryScene.h"
 #include "player/PlayerController.h"
 #include "player/PlayerScene.h"
 #include "world/World.h"
@@ -22,6 +27,15 @@ void AddMusic(engine::Camera& camera) {
     music.SetClip(engine::Resources::Load<engine::AudioClip>(SoundLibrary::music));
     music.SetLoop(true);
     music.playOnAwake = true;
+}
+
+CreatureManager& AddCreatures(engine::Scene& scene, GameManager& manager, World& world) {
+    CreatureTemplates::RegisterMissing();
+    auto& creatures =
+        GameObject::Create("Creature Manager", scene)->AddComponent<CreatureManager>();
+    creatures.world = &world;
+    creatures.gameManager = &manager;
+    return creatures;
 }
 
 } // namespace
@@ -42,6 +56,11 @@ void BuildGame(engine::Scene& scene) {
     // Streaming and the clouds follow the player's body.
     WorldScene::Parts parts = WorldScene::Build(scene, *rig.body, *rig.camera);
     rig.player->world = parts.world;
+    // The menu, the quick bar that equips the held block, and the reward screen.
+    engine::GameObject* sun = parts.dayNightCycle && parts.dayNightCycle->directionalLight
+                                  ? &parts.dayNightCycle->directionalLight->gameObject()
+                                  : nullptr;
+    InventoryScene::Build(scene, player.catalogue, player.hud, rig.player, sun);
 
     manager.world = parts.world;
     manager.settingsController = player.settings.settings;
@@ -49,6 +68,7 @@ void BuildGame(engine::Scene& scene) {
     manager.dayNightCycle = parts.dayNightCycle;
     manager.audioController = &sounds;
     manager.playerController = rig.player;
+    manager.creatureManager = &AddCreatures(scene, manager, *parts.world);
 }
 
 } // namespace GameScenes
