@@ -141,7 +141,7 @@ void GameManager::TellCannotSave() {
     if (toldCannotSave)
         return;
     toldCannotSave = true;
-    engine::log::Error("game", "the game cannot save: {}", UnsavedWork(world));
+    engine::log::Error("game", "the game cannot save ({}); the player is told", UnsavedWork(world));
     RuMessageBox::Show(std::string(cannotSaveTitle), std::string(cannotSaveText));
 }
 
@@ -182,7 +182,20 @@ engine::Routine GameManager::RunDragonTutorial() {
 void GameManager::Home() {
     // Leaving the scene destroys the chunks without saving them; up to a minute of building
     // would be lost.
-    Save();
+    if (Save() || !RuMessageBox::Instance()) {
+        LeaveForMenu();
+        return;
+    }
+    // What could not be saved goes with the scene: the player decides, and staying keeps it for
+    // the next save.
+    RuMessageBox::Show(std::string(cannotSaveTitle), std::string(leaveUnsavedText),
+                       RuMsgBoxType::YES_NO, [](RuMsgBoxResponse answer) {
+                           if (answer == RuMsgBoxResponse::YES)
+                               LeaveForMenu();
+                       });
+}
+
+void GameManager::LeaveForMenu() {
     engine::Engine::Current().scenes().LoadScene(menuBuildIndex);
 }
 
