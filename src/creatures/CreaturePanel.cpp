@@ -49,8 +49,7 @@ private:
                           "happiness {:.2f}, {}",
                           record.CreatureName.value_or(""), CreatureTypeName(record.Type), at.x,
                           at.y, at.z, record.Happiness(),
-                          record.CanMount() ? "ready to ride"
-                                                                   : "not ready to ride");
+                          record.CanMount() ? "ready to ride" : "not ready to ride");
     }
 
     engine::Weak<RuAIController> shown_;
@@ -86,7 +85,8 @@ CreaturePanel CreaturePanel::Build(const PlayerHud& hud, GameManager& manager) {
     label.label = built.name;
 
     built.love = &PanelButton(*built.panel, "Love", "喜爱", {0.93f, 0.36f, 0.58f, 1.0f}, -78.0f);
-    ui::Button& mount = PanelButton(*built.panel, "Mount", "骑", {0.25f, 0.62f, 0.35f, 1.0f}, 78.0f);
+    ui::Button& mount =
+        PanelButton(*built.panel, "Mount", "骑", {0.25f, 0.62f, 0.35f, 1.0f}, 78.0f);
     built.mount = &mount.gameObject();
 
     built.menu = &engine::GameObject::Create("Pony Menu", *hud.canvas->gameObject().scene())

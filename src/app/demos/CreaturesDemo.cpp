@@ -32,20 +32,46 @@ struct ClipWord {
 // The parameters that make the dragon animator play each clip, as the behaviour or the
 // hatching screen would set them.
 const ClipWord kClips[] = {
-    {"idle", [](engine::Animator&) {}},
-    {"walk", [](engine::Animator& a) { a.SetFloat("Vertical", 8.0f); }},
-    {"fly", [](engine::Animator& a) { a.SetBool("Fly", true); }},
+    {"idle",
+     [](engine::Animator&) {
+     }},
+    {"walk",
+     [](engine::Animator& a) {
+         a.SetFloat("Vertical", 8.0f);
+     }},
+    {"fly",
+     [](engine::Animator& a) {
+         a.SetBool("Fly", true);
+     }},
     {"swim",
      [](engine::Animator& a) {
          a.SetBool("Swim", true);
          a.SetFloat("Vertical", 5.6f);
      }},
-    {"jump", [](engine::Animator& a) { a.SetBool("Jump", true); }},
-    {"fall", [](engine::Animator& a) { a.SetBool("Fall", true); }},
-    {"death", [](engine::Animator& a) { a.SetTrigger("Death"); }},
-    {"look", [](engine::Animator& a) { a.SetInteger("DragoInt", -1); }},
-    {"roar", [](engine::Animator& a) { a.SetInteger("DragoInt", -2); }},
-    {"hop", [](engine::Animator& a) { a.SetInteger("DragoInt", -3); }},
+    {"jump",
+     [](engine::Animator& a) {
+         a.SetBool("Jump", true);
+     }},
+    {"fall",
+     [](engine::Animator& a) {
+         a.SetBool("Fall", true);
+     }},
+    {"death",
+     [](engine::Animator& a) {
+         a.SetTrigger("Death");
+     }},
+    {"look",
+     [](engine::Animator& a) {
+         a.SetInteger("DragoInt", -1);
+     }},
+    {"roar",
+     [](engine::Animator& a) {
+         a.SetInteger("DragoInt", -2);
+     }},
+    {"hop",
+     [](engine::Animator& a) {
+         a.SetInteger("DragoInt", -3);
+     }},
 };
 
 const ClipWord& ChosenClip() {
@@ -61,7 +87,7 @@ void NameTag(engine::Scene& scene, glm::vec3 at, std::string_view name) {
     tag->transform().SetPosition(at);
     auto& text = tag->AddComponent<engine::TextMesh>(std::string(name));
     text.fontSize = 10;
-    text.characterSize = 0.35f;
+    text.characterSize = 0.45f;
     text.color = {1.0f, 1.0f, 1.0f, 1.0f};
 }
 
@@ -82,9 +108,10 @@ void BuildCreaturesDemo(engine::Scene& scene) {
         // Three-quarters toward the camera, so the face and one flank show.
         dragon->transform().SetEulerAngles({0.0f, 205.0f, 0.0f});
         clip.set(*dragon->GetComponent<engine::Animator>());
-        NameTag(scene, at + glm::vec3(0.0f, 2.1f, 0.0f), DragonKinds::Find(type)->displayName);
+        // On the grass in front of its feet, where no other row's dragon stands.
+        NameTag(scene, at + glm::vec3(0.0f, -0.3f, -1.9f), DragonKinds::Find(type)->displayName);
     }
-    AddDemoCamera(scene, {{5.4f, 9.0f, -10.0f}, {5.4f, 2.5f, 7.5f}},
+    AddDemoCamera(scene, {{5.4f, 9.0f, -12.5f}, {5.4f, 1.5f, 10.5f}},
                   {{-2.2f, 3.6f, -3.5f}, {-4.0f, 2.5f, 2.0f}}, 200.0f, daySky);
 }
 

@@ -5,12 +5,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/ui/Button.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
 #include "game/GameSounds.h"
+#include "game/RestorePointKeeper.h"
+#include "game/TimeMachineScreen.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
+#include "generation/DayNightCycle.h"
 #include "generation/WorldScene.h"
+#include "inventory/InventoryScene.h"
 #include "player/PlayerController.h"
 #include "player/PlayerScene.h"
 #include "world/World.h"
@@ -25,6 +31,27 @@ void AddMusic(engine::Camera& camera) {
     music.SetClip(engine::Resources::Load<engine::AudioClip>(SoundLibrary::music));
     music.SetLoop(true);
     music.playOnAwake = true;
+}
+
+// The restore points: made by the keeper, brought back from the time machine screen that the
+// settings screen opens.
+void AddRestorePoints(engine::Scene& scene, GameManager& manager, PlayerScene::Parts& player,
+                      World& world) {
+    auto& keeper = manager.gameObject().AddComponent<RestorePointKeeper>();
+    keeper.world = &world;
+    keeper.camera = player.rig.camera;
+    manager.restorePoints = &keeper;
+    TimeMachineScreen& screen = TimeMachineScreen::Build(scene);
+    screen.worldName = world.worldName;
+    screen.restore = [home = engine::Weak<GameManager>(&manager)](const RestorePoint& point) {
+        if (home)
+            home->Restore(point);
+    };
+    GameObject* settings = player.settings.panel;
+    player.settings.timeMachineButton->onClick.AddListener([settings, &screen] {
+        settings->SetActive(false);
+        screen.Open();
+    });
 }
 
 CreatureManager& AddCreatures(engine::Scene& scene, GameManager& manager, World& world) {
@@ -54,6 +81,11 @@ void BuildGame(engine::Scene& scene) {
     // Streaming and the clouds follow the player's body.
     WorldScene::Parts parts = WorldScene::Build(scene, *rig.body, *rig.camera);
     rig.player->world = parts.world;
+    // The menu, the quick bar that equips the held block, and the reward screen.
+    engine::GameObject* sun = parts.dayNightCycle && parts.dayNightCycle->directionalLight
+                                  ? &parts.dayNightCycle->directionalLight->gameObject()
+                                  : nullptr;
+    InventoryScene::Build(scene, player.catalogue, player.hud, rig.player, sun);
 
     manager.world = parts.world;
     manager.settingsController = player.settings.settings;
@@ -63,6 +95,7 @@ void BuildGame(engine::Scene& scene) {
     manager.playerController = rig.player;
     manager.creatureManager = &AddCreatures(scene, manager, *parts.world);
     CreaturePanel::Build(player.hud, manager);
+    AddRestorePoints(scene, manager, player, *parts.world);
 }
 
 } // namespace GameScenes
