@@ -25,7 +25,8 @@ constexpr glm::vec2 kCardSize{1220.0f, 560.0f};
 // The card sits above the quick bar, which stays in reach while the menu is open.
 constexpr float kCardLift = 68.0f;
 constexpr glm::vec2 kCellSize{128.0f, 128.0f};
-constexpr float kCellSpacing = 14.0f;
+constexpr float kCellSpacing = 10.0f;
+constexpr int kColumns = 8;
 constexpr glm::vec4 kBackdrop{0.03f, 0.06f, 0.14f, 0.55f};
 constexpr glm::vec4 kCard{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr glm::vec4 kGridBackground{0.86f, 0.93f, 0.98f, 1.0f};
@@ -67,10 +68,10 @@ void VideoBadge(GameObject& button, InventoryVideoIcon& marks) {
     ui::Image& icon = ui::CreatePanel(badge.gameObject(), "Video Icon", kWhite, false);
     icon.sprite = InventoryArt::VideoIcon();
     icon.raycastTarget = false;
-    ui::RectOf(icon).Place({0.0f, 0.5f}, {24.0f, 0.0f}, {40.0f, 30.0f});
+    ui::RectOf(icon).Place({0.0f, 0.5f}, {6.0f, 0.0f}, {40.0f, 30.0f});
     ui::Text& count =
         Label(badge.gameObject(), "Count", "0", 30.0f, kWhite, ui::TextAnchor::MiddleCenter);
-    ui::RectOf(count).Stretch({44.0f, 0.0f, 2.0f, 0.0f});
+    ui::RectOf(count).Stretch({46.0f, 0.0f, 2.0f, 0.0f});
     marks.icon = &badge.gameObject();
     marks.videoAmount = &count;
 }
@@ -95,7 +96,9 @@ GameObject& ScrollingGrid(GameObject& page, const char* name) {
     auto& layout = grid.AddComponent<ui::GridLayoutGroup>();
     layout.cellSize = kCellSize;
     layout.spacing = glm::vec2(kCellSpacing);
-    layout.padding = {18.0f, 18.0f, 22.0f, 18.0f};
+    layout.padding = {12.0f, 12.0f, 20.0f, 16.0f};
+    layout.constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
+    layout.constraintCount = kColumns;
     layout.fitHeight = true;
     return grid;
 }
@@ -117,10 +120,12 @@ ui::Toggle& Tab(GameObject& strip, int index, ui::ToggleGroup& group) {
     ui::RectOf(on).Stretch();
     ui::RawImage& icon = ui::CreateWidget("Icon", &object).AddComponent<ui::RawImage>();
     icon.raycastTarget = false;
-    ui::RectOf(icon).Place({0.0f, 0.5f}, {50.0f, 0.0f}, {84.0f, 84.0f});
+    ui::RectOf(icon).Place({0.0f, 0.5f}, {8.0f, 0.0f}, {84.0f, 84.0f});
+    icon.color = glm::vec4(0.0f); // until a picture is rendered onto it
     ui::Text& label = Label(object, "Label", kTabs[static_cast<std::size_t>(index)].label, 36.0f,
                             kInk, ui::TextAnchor::MiddleLeft);
     ui::RectOf(label).Stretch({100.0f, 0.0f, 6.0f, 0.0f});
+    label.wrap = false;
     ui::Toggle& toggle = object.AddComponent<ui::Toggle>();
     toggle.SetTargetGraphic(&background);
     toggle.graphic = &on;

@@ -19,7 +19,7 @@ using engine::GameObject;
 namespace {
 
 constexpr glm::vec4 kSky{0.22f, 0.52f, 0.90f, 1.0f};
-constexpr glm::vec4 kGlow{1.0f, 0.95f, 0.70f, 0.35f};
+constexpr glm::vec4 kCard{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.86f, 0.25f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kOffer{0.98f, 0.36f, 0.42f, 1.0f};
@@ -58,9 +58,9 @@ GameObject& ShownBlock(GameObject& holder, const BlockObj& entry) {
     GameObject& block =
         ui::CreateWidget("Reward " + std::string(BlockTypeName(entry.type)), &holder);
     ui::RectOf(block).sizeDelta = glm::vec2(kBlockCell);
-    ui::Image& glow = ui::CreatePanel(block, "Glow", kGlow);
-    glow.raycastTarget = false;
-    ui::RectOf(glow).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {108.0f, 108.0f});
+    ui::Image& card = ui::CreatePanel(block, "Card", kCard);
+    card.raycastTarget = false;
+    ui::RectOf(card).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {114.0f, 114.0f});
     ui::RawImage& icon = ui::CreateWidget("Icon", &block).AddComponent<ui::RawImage>();
     ui::RectOf(icon).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {104.0f, 104.0f});
     Label(block, "Label", "", 20.0f, kWhite);
@@ -76,7 +76,7 @@ void OneMoreButton(GameObject& screen, VideoWatchReward& reward) {
     ui::Image& icon = ui::CreatePanel(button.gameObject(), "Video Icon", kWhite, false);
     icon.sprite = InventoryArt::VideoIcon();
     icon.raycastTarget = false;
-    ui::RectOf(icon).Place({0.0f, 0.5f}, {58.0f, 0.0f}, {72.0f, 54.0f});
+    ui::RectOf(icon).Place({0.0f, 0.5f}, {18.0f, 0.0f}, {72.0f, 54.0f});
     reward.unlockMoreBlocksButton = &Bouncing(button.gameObject(), 1.1f);
     button.onClick.AddListener([self = engine::Weak<VideoWatchReward>(&reward)] {
         if (self)
@@ -114,11 +114,11 @@ VideoWatchReward& Build(engine::Scene& scene, InventoryController& controller,
     reward.congratulations = &Bouncing(title.gameObject(), 1.25f);
 
     ui::Text& count = Label(screen, "Block Text", "", 48.0f, kWhite);
-    ui::RectOf(count).Place({0.5f, 1.0f}, {0.0f, -215.0f}, {700.0f, 70.0f});
+    ui::RectOf(count).Place({0.5f, 1.0f}, {0.0f, -250.0f}, {700.0f, 70.0f});
     reward.blockText = &Bouncing(count.gameObject(), 1.15f);
 
     GameObject& holder = ui::CreateWidget("Blocks", &screen);
-    ui::RectOf(holder).Place({0.5f, 0.5f}, {0.0f, 10.0f}, {kBlockCell, kBlockCell});
+    ui::RectOf(holder).Place({0.5f, 0.5f}, {0.0f, -10.0f}, {kBlockCell, kBlockCell});
     auto& grid = holder.AddComponent<ui::GridLayoutGroup>();
     grid.cellSize = glm::vec2(kBlockCell);
     reward.blockHolder = &holder;
