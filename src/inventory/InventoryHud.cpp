@@ -9,6 +9,7 @@
 #include "game/motion/ExclamationShaker.h"
 #include "inventory/BlockUIItem.h"
 #include "inventory/InventoryController.h"
+#include "inventory/InventoryWidgets.h"
 
 #include <glm/glm.hpp>
 #include <string>
@@ -58,11 +59,7 @@ BlockUIItem& Slot(GameObject& bar, int index, ui::ToggleGroup& group, engine::Ca
     ui::RectOf(object).Place({0.0f, 0.5f},
                              {static_cast<float>(index) * (kSlotSize + kSlotGap), 0.0f},
                              glm::vec2(kSlotSize));
-    ui::Image& background = object.AddComponent<ui::Image>();
-    background.sprite = ui::WidgetTheme::Rounded();
-    background.type = ui::Image::Type::Sliced;
-    background.sliceScale = 0.6f;
-    background.color = kSlot;
+    InventoryWidgets::RoundedBackground(object, kSlot, 0.6f);
     ui::Image& selected = ui::CreatePanel(object, "Selected", kSelected);
     selected.raycastTarget = false;
     ui::RectOf(selected).Stretch(glm::vec4(-6.0f));

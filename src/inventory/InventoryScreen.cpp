@@ -10,6 +10,7 @@
 #include "inventory/InventoryBlockImages.h"
 #include "inventory/InventoryController.h"
 #include "inventory/InventoryVideoIcon.h"
+#include "inventory/InventoryWidgets.h"
 #include "inventory/UnlockedBlocksText.h"
 #include "world/BlockObj.h"
 
@@ -51,13 +52,7 @@ constexpr std::array<TabLook, InventoryScreen::tabCount> kTabs = {{
     {"飞龙", BlockCategory::None},
 }};
 
-ui::Text& Label(GameObject& parent, const char* name, std::string text, float size,
-                glm::vec4 colour, ui::TextAnchor anchor = ui::TextAnchor::MiddleCenter) {
-    ui::Text& label = ui::CreateText(parent, name, std::move(text), size, anchor);
-    label.color = colour;
-    label.raycastTarget = false;
-    return label;
-}
+using InventoryWidgets::Label;
 
 // The video badge at the bottom right: the painted video icon and the count beside it.
 void VideoBadge(GameObject& button, InventoryVideoIcon& marks) {
@@ -110,11 +105,7 @@ ui::Toggle& Tab(GameObject& strip, int index, ui::ToggleGroup& group) {
                              {24.0f + static_cast<float>(index) * (width + 12.0f), -18.0f},
                              {width, 96.0f});
     ui::RectOf(object).pivot = {0.0f, 1.0f};
-    ui::Image& background = object.AddComponent<ui::Image>();
-    background.sprite = ui::WidgetTheme::Rounded();
-    background.type = ui::Image::Type::Sliced;
-    background.sliceScale = 0.7f;
-    background.color = kTab;
+    ui::Image& background = InventoryWidgets::RoundedBackground(object, kTab, 0.7f);
     ui::Image& on = ui::CreatePanel(object, "Selected", kTabOn);
     on.raycastTarget = false;
     ui::RectOf(on).Stretch();
@@ -148,9 +139,9 @@ GameObject& Page(GameObject& card, int index, InventoryScreen& built,
     unlocked.inventoryController = &controller;
     unlocked.label = &counter;
     if (index == InventoryScreen::creatureTab) {
-        ui::Text& later = Label(*built.holders[static_cast<std::size_t>(index)], "Empty",
-                                "孵化飞龙蛋, 飞龙就会来这里!", 36.0f, kInk);
-        ui::RectOf(later).sizeDelta = kCellSize * glm::vec2(6.0f, 1.0f);
+        ui::Text& hint = Label(page, "Empty", "孵化飞龙蛋, 飞龙就会来这里!", 36.0f, kInk);
+        ui::RectOf(hint).Place({0.5f, 0.5f}, {0.0f, 30.0f}, {900.0f, 80.0f});
+        built.creatureHint = &hint.gameObject();
     }
     return page;
 }
@@ -161,11 +152,7 @@ GameObject& InventoryScreen::MakeBlockButton(GameObject* holder, const BlockObj&
     const std::string name(BlockTypeName(entry.type));
     GameObject& object = holder ? ui::CreateWidget(name, holder) : ui::CreateWidget(name, nullptr);
     ui::RectOf(object).sizeDelta = kCellSize;
-    ui::Image& card = object.AddComponent<ui::Image>();
-    card.sprite = ui::WidgetTheme::Rounded();
-    card.type = ui::Image::Type::Sliced;
-    card.sliceScale = 0.6f;
-    card.color = kSlot;
+    InventoryWidgets::RoundedBackground(object, kSlot, 0.6f);
     ui::RawImage& icon = ui::CreateWidget("Icon", &object).AddComponent<ui::RawImage>();
     ui::RectOf(icon).Stretch(glm::vec4(6.0f));
     Label(object, "Label", "", 20.0f, kInk);
@@ -205,9 +192,8 @@ InventoryScreen InventoryScreen::Build(engine::Scene& scene, InventoryController
     built.tabs[0]->SetIsOnWithoutNotify(true);
     built.ShowTab(0);
 
-    ui::Button& close = ui::CreateButton(card.gameObject(), "InventoryClose", "关闭 Close");
-    close.gameObject().GetComponent<ui::Image>()->color = kClose;
-    close.gameObject().GetComponentInChildren<ui::Text>()->color = kWhite;
+    ui::Button& close = InventoryWidgets::ColouredButton(card.gameObject(), "InventoryClose",
+                                                         "关闭 Close", kClose, 32.0f);
     ui::RectOf(close).Place({1.0f, 0.0f}, {-24.0f, 10.0f}, {220.0f, 68.0f});
     ui::RectOf(close).pivot = {1.0f, 0.0f};
     close.onClick.AddListener([self = engine::Weak<InventoryController>(&controller)] {

@@ -7,6 +7,7 @@
 #include "game/motion/ScaleBounce.h"
 #include "inventory/InventoryArt.h"
 #include "inventory/InventoryController.h"
+#include "inventory/InventoryWidgets.h"
 #include "inventory/VideoWatchReward.h"
 #include "world/BlockObj.h"
 
@@ -27,13 +28,8 @@ constexpr glm::vec4 kContinue{0.33f, 0.80f, 0.45f, 1.0f};
 constexpr glm::vec4 kDark{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr float kBlockCell = 180.0f;
 
-ui::Text& Label(GameObject& parent, const char* name, std::string text, float size,
-                glm::vec4 colour) {
-    ui::Text& label = ui::CreateText(parent, name, std::move(text), size);
-    label.color = colour;
-    label.raycastTarget = false;
-    return label;
-}
+using InventoryWidgets::ColouredButton;
+using InventoryWidgets::Label;
 
 ScaleBounce& Bouncing(GameObject& object, float large) {
     auto& bounce = object.AddComponent<ScaleBounce>();
@@ -42,16 +38,6 @@ ScaleBounce& Bouncing(GameObject& object, float large) {
     bounce.bounceTime = 0.35f;
     bounce.waitTime = 0.1f;
     return bounce;
-}
-
-ui::Button& ColouredButton(GameObject& parent, const char* name, const char* label,
-                           glm::vec4 colour, float fontSize) {
-    ui::Button& button = ui::CreateButton(parent, name, label);
-    button.gameObject().GetComponent<ui::Image>()->color = colour;
-    auto* caption = button.gameObject().GetComponentInChildren<ui::Text>();
-    caption->color = kWhite;
-    caption->fontSize = fontSize;
-    return button;
 }
 
 GameObject& ShownBlock(GameObject& holder, const BlockObj& entry) {
@@ -70,7 +56,7 @@ GameObject& ShownBlock(GameObject& holder, const BlockObj& entry) {
 void OneMoreButton(GameObject& screen, VideoWatchReward& reward) {
     ui::Button& button =
         ColouredButton(screen, "OneMore", "再看一个视频  解锁更多!", kOffer, 34.0f);
-    ui::RectOf(button).Place({0.5f, 0.0f}, {0.0f, 150.0f}, {560.0f, 96.0f});
+    ui::RectOf(button).Place({0.5f, 0.0f}, {0.0f, 126.0f}, {560.0f, 96.0f});
     auto* caption = button.gameObject().GetComponentInChildren<ui::Text>();
     ui::RectOf(*caption).Stretch({96.0f, 6.0f, 16.0f, 6.0f});
     ui::Image& icon = ui::CreatePanel(button.gameObject(), "Video Icon", kWhite, false);
@@ -110,15 +96,15 @@ VideoWatchReward& Build(engine::Scene& scene, InventoryController& controller,
     reward.rewardScreen = &screen;
 
     ui::Text& title = Label(screen, "Congratulations", "恭喜你!", 96.0f, kGold);
-    ui::RectOf(title).Place({0.5f, 1.0f}, {0.0f, -110.0f}, {900.0f, 140.0f});
+    ui::RectOf(title).Place({0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 140.0f});
     reward.congratulations = &Bouncing(title.gameObject(), 1.25f);
 
     ui::Text& count = Label(screen, "Block Text", "", 48.0f, kWhite);
-    ui::RectOf(count).Place({0.5f, 1.0f}, {0.0f, -250.0f}, {700.0f, 70.0f});
+    ui::RectOf(count).Place({0.5f, 1.0f}, {0.0f, -235.0f}, {700.0f, 70.0f});
     reward.blockText = &Bouncing(count.gameObject(), 1.15f);
 
     GameObject& holder = ui::CreateWidget("Blocks", &screen);
-    ui::RectOf(holder).Place({0.5f, 0.5f}, {0.0f, -10.0f}, {kBlockCell, kBlockCell});
+    ui::RectOf(holder).Place({0.5f, 0.5f}, {0.0f, -40.0f}, {kBlockCell, kBlockCell});
     auto& grid = holder.AddComponent<ui::GridLayoutGroup>();
     grid.cellSize = glm::vec2(kBlockCell);
     reward.blockHolder = &holder;
