@@ -286,13 +286,20 @@ bool Serialization::SaveCreatures(const CreatureList& creatures, const World& wo
         return true;
     Save save;
     save.SaveCreatures(creatures);
-    return WriteFile(SaveLocation(world.worldName) / kCreatureFile, save);
+    return WriteFile(CreatureFile(world), save);
 }
 
-std::optional<Serialization::CreatureList> Serialization::LoadCreatures(const World& world) {
-    std::filesystem::path path = SaveLocation(world.worldName) / kCreatureFile;
+std::filesystem::path Serialization::CreatureFile(const World& world) {
+    return SaveLocation(world.worldName) / kCreatureFile;
+}
+
+std::optional<Serialization::CreatureList> Serialization::LoadCreatures(const World& world,
+                                                                        bool* fromPreset) {
+    std::filesystem::path path = CreatureFile(world);
     bool unreadable = false;
     std::optional<Save> save = ReadFile(path, unreadable);
+    if (fromPreset)
+        *fromPreset = !save;
     if (!save)
         save = ReadPreset(std::string(SavePresets::dragonsPath));
     if (!save)

@@ -52,8 +52,12 @@ public:
     // Writes the creature file unless the list is empty; the first creature at a position wins.
     // False when the creatures did not reach the disk.
     static bool SaveCreatures(const CreatureList& creatures, const World& world);
+    // Where the world's creature file lives (it may not exist).
+    static std::filesystem::path CreatureFile(const World& world);
     // The saved, or else the preset, creatures in file order; none when neither exists.
-    static std::optional<CreatureList> LoadCreatures(const World& world);
+    // `fromPreset`, when given, tells which of the two it was.
+    static std::optional<CreatureList> LoadCreatures(const World& world,
+                                                     bool* fromPreset = nullptr);
     // Fills the world's load and save steps with the two above, and makes sure the presets
     // exist.
     static void ConnectWorld(World& world);
