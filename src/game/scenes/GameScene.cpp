@@ -2,11 +2,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "game/DebugView.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
 #include "game/GameSounds.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
+#include "game/motion/FPSDisplay.h"
+#include "generation/SkyStart.h"
 #include "generation/WorldScene.h"
 #include "player/PlayerController.h"
 #include "player/PlayerScene.h"
@@ -22,6 +25,18 @@ void AddMusic(engine::Camera& camera) {
     music.SetClip(engine::Resources::Load<engine::AudioClip>(SoundLibrary::music));
     music.SetLoop(true);
     music.playOnAwake = true;
+}
+
+void AddDebugView(GameObject& managerObject, const WorldScene::Parts& parts) {
+    if (DebugView::showFrameTime)
+        managerObject.AddComponent<FPSDisplay>();
+    if (DebugView::sky == "storm")
+        SkyStart::Storm(*parts.clouds);
+    if (float ahead = SkyStart::SecondsFor(DebugView::sky.c_str()); ahead > 0.0f) {
+        auto& start = managerObject.AddComponent<SkyStart>();
+        start.cycle = parts.dayNightCycle;
+        start.secondsAhead = ahead;
+    }
 }
 
 } // namespace
@@ -49,6 +64,7 @@ void BuildGame(engine::Scene& scene) {
     manager.dayNightCycle = parts.dayNightCycle;
     manager.audioController = &sounds;
     manager.playerController = rig.player;
+    AddDebugView(*managerObject, parts);
 }
 
 } // namespace GameScenes
