@@ -7,8 +7,8 @@
 #include "game/GameManager.h"
 #include "game/GameSounds.h"
 #include "game/audio/SoundLibrary.h"
-#include "game/scenes/GameScenes.h"
 #include "game/motion/FPSDisplay.h"
+#include "game/scenes/GameScenes.h"
 #include "generation/SkyStart.h"
 #include "generation/WorldScene.h"
 #include "player/PlayerController.h"
@@ -32,10 +32,10 @@ void AddDebugView(GameObject& managerObject, const WorldScene::Parts& parts) {
         managerObject.AddComponent<FPSDisplay>();
     if (DebugView::sky == "storm")
         SkyStart::Storm(*parts.clouds);
-    if (float ahead = SkyStart::SecondsFor(DebugView::sky.c_str()); ahead > 0.0f) {
+    if (auto target = SkyStart::TargetFor(DebugView::sky); target != SkyStart::Target::None) {
         auto& start = managerObject.AddComponent<SkyStart>();
         start.cycle = parts.dayNightCycle;
-        start.secondsAhead = ahead;
+        start.target = target;
     }
 }
 
