@@ -47,7 +47,8 @@ std::array<float, 4> CornerDepths(RuVoxel::Chunk* chunk, int x, int y, int z) {
     const std::array<std::array<int, 2>, 4> corners = {{{0, 1}, {1, 1}, {1, 0}, {0, 0}}};
     std::array<float, 4> result{};
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        auto cx = static_cast<std::size_t>(corners[i][0]), cz = static_cast<std::size_t>(corners[i][1]);
+        auto cx = static_cast<std::size_t>(corners[i][0]),
+             cz = static_cast<std::size_t>(corners[i][1]);
         int sum = depth[cx][cz] + depth[cx + 1][cz] + depth[cx][cz + 1] + depth[cx + 1][cz + 1];
         result[i] = static_cast<float>(sum) * 0.25f;
     }

@@ -1,7 +1,5 @@
 // The sky body: a voxel sun with a soft glow, a pale moon with craters and its own faint glow,
 // and the stars, all turning together about the camera.
-#include "generation/SkyTemplates.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/render/Image.h"
 #include "engine/render/Materials.h"
@@ -9,6 +7,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "generation/SkyTemplates.h"
 
 #include <array>
 #include <cmath>
@@ -177,9 +176,8 @@ engine::MeshRenderer* Stars(engine::GameObject* body) {
         float y = pattern.Next() * 2.0f - 1.0f, angle = pattern.Next() * 6.2831853f;
         float ring = std::sqrt(1.0f - y * y);
         glm::vec3 direction(ring * std::cos(angle), y, ring * std::sin(angle));
-        glm::vec3 across = glm::normalize(glm::cross(direction, std::abs(y) < 0.9f
-                                                                    ? glm::vec3(0, 1, 0)
-                                                                    : glm::vec3(1, 0, 0)));
+        glm::vec3 across = glm::normalize(
+            glm::cross(direction, std::abs(y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
         glm::vec3 along = glm::cross(direction, across);
         float size = 0.35f + pattern.Next() * pattern.Next() * 1.1f;
         float warmth = pattern.Next();
@@ -188,9 +186,9 @@ engine::MeshRenderer* Stars(engine::GameObject* body) {
         glm::vec3 c = direction * kStarDistance;
         across *= size;
         along *= size;
-        shape.Quad({{c - across - along, c - across + along, c + across + along,
-                     c + across - along}},
-                   colour);
+        shape.Quad(
+            {{c - across - along, c - across + along, c + across + along, c + across - along}},
+            colour);
     }
     auto material = Unfogged(engine::Materials::VertexColoured());
     material->blend = engine::BlendMode::Additive;

@@ -92,8 +92,8 @@ struct FrameScene {
     CameraView view;
     LightingData lighting;
     glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f}; // what the view is cleared to
-    std::vector<MeshDraw> opaque; // queue below alpha test, sorted by material
-    std::vector<MeshDraw> cutout; // alpha-tested, after opaque
+    std::vector<MeshDraw> opaque;                 // queue below alpha test, sorted by material
+    std::vector<MeshDraw> cutout;                 // alpha-tested, after opaque
     std::vector<MeshDraw> blendedMeshes;
     std::vector<ParticleDraw> particles;
     std::vector<TextDraw> texts;

@@ -6,13 +6,13 @@ namespace platform::gl::shaders {
 // brightest channel is squeezed smoothly towards 1 and the others in proportion, so a torch or
 // the noon sun brightens without bleaching and warm light stays warm.
 #define LIGHT_FUNCTIONS                                                                            \
-    "vec3 Shoulder(vec3 light) {\n"                                                              \
-    "    const float knee = 0.75;\n"                                                             \
-    "    float peak = max(max(light.r, light.g), light.b);\n"                                    \
-    "    if (peak <= knee)\n"                                                                    \
-    "        return light;\n"                                                                    \
-    "    float squeezed = knee + (1.0 - knee) * (1.0 - exp((knee - peak) / (1.0 - knee)));\n"    \
-    "    return light * (squeezed / peak);\n"                                                    \
+    "vec3 Shoulder(vec3 light) {\n"                                                                \
+    "    const float knee = 0.75;\n"                                                               \
+    "    float peak = max(max(light.r, light.g), light.b);\n"                                      \
+    "    if (peak <= knee)\n"                                                                      \
+    "        return light;\n"                                                                      \
+    "    float squeezed = knee + (1.0 - knee) * (1.0 - exp((knee - peak) / (1.0 - knee)));\n"      \
+    "    return light * (squeezed / peak);\n"                                                      \
     "}\n"
 
 const char* const kMeshVertex = R"(#version 330 core

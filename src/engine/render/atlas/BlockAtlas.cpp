@@ -6,7 +6,6 @@
 #include "engine/render/atlas/PlantPainters.h"
 
 #include <functional>
-
 #include <glm/glm.hpp>
 
 namespace engine::atlas {
