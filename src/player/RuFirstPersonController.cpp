@@ -7,7 +7,6 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/MeshRenderer.h"
@@ -88,9 +87,10 @@ bool RuFirstPersonController::grounded() const {
 void RuFirstPersonController::OnUpdate(float /*dt*/) {
     HideLocalRenderers();
     CheckLanding();
-    if (DetectFocus::focused && controlsEnabled)
+    const bool screenUp = InputFocus::ScreenOverWorld();
+    if (DetectFocus::focused && controlsEnabled && !screenUp)
         playerLook.LookRotation(transform(), cam->transform());
-    if (!InputFocus::TextEntryFocused() && !jumpRequest && !jumping)
+    if (!InputFocus::TextEntryFocused() && !screenUp && !jumpRequest && !jumping)
         jumpRequest = engine::Input::GetButtonDown("Jump");
     CheckAutoJump();
     UpdateWaterState();
@@ -114,7 +114,7 @@ void RuFirstPersonController::CheckLanding() {
 void RuFirstPersonController::CheckAutoJump() {
     const glm::vec3 position = transform().position();
     const bool nearSurface = swim && position.y > TerrainGen::waterHeight - 1.0f;
-    if (!grounded() && !nearSurface)
+    if ((!grounded() && !nearSurface) || InputFocus::ScreenOverWorld())
         return;
     if (!(engine::Input::GetAxis("Vertical") > 0.0f) && !engine::XRSettings::enabled)
         return;
@@ -250,7 +250,7 @@ void RuFirstPersonController::SetVerticalVelocity(bool ladder, float dt) {
             jumping = true;
             moveDir.y = jumpSpeed; // out of the water at the surface
         }
-        if (engine::Input::GetButton("Jump"))
+        if (engine::Input::GetButton("Jump") && !InputFocus::ScreenOverWorld())
             moveDir.y += swimRiseBoost;
     } else if (grounded()) {
         moveDir.y = -stickToGroundForce;
@@ -276,8 +276,5 @@ void RuFirstPersonController::RescueFromBelowWorld() {
 }
 
 void RuFirstPersonController::PushBody(const engine::ControllerColliderHit& hit) const {
-    engine::Rigidbody* body = hit.rigidbody();
-    if (!body || body->isKinematic)
-        return;
-    body->AddForceAtPosition(controller->velocity() * 0.1f, hit.point, engine::ForceMode::Impulse);
+    engine::PushHitBody(hit, 0.1f);
 }

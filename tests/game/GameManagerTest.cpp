@@ -3,6 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/RenderSettings.h"
 #include "game/DetectFocus.h"
+#include "game/MessageBoxPanel.h"
+#include "game/RuMessageBox.h"
 #include "world/Chunk.h"
 
 #include <fstream>
@@ -30,8 +32,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 TEST_F(GameManagerTest, AFrameRunsStreamingThenTheSaveThenSoundsAndDayAndTheFiresLast) {
     RunFrames(1, 0.25f);
-    BlockRef wood = MakeRef<BlockWood>();
-    BlockRef fire = MakeRef<BlockFire>(wood);
+    Ref<BlockFire> fire = PlacedFire();
     auto mark = [&] {
         return Marks{world->chunks.size(), manager->timeSinceLastSave, audio->timeTillNextWalk,
                      cycle->time + cycle->delayCount, BlockFire::FireList[0]->destroyCount()};
@@ -44,6 +45,7 @@ TEST_F(GameManagerTest, AFrameRunsStreamingThenTheSaveThenSoundsAndDayAndTheFire
     };
     world->saveChunk = [&](RuVoxel::Chunk&) {
         atSave.push_back(mark());
+        return true;
     };
     manager->timeSinceLastSave = GameManager::timeTillSave - 0.1f;
     viewpoint->transform().Translate({1000.0f, 0.0f, 0.0f});
@@ -76,7 +78,7 @@ TEST_F(GameManagerTest, TheFireClockRunsAfterEveryUpdateOfTheFrame) {
         std::vector<float> seen;
         void Update() override { seen.push_back(BlockFire::FireList[0]->destroyCount()); }
     };
-    BlockRef fire = MakeRef<BlockFire>(MakeRef<BlockWood>());
+    Ref<BlockFire> fire = PlacedFire();
     auto& looker = engine::GameObject::Create("Looker")->AddComponent<LateLooker>();
     RunFrames(3, 0.25f);
     EXPECT_EQ(looker.seen, (std::vector<float>{0.0f, 0.25f, 0.5f}));
@@ -90,6 +92,7 @@ TEST_F(GameManagerTest, SavesEverySixtySecondsOfPlayInTheWorldThenPreferencesOrd
     std::vector<bool> prefsWrittenAtChunkSave;
     world->saveChunk = [&](RuVoxel::Chunk&) {
         prefsWrittenAtChunkSave.push_back(std::filesystem::exists(prefs));
+        return true;
     };
     RunFrames(1, 0.25f); // Start
     manager->timeSinceLastSave = 0.0f;
@@ -110,6 +113,7 @@ TEST_F(GameManagerTest, QuittingSavesAndPausingDoesNot) {
     int saves = 0;
     world->saveChunk = [&](RuVoxel::Chunk&) {
         ++saves;
+        return true;
     };
     RunFrames(2);
     engine_.SetPaused(true);
@@ -128,6 +132,7 @@ TEST_F(GameManagerTest, HomeSavesTheChunksBeforeLeavingForTheMenu) {
     std::vector<std::string> savedIn;
     world->saveChunk = [&](RuVoxel::Chunk& chunk) {
         savedIn.push_back(chunk.gameObject().scene()->name());
+        return true;
     };
     RunFrames(1);
     manager->Home();
@@ -222,6 +227,7 @@ TEST_F(GameManagerPlayerTest, ThePlayerFrameRunsAfterStreamingAndBeforeTheSave) 
     };
     world->saveChunk = [&](RuVoxel::Chunk&) {
         atSave.push_back(rig.player->flyTimeRemaining);
+        return true;
     };
     const float walkTimer = audio->timeTillNextWalk;
     manager->timeSinceLastSave = GameManager::timeTillSave - 0.1f;
@@ -272,6 +278,7 @@ TEST_F(GameManagerPlayerTest, TheSixtySecondSaveStoresThePlayerFirstAndFlushesIt
     world->saveChunk = [&](RuVoxel::Chunk&) {
         storedAtChunkSave.push_back(StoredPlayerPosition());
         playerAtChunkSave.push_back(PlayerAt());
+        return true;
     };
     manager->timeSinceLastSave = GameManager::timeTillSave - 0.01f;
     RunFrames(1, 0.02f);
@@ -321,4 +328,48 @@ TEST_F(GameManagerPlayerTest, WhileRidingNoCreatureBecomesTheTargetAndThePanelHi
     RunFramesWithCreatures(1, {&creature});
     EXPECT_EQ(manager->GetTargetPony(), &creature);
     EXPECT_TRUE(panel->activeSelf());
+}
+
+TEST_F(GameManagerTest, ASaveThatFailsTellsThePlayerOnceAndTheNextGoodSaveIsQuiet) {
+    RuMessageBox& box = CreateMessageBoxPanel(engine_.scenes().activeScene());
+    manager->loadChunks = nullptr;
+    world->CreateChunk(0, 0, 0);
+    bool diskFull = true;
+    world->saveChunk = [&](RuVoxel::Chunk&) {
+        return !diskFull;
+    };
+    RunFrames(1);
+    EXPECT_FALSE(manager->Save());
+    EXPECT_FALSE(manager->Save());
+    RunFrames(1);
+    ASSERT_NE(box.CurrentMessage(), nullptr);
+    EXPECT_EQ(box.CurrentMessage()->Message, GameManager::cannotSaveText);
+    EXPECT_EQ(box.QueuedCount(), 0u);
+    diskFull = false;
+    EXPECT_TRUE(manager->Save());
+}
+
+TEST_F(GameManagerTest, HomeAfterAFailedSaveLeavesOnlyWhenThePlayerAgrees) {
+    RuMessageBox& box = CreateMessageBoxPanel(engine_.scenes().activeScene());
+    engine_.scenes().Register("Menu", GameManager::menuBuildIndex, nullptr, 0.0f);
+    manager->loadChunks = nullptr;
+    world->CreateChunk(0, 0, 0);
+    world->saveChunk = [&](RuVoxel::Chunk&) {
+        return false;
+    };
+    RunFrames(1);
+    manager->Home();
+    RunFrames(1);
+    box.ButtonOk->Press(); // the game cannot save
+    RunFrames(1);
+    ASSERT_NE(box.CurrentMessage(), nullptr);
+    EXPECT_EQ(box.CurrentMessage()->Message, GameManager::leaveUnsavedText);
+    box.ButtonNo->Press();
+    RunFrames(2);
+    EXPECT_EQ(engine_.scenes().activeScene().name(), "Untitled");
+    manager->Home();
+    RunFrames(1);
+    box.ButtonYes->Press();
+    RunFrames(2);
+    EXPECT_EQ(engine_.scenes().activeScene().name(), "Menu");
 }

@@ -1,7 +1,10 @@
+#include "creatures/CreatureManager.h"
+#include "creatures/CreatureTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "game/DebugView.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
@@ -9,8 +12,10 @@
 #include "game/audio/SoundLibrary.h"
 #include "game/motion/FPSDisplay.h"
 #include "game/scenes/GameScenes.h"
+#include "generation/DayNightCycle.h"
 #include "generation/SkyStart.h"
 #include "generation/WorldScene.h"
+#include "inventory/InventoryScene.h"
 #include "player/PlayerController.h"
 #include "player/PlayerScene.h"
 #include "world/World.h"
@@ -39,6 +44,15 @@ void AddDebugView(GameObject& managerObject, const WorldScene::Parts& parts) {
     }
 }
 
+CreatureManager& AddCreatures(engine::Scene& scene, GameManager& manager, World& world) {
+    CreatureTemplates::RegisterMissing();
+    auto& creatures =
+        GameObject::Create("Creature Manager", scene)->AddComponent<CreatureManager>();
+    creatures.world = &world;
+    creatures.gameManager = &manager;
+    return creatures;
+}
+
 } // namespace
 
 void BuildGame(engine::Scene& scene) {
@@ -57,6 +71,11 @@ void BuildGame(engine::Scene& scene) {
     // Streaming and the clouds follow the player's body.
     WorldScene::Parts parts = WorldScene::Build(scene, *rig.body, *rig.camera);
     rig.player->world = parts.world;
+    // The menu, the quick bar that equips the held block, and the reward screen.
+    engine::GameObject* sun = parts.dayNightCycle && parts.dayNightCycle->directionalLight
+                                  ? &parts.dayNightCycle->directionalLight->gameObject()
+                                  : nullptr;
+    InventoryScene::Build(scene, player.catalogue, player.hud, rig.player, sun);
 
     manager.world = parts.world;
     manager.settingsController = player.settings.settings;
@@ -64,6 +83,7 @@ void BuildGame(engine::Scene& scene) {
     manager.dayNightCycle = parts.dayNightCycle;
     manager.audioController = &sounds;
     manager.playerController = rig.player;
+    manager.creatureManager = &AddCreatures(scene, manager, *parts.world);
     AddDebugView(*managerObject, parts);
 }
 
