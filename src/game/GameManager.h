@@ -17,6 +17,8 @@ class GameAudioController;
 class LoadChunks;
 class PlayerController;
 class PopupVideo;
+class RestorePointKeeper;
+struct RestorePoint;
 class RuAIController;
 class SettingsController;
 class Tutorial;
@@ -57,6 +59,8 @@ public:
     engine::GameObject* ponyMount = nullptr;
     Tutorial* tutorial = nullptr;
     PopupVideo* popupVideo = nullptr;
+    // Told of every save, for the restore points made during play.
+    RestorePointKeeper* restorePoints = nullptr;
 
     float timeSinceLastSave = 0.0f;
     RuAIController* targetAIController = nullptr;
@@ -74,6 +78,9 @@ public:
     // Saves, then returns to the menu; when the save failed, only if the player agrees to lose
     // what could not be saved.
     void Home();
+    // Saves, then leaves for the "Loading" scene, which brings the point back and enters the
+    // world again. Refused while the game cannot save.
+    void Restore(const RestorePoint& point);
     // Player position, chunks, settings, creatures, then the preference store's flush. False
     // when anything did not reach the disk; the player is then told, once, that the game cannot
     // save.
