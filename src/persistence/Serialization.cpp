@@ -4,9 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Resources.h"
+#include "engine/serialization/GraphAudit.h"
 #include "engine/serialization/ObjectCodec.h"
 #include "persistence/SavePresets.h"
 #include "persistence/SavedClasses.h"
+#include "persistence/SavedRanges.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 
@@ -107,23 +109,36 @@ std::vector<std::uint8_t> Serialization::Encode(const Save& save) {
 }
 
 std::optional<Save> Serialization::Decode(std::span<const std::uint8_t> bytes,
-                                          std::string_view what, std::string* error) {
+                                          std::string_view what, std::string* error,
+                                          ReadNotes* notes) {
     engine::nrbf::ReadResult read = engine::nrbf::ReadGraph(bytes);
     if (!read.graph) {
         if (error)
             *error = read.error.Describe();
         return std::nullopt;
     }
+    ReadNotes found;
+    found.dropped = engine::nrbf::FindLeftOvers(*read.graph, SavedClasses::Registry());
     std::set<std::string> unknown = DropUnknownClasses(*read.graph);
     if (!unknown.empty())
-        engine::log::Warning("saves", "{}: left out objects of unknown classes: {}", what,
-                             fmt::join(unknown, ", "));
+        found.dropped.push_back(
+            fmt::format("objects of unknown classes: {}", fmt::join(unknown, ", ")));
+    SavedRanges::Report clamped = SavedRanges::BringIntoRange(*read.graph);
+    found.clamped = clamped.total;
     auto loaded = engine::nrbf::DecodeGraph<Save>(SavedClasses::Registry(), *read.graph);
     if (!loaded.object) {
         if (error)
             *error = loaded.error.Describe();
         return std::nullopt;
     }
+    if (!found.dropped.empty())
+        engine::log::Warning("saves", "{}: left out {}", what, fmt::join(found.dropped, "; "));
+    if (!clamped.empty())
+        engine::log::Warning("saves",
+                             "{}: {} stored numbers out of range were brought into range ({})",
+                             what, clamped.total, clamped.Describe());
+    if (notes)
+        *notes = std::move(found);
     Save save = std::move(*loaded.object);
     save.CutRings();
     return save;
@@ -136,14 +151,29 @@ std::filesystem::path Serialization::ChunkFile(const Chunk& chunk) {
 
 std::optional<Save> Serialization::ReadFile(const std::filesystem::path& path) {
     std::string error = "cannot be read";
+    ReadNotes notes;
     if (auto bytes = ReadBytes(path))
-        if (auto save = Decode(*bytes, path.string(), &error))
+        if (auto save = Decode(*bytes, path.string(), &error, &notes)) {
+            if (notes.Lossy())
+                KeepBeforeOverwrite(path);
             return save;
+        }
     std::filesystem::path aside = engine::SetFileAside(path, kBadSuffix);
     engine::log::Warning("saves",
                          "{} is damaged ({}); kept aside as {}, the game goes on without it",
                          path.string(), error, aside.empty() ? "nothing" : aside.string());
     return std::nullopt;
+}
+
+std::set<std::filesystem::path>& Serialization::KeptFiles() {
+    static std::set<std::filesystem::path> kept;
+    return kept;
+}
+
+void Serialization::KeepBeforeOverwrite(const std::filesystem::path& path) {
+    if (KeptFiles().insert(path).second)
+        engine::log::Info("saves", "{} will be kept as {}{} when it is next saved", path.string(),
+                          path.filename().string(), kBadSuffix);
 }
 
 std::optional<Save> Serialization::ReadPreset(const std::string& path) {
@@ -158,6 +188,20 @@ std::optional<Save> Serialization::ReadPreset(const std::string& path) {
 }
 
 void Serialization::WriteFile(const std::filesystem::path& path, const Save& save) {
+    if (auto kept = KeptFiles().find(path); kept != KeptFiles().end()) {
+        std::error_code error;
+        bool present = std::filesystem::exists(path, error);
+        std::filesystem::path aside = present ? engine::SetFileAside(path, kBadSuffix) : path;
+        if (aside.empty()) {
+            engine::log::Warning("saves", "{} cannot be kept aside; it is not replaced",
+                                 path.string());
+            return;
+        }
+        if (present)
+            engine::log::Info("saves", "{} kept as {} before it is replaced", path.string(),
+                              aside.string());
+        KeptFiles().erase(kept);
+    }
     std::vector<std::uint8_t> bytes = Encode(save);
     engine::WriteFileAtomically(path, std::as_bytes(std::span(bytes)));
 }
@@ -173,7 +217,8 @@ bool Serialization::Load(Chunk& chunk) {
     std::filesystem::path path = ChunkFile(chunk);
     std::optional<Save> save;
     std::error_code error;
-    if (std::filesystem::exists(path, error))
+    const bool fromFile = std::filesystem::exists(path, error);
+    if (fromFile)
         save = ReadFile(path);
     else
         save = ReadPreset(SavePresets::ChunkPath(chunk.worldPos));
@@ -194,9 +239,12 @@ bool Serialization::Load(Chunk& chunk) {
             chunk.BlockHeights[static_cast<std::size_t>(key.x)][static_cast<std::size_t>(key.z)];
         column = std::max(column, key.y);
     }
-    if (outside > 0)
+    if (outside > 0) {
         engine::log::Warning("saves", "{}: left out {} blocks outside the chunk", path.string(),
                              outside);
+        if (fromFile)
+            KeepBeforeOverwrite(path);
+    }
     return true;
 }
 
