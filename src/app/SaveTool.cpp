@@ -1,12 +1,11 @@
 #include "SaveTool.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileRead.h"
 #include "persistence/SaveDump.h"
 #include "persistence/SavePack.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
 
@@ -15,25 +14,29 @@ namespace {
 
 constexpr const char* kUsage = "usage: hatchling save dump FILE | hatchling save pack JSON FILE\n";
 
-std::optional<std::string> ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return std::nullopt;
-    return text;
-}
+// As large as the game accepts a save file.
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "hatchling save: %s\n", message.c_str());
     return 1;
 }
 
+// The file's text, or none after printing why it cannot be read.
+std::optional<std::string> ReadAll(const std::string& path) {
+    engine::FileContents contents = engine::ReadRegularFile(path, kMaxFileBytes);
+    if (!contents.read()) {
+        Fail("cannot read " + path +
+             (contents.problem.empty() ? ": there is no such file" : ": " + contents.problem));
+        return std::nullopt;
+    }
+    return std::string(contents.bytes.begin(), contents.bytes.end());
+}
+
 int Dump(const std::string& path) {
     auto text = ReadAll(path);
     if (!text)
-        return Fail("cannot read " + path);
+        return 1;
     std::string error;
     auto dump = SaveDump::Dump(
         std::span(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()), error);
@@ -46,7 +49,7 @@ int Dump(const std::string& path) {
 int Pack(const std::string& jsonPath, const std::string& outPath) {
     auto text = ReadAll(jsonPath);
     if (!text)
-        return Fail("cannot read " + jsonPath);
+        return 1;
     std::string error;
     auto json = Json::Parse(*text, error);
     if (!json)

@@ -1,14 +1,18 @@
 #include "game/InputScript.h"
 
+#include "engine/core/FileRead.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 namespace {
 
 using Kind = InputScriptEvent::Kind;
+
+// Far above any real script; a larger file is not one.
+constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
 
 constexpr std::array kKeyNames = {
     "Escape", "Space",  "Return", "Tab",    "Backspace", "LeftShift", "LeftControl", "Up",
@@ -123,14 +127,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read " + path;
+    engine::FileContents contents = engine::ReadRegularFile(path, kMaxScriptBytes);
+    if (!contents.read()) {
+        error = "cannot read " + path +
+                (contents.problem.empty() ? ": there is no such file" : ": " + contents.problem);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    auto script = Parse(text.str(), error);
+    auto script = Parse(std::string(contents.bytes.begin(), contents.bytes.end()), error);
     if (!script)
         error = path + ": " + error;
     return script;

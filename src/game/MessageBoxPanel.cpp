@@ -1,6 +1,7 @@
 #include "game/MessageBoxPanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/ModalScreen.h"
 #include "engine/ui/Widgets.h"
 #include "game/RuMessageBox.h"
 
@@ -110,5 +111,6 @@ RuMessageBox& CreateMessageBoxPanel(engine::Scene& scene) {
     AddTexts(box, card.gameObject(), look);
     AddButtons(box, card.gameObject(), look);
     panel.SetActive(false);
+    engine::ui::ModalScreen::On(panel);
     return box;
 }

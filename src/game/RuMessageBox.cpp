@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
+#include "engine/ui/ModalScreen.h"
 #include "publisher/PublisherBridge.h"
 #include "publisher/PublisherMessages.h"
 
@@ -134,8 +134,10 @@ void RuMessageBox::Awake() {
 }
 
 void RuMessageBox::Start() {
-    if (CheckConfiguration())
+    if (CheckConfiguration()) {
         WireButtons();
+        screen_ = &engine::ui::ModalScreen::On(*PanelParent);
+    }
     PublisherMessages::SetHandler(std::string(kExternalRequest), [](const std::string& request) {
         ShowOkDialogFromExternalRequest(request);
     });
@@ -173,23 +175,25 @@ void RuMessageBox::LateUpdate() {
             ShowNextWaiting();
         return;
     }
-    if (engine::Input::GetKeyDown(engine::Key::Escape))
+    if (screen_ && screen_->TakeBackPress())
         HandleBackKey();
     if (currentMessage && currentMessage->MsgType == RuMsgBoxType::COUNTDOWN)
         StepCountdown();
 }
 
+// A child pressing back means "no": an offer is declined rather than starting its video, and
+// the headset countdown goes away without switching the headset mode on.
 void RuMessageBox::HandleBackKey() {
     switch (currentMessage->MsgType) {
     case RuMsgBoxType::YES_NO:
+    case RuMsgBoxType::ADVERT:
         Answer(RuMsgBoxResponse::NO);
         break;
-    case RuMsgBoxType::ADVERT:
-        AdvertAction();
-        break;
     case RuMsgBoxType::OK:
-    case RuMsgBoxType::COUNTDOWN:
         Answer(RuMsgBoxResponse::OK);
+        break;
+    case RuMsgBoxType::COUNTDOWN:
+        DropCurrent();
         break;
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ModalScreen.h"
 #include "engine/ui/Text.h"
 #include "game/RuMsgBoxTypes.h"
 
@@ -85,4 +86,6 @@ private:
     float countdownRemaining = 0.0f;
     // Counts the boxes shown, so a late video answer can tell whether its box is still up.
     std::uint64_t shownSerial_ = 0;
+    // The panel's place on the stack of screens over the world: it takes the back key.
+    engine::Weak<engine::ui::ModalScreen> screen_;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SetAside.h"
 #include "engine/serialization/GraphAudit.h"
 #include "engine/serialization/ObjectCodec.h"
 #include "persistence/SavePresets.h"
@@ -165,15 +166,12 @@ std::optional<Save> Serialization::ReadFile(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
-std::set<std::filesystem::path>& Serialization::KeptFiles() {
-    static std::set<std::filesystem::path> kept;
-    return kept;
-}
-
 void Serialization::KeepBeforeOverwrite(const std::filesystem::path& path) {
-    if (KeptFiles().insert(path).second)
-        engine::log::Info("saves", "{} will be kept as {}{} when it is next saved", path.string(),
-                          path.filename().string(), kBadSuffix);
+    if (engine::IsKeptUntilSetAside(path))
+        return;
+    engine::KeepUntilSetAside(path, kBadSuffix);
+    engine::log::Info("saves", "{} will be kept as {}{} before it is next saved", path.string(),
+                      path.filename().string(), kBadSuffix);
 }
 
 std::optional<Save> Serialization::ReadPreset(const std::string& path) {
@@ -188,20 +186,6 @@ std::optional<Save> Serialization::ReadPreset(const std::string& path) {
 }
 
 void Serialization::WriteFile(const std::filesystem::path& path, const Save& save) {
-    if (auto kept = KeptFiles().find(path); kept != KeptFiles().end()) {
-        std::error_code error;
-        bool present = std::filesystem::exists(path, error);
-        std::filesystem::path aside = present ? engine::SetFileAside(path, kBadSuffix) : path;
-        if (aside.empty()) {
-            engine::log::Warning("saves", "{} cannot be kept aside; it is not replaced",
-                                 path.string());
-            return;
-        }
-        if (present)
-            engine::log::Info("saves", "{} kept as {} before it is replaced", path.string(),
-                              aside.string());
-        KeptFiles().erase(kept);
-    }
     std::vector<std::uint8_t> bytes = Encode(save);
     engine::WriteFileAtomically(path, std::as_bytes(std::span(bytes)));
 }

@@ -11,7 +11,6 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -122,7 +121,6 @@ private:
     // The file was read only in part, or mended: it is set aside as NAME.bad before it is first
     // replaced in this run.
     static void KeepBeforeOverwrite(const std::filesystem::path& path);
-    static std::set<std::filesystem::path>& KeptFiles();
     static std::optional<Save> ReadPreset(const std::string& path);
     static void WriteFile(const std::filesystem::path& path, const Save& save);
 };

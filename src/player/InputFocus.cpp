@@ -1,6 +1,7 @@
 #include "player/InputFocus.h"
 
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ModalScreen.h"
 #include "game/DetectFocus.h"
 
 namespace InputFocus {
@@ -9,8 +10,12 @@ bool TextEntryFocused() {
     return engine::ui::EventSystem::IsTextEntryFocused();
 }
 
+bool ScreenOverWorld() {
+    return engine::ui::ModalScreen::AnyUp();
+}
+
 bool MovementAllowed(bool controlsEnabled) {
-    return DetectFocus::focused && !TextEntryFocused() && controlsEnabled;
+    return DetectFocus::focused && !TextEntryFocused() && !ScreenOverWorld() && controlsEnabled;
 }
 
 } // namespace InputFocus

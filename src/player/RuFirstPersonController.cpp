@@ -88,9 +88,10 @@ bool RuFirstPersonController::grounded() const {
 void RuFirstPersonController::OnUpdate(float /*dt*/) {
     HideLocalRenderers();
     CheckLanding();
-    if (DetectFocus::focused && controlsEnabled)
+    const bool screenUp = InputFocus::ScreenOverWorld();
+    if (DetectFocus::focused && controlsEnabled && !screenUp)
         playerLook.LookRotation(transform(), cam->transform());
-    if (!InputFocus::TextEntryFocused() && !jumpRequest && !jumping)
+    if (!InputFocus::TextEntryFocused() && !screenUp && !jumpRequest && !jumping)
         jumpRequest = engine::Input::GetButtonDown("Jump");
     CheckAutoJump();
     UpdateWaterState();
@@ -114,7 +115,7 @@ void RuFirstPersonController::CheckLanding() {
 void RuFirstPersonController::CheckAutoJump() {
     const glm::vec3 position = transform().position();
     const bool nearSurface = swim && position.y > TerrainGen::waterHeight - 1.0f;
-    if (!grounded() && !nearSurface)
+    if ((!grounded() && !nearSurface) || InputFocus::ScreenOverWorld())
         return;
     if (!(engine::Input::GetAxis("Vertical") > 0.0f) && !engine::XRSettings::enabled)
         return;
@@ -250,7 +251,7 @@ void RuFirstPersonController::SetVerticalVelocity(bool ladder, float dt) {
             jumping = true;
             moveDir.y = jumpSpeed; // out of the water at the surface
         }
-        if (engine::Input::GetButton("Jump"))
+        if (engine::Input::GetButton("Jump") && !InputFocus::ScreenOverWorld())
             moveDir.y += swimRiseBoost;
     } else if (grounded()) {
         moveDir.y = -stickToGroundForce;

@@ -6,10 +6,17 @@
 #include "engine/input/Input.h"
 #include "player/BlockEditing.h"
 #include "player/ForwardRay.h"
+#include "player/InputFocus.h"
 #include "player/PlayerController.h"
 #include "player/RuFirstPersonController.h"
 
 void RuInputController::OnUpdate(float dt) {
+    // Clicks and presses meant for a screen over the world must not dig or place behind it.
+    if (InputFocus::ScreenOverWorld()) {
+        fireTime = 0.0f;
+        ResetStep();
+        return;
+    }
     DigStep();
     PlaceStep();
     FireStep(dt);

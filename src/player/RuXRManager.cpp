@@ -3,16 +3,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/ModalScreen.h"
 #include "game/RuMessageBox.h"
 
 void RuXRManager::Update() {
     if (engine::XRSettings::enabled) {
         if (vrMessage && !vrMessage->activeSelf())
             vrMessage->SetActive(true);
-        if (engine::Input::GetKeyDown(engine::Key::Escape))
+        if (engine::ui::ModalScreen::TakeWorldBackPress())
             DisableVR();
     } else if (vrMessage && vrMessage->activeSelf()) {
         vrMessage->SetActive(false);

@@ -3,8 +3,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/ModalScreen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "persistence/Serialization.h"
@@ -85,8 +85,9 @@ void SettingsController::ShowQualityToggles() {
 }
 
 void SettingsController::Update() {
-    if (settingsPanel && settingsPanel->activeSelf() &&
-        engine::Input::GetKeyDown(engine::Key::Escape))
+    if (!settingsPanel || !settingsPanel->activeSelf())
+        return;
+    if (engine::ui::ModalScreen::On(*settingsPanel).TakeBackPress())
         settingsPanel->SetActive(false);
 }
 

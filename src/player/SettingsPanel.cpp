@@ -1,6 +1,7 @@
 #include "player/SettingsPanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/ModalScreen.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/WidgetTheme.h"
 #include "engine/ui/Widgets.h"
@@ -207,6 +208,7 @@ SettingsPanel SettingsPanel::Build(engine::Scene& scene, engine::Camera* gameCam
     Choices(card, built);
     Buttons(card, built);
     built.panel->SetActive(false);
+    engine::ui::ModalScreen::On(*built.panel);
     built.settings = &root.AddComponent<SettingsController>();
     built.xrManager = &root.AddComponent<RuXRManager>();
     built.headset = &root.AddComponent<DesktopHeadset>();

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/input/Input.h"
+#include "engine/ui/ModalScreen.h"
 #include "engine/ui/WidgetTheme.h"
 #include "engine/ui/Widgets.h"
 #include "publisher/PublisherMessages.h"
@@ -90,13 +91,9 @@ engine::GameObject& InteractiveService::OpenOverlay(const std::string& title,
         RectOf(words).Place({0.5f, 0.5f}, {0.0f, 5.0f}, {600.0f, 90.0f});
         RectOf(close).Place({0.5f, 0.0f}, {0.0f, 60.0f}, {200.0f, 70.0f});
     }
-    close.onClick.AddListener([this] {
-        if (video_.get())
-            FinishVideo(false);
-        else
-            CloseOverlay();
-    });
+    close.onClick.AddListener([this] { CloseByPlayer(); });
     overlay_ = &panel.gameObject();
+    engine::ui::ModalScreen::On(panel.gameObject());
     return panel.gameObject();
 }
 
@@ -146,6 +143,12 @@ void InteractiveService::Update(float seconds) {
     if (debugKeys && engine::Input::GetKeyDown(engine::Key::F10))
         Logout();
     UpdateLogout(seconds);
+    // As on a phone, the back key closes the service's page (a video closed so is not watched).
+    if (engine::GameObject* shown = overlay_.get();
+        shown && engine::ui::ModalScreen::On(*shown).TakeBackPress()) {
+        CloseByPlayer();
+        return;
+    }
     if (!video_.get())
         return;
     videoLeft_ -= seconds;
@@ -155,6 +158,13 @@ void InteractiveService::Update(float seconds) {
     }
     if (countdown_)
         countdown_->text = fmt::format("还剩 {} 秒", static_cast<int>(std::ceil(videoLeft_)));
+}
+
+void InteractiveService::CloseByPlayer() {
+    if (video_.get())
+        FinishVideo(false);
+    else
+        CloseOverlay();
 }
 
 void InteractiveService::Logout() {

@@ -48,6 +48,8 @@ private:
     void ShowVideo(const std::string& tag);
     void FinishVideo(bool watched);
     void CloseOverlay();
+    // The close button or the back key.
+    void CloseByPlayer();
     void UpdateLogout(float seconds);
 
     engine::Weak<engine::GameObject> canvas_;

@@ -72,30 +72,32 @@ TEST_F(MessageBoxTest, AHandlerMayAskAgain) {
     EXPECT_FALSE(RuMessageBox::IsShowingDialog());
 }
 
-TEST_F(MessageBoxTest, TheBackKeyAnswersEachKindAndLeavesNoBox) {
+// A child pressing back means "no": an offer is declined without its video, and the headset
+// countdown goes away unanswered.
+TEST_F(MessageBoxTest, TheBackKeyDeclinesOrClosesEachKindAndLeavesNoBox) {
     struct Case {
         Kind kind;
-        R expected;
+        std::vector<R> expected;
     };
-    for (const Case& c :
-         {Case{Kind::YES_NO, R::NO}, Case{Kind::OK, R::OK}, Case{Kind::COUNTDOWN, R::OK}}) {
+    for (const Case& c : {Case{Kind::YES_NO, {R::NO}}, Case{Kind::OK, {R::OK}},
+                          Case{Kind::ADVERT, {R::NO}}, Case{Kind::COUNTDOWN, {}}}) {
         answers_.clear();
         RuMessageBox::Show("t", "x", c.kind, Record(), 7.0f);
         Frame();
         float before = box_->CountdownRemaining();
         PressBack();
-        EXPECT_EQ(answers_, std::vector<R>{c.expected}) << static_cast<int>(c.kind);
+        EXPECT_EQ(answers_, c.expected) << static_cast<int>(c.kind);
         EXPECT_EQ(box_->CurrentMessage(), nullptr);
         EXPECT_FALSE(PanelShown());
-        EXPECT_EQ(box_->CountdownRemaining(), before) << "the countdown ran after the answer";
+        EXPECT_EQ(box_->CountdownRemaining(), before) << "the countdown ran after the back key";
         PressBack();
-        Frame();
-        EXPECT_EQ(answers_.size(), 1u) << "answered twice";
+        Frame(8.0f);
+        EXPECT_EQ(answers_, c.expected) << "answered again";
     }
-    EXPECT_TRUE(sent_.empty());
+    EXPECT_TRUE(sent_.empty()) << "the back key asked for a video";
 }
 
-TEST_F(MessageBoxTest, TheBackKeyOnAnAdvertBoxAsksForItsVideo) {
+TEST_F(MessageBoxTest, TheAdvertButtonAsksForTheVideoAndOnlyAWatchedOneAnswers) {
     RuMessageBox::Show("解锁方块", "你想免费解锁方块嘛?", Kind::ADVERT, Record());
     Frame();
     EXPECT_TRUE(Shown(box_->ButtonNo));
@@ -103,13 +105,13 @@ TEST_F(MessageBoxTest, TheBackKeyOnAnAdvertBoxAsksForItsVideo) {
     EXPECT_FALSE(Shown(box_->ButtonYes));
     EXPECT_FALSE(Shown(box_->ButtonOk));
 
-    PressBack();
+    box_->ButtonAdvert->Press();
     ASSERT_EQ(sent_.size(), 1u);
     EXPECT_EQ(sent_[0].name, "ADShowVideo");
     ASSERT_EQ(sent_[0].arguments.size(), 3u);
     EXPECT_EQ(std::get<std::string>(sent_[0].arguments[0]), "ButtonAdvert_OnClick");
     EXPECT_EQ(std::get<int>(sent_[0].arguments[1]), 1);
-    EXPECT_TRUE(answers_.empty()) << "the back key declined instead of asking for the video";
+    EXPECT_TRUE(answers_.empty());
     EXPECT_TRUE(RuMessageBox::IsShowingDialog());
 
     // A video closed early leaves the box as it was; one watched to the end answers ADVERT.

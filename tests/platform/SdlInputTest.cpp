@@ -7,6 +7,7 @@
 #include "engine/input/TouchLayer.h"
 #include "engine/input/TouchStick.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ModalScreen.h"
 #include "engine/ui/Widgets.h"
 
 #include <SDL2/SDL.h>
@@ -145,6 +146,27 @@ TEST_F(SdlInputTest, AClickOnTheGameDigsAndCapturesButAClickOnAWidgetDoesNot) {
     Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, {640.0f, 360.0f});
     Frame();
     EXPECT_TRUE(Input::GetButtonUp("Place"));
+}
+
+// A click while a screen is up is the screen's: a pointer captured before the screen came up is
+// let go at once, and a click beside the screen does not capture it again.
+TEST_F(SdlInputTest, AScreenLetsACapturedPointerGoAndAClickBesideItDoesNotCaptureIt) {
+    GameObject& box = CreateWidget("Box", &canvas_->gameObject());
+    RectOf(box).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 200.0f});
+    box.SetActive(false);
+    ModalScreen::On(box);
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, {640.0f, 360.0f});
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, {640.0f, 360.0f});
+    Frame();
+    ASSERT_TRUE(input_->desktop().pointerCaptured());
+    box.SetActive(true);
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, {200.0f, 600.0f});
+    Frame();
+    EXPECT_FALSE(input_->desktop().pointerCaptured());
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, {200.0f, 600.0f});
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, {200.0f, 600.0f});
+    Frame();
+    EXPECT_FALSE(input_->desktop().pointerCaptured()) << "captured again behind the screen";
 }
 
 TEST_F(SdlInputTest, ChineseTextComesThroughTheImeIntoTheFocusedField) {

@@ -1,6 +1,8 @@
 #include "blocks/BlockWater.h"
 #include "creatures/RuPonyController.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/MessageBoxPanel.h"
+#include "game/RuMessageBox.h"
 #include "generation/TerrainGen.h"
 #include "player/BlockEditing.h"
 #include "player/BuildingFixture.h"
@@ -243,6 +245,45 @@ TEST_F(BuildingTest, TheHeldBlockComesFromTheEquippedEntry) {
     EXPECT_EQ(player->EquippedBlockType, BlockType::None);
     EXPECT_EQ(player->blockObj, held) << "the model in the hand stays";
     EXPECT_NE(dynamic_cast<BlockAir*>(player->GetEquippedBlock().get()), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A question box over the world: clicks meant for it neither dig nor place behind it, and the
+// player does not walk or turn; once it is answered, the same press digs.
+TEST_F(BuildingTest, NothingBehindAQuestionBoxDigsPlacesOrMoves) {
+    RuMessageBox& box = CreateMessageBoxPanel(engine_.scenes().activeScene());
+    Slab(12);
+    Fill(0, 13, 2);
+    Rebuild();
+    Put(StandingOn(12));
+    RunFrames(2);
+    AimAt({0.0f, 13.0f, 1.5f});
+    RuMessageBox::Show("退出?", "确定要退出游戏嘛?", RuMsgBoxType::YES_NO);
+    RunFrames(1);
+    ASSERT_TRUE(RuMessageBox::IsShowingDialog());
+
+    const glm::vec3 before = movement->transform().position();
+    const glm::quat facing = movement->transform().rotation();
+    Press("Dig");
+    Press("Place");
+    engine::Input::SetAxis("Vertical", 1.0f);
+    engine::Input::SetAxis("Mouse X", 1.0f);
+    RunFrames(20);
+    engine::Input::SetAxis("Vertical", 0.0f);
+    engine::Input::SetAxis("Mouse X", 0.0f);
+    EXPECT_NE(dynamic_cast<BlockSand*>(At(0, 13, 2)), nullptr) << "dug behind the box";
+    EXPECT_TRUE(Empty(0, 13, 1)) << "placed behind the box";
+    EXPECT_LT(glm::distance(movement->transform().position(), before), 0.01f);
+    EXPECT_NEAR(std::abs(glm::dot(movement->transform().rotation(), facing)), 1.0f, 1e-5f);
+
+    box.ButtonNo->Press();
+    RunFrames(1);
+    AimAt({0.0f, 13.0f, 1.5f});
+    Press("Dig");
+    EXPECT_TRUE(Empty(0, 13, 2)) << "with the box gone the press digs";
 }
 
 } // namespace

@@ -140,6 +140,18 @@ TEST_F(SettingsTest, EscapeClosesTheOpenPanelAndTheButtonsOpenAndLeave) {
     EXPECT_EQ(homes, 1);
 }
 
+TEST_F(SettingsTest, ABoxOverTheOpenPanelTakesTheFirstBackPressThePanelTheSecond) {
+    Open();
+    panel.openButton->onClick.Invoke();
+    RuMessageBox::Show("Video Ads", "No Videos available, please try again later");
+    RunFrames(1);
+    TapKey(engine::Key::Escape);
+    EXPECT_FALSE(RuMessageBox::IsShowingDialog());
+    EXPECT_TRUE(panel.panel->activeSelf()) << "one press closed two screens";
+    TapKey(engine::Key::Escape);
+    EXPECT_FALSE(panel.panel->activeSelf());
+}
+
 TEST_F(SettingsTest, TheSliderSetsTheLookSensitivityAndItIsSaved) {
     engine::Preferences::SetFloat("Sensitivity", 3.0f);
     Open();

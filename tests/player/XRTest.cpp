@@ -52,6 +52,29 @@ TEST_F(XRTest, EscapeLeavesTheHeadsetModeAndRestoresSixty) {
     EXPECT_FALSE(panel.vrMessage->activeSelf());
 }
 
+// Back on the countdown means "not now": the box goes and the headset mode stays off. In the
+// headset mode a box over the world takes the back key before the mode does.
+TEST_F(XRTest, TheBackKeyGoesToTheCountdownOrTheBoxBeforeTheHeadsetMode) {
+    xr->EnableVR();
+    RunFrames(1);
+    ASSERT_TRUE(RuMessageBox::IsShowingDialog());
+    TapKey(engine::Key::Escape);
+    EXPECT_FALSE(RuMessageBox::IsShowingDialog());
+    CountDown();
+    EXPECT_FALSE(engine::XRSettings::enabled) << "the back key switched the headset mode on";
+
+    xr->EnableVR();
+    CountDown();
+    ASSERT_TRUE(engine::XRSettings::enabled);
+    RuMessageBox::Show("飞翔", "你想获得10分钟飞翔时间嘛?", RuMsgBoxType::ADVERT);
+    RunFrames(1);
+    TapKey(engine::Key::Escape);
+    EXPECT_FALSE(RuMessageBox::IsShowingDialog());
+    EXPECT_TRUE(engine::XRSettings::enabled) << "one press left both the box and the mode";
+    TapKey(engine::Key::Escape);
+    EXPECT_FALSE(engine::XRSettings::enabled);
+}
+
 TEST_F(XRTest, NoSecondBoxWhileOneIsUp) {
     RuMessageBox::Show("Hello", "A question first", RuMsgBoxType::OK);
     RunFrames(1);

@@ -1,10 +1,11 @@
 #include "engine/core/PreferenceStore.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
+#include "engine/core/SetAside.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -12,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kHeader = "hatchling-preferences 1";
+// Far above any real store (a few kilobytes); a larger file is not ours.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 // Keys and strings may hold tabs and line breaks; they are escaped so one entry is one line.
 std::string Escape(std::string_view text) {
@@ -80,13 +83,20 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
 }
 
 void PreferenceStore::Load() {
-    std::error_code error;
-    if (!std::filesystem::exists(file_, error))
+    FileContents contents = ReadRegularFile(file_, kMaxFileBytes);
+    if (contents.status == FileContents::Status::Missing)
         return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad() || !Parse(text.str())) {
+    if (contents.status == FileContents::Status::Unreadable) {
+        // Left where it is for now: the first flush moves it aside, or does not write at all.
+        KeepUntilSetAside(file_, ".unreadable");
+        log::Warning("preferences",
+                     "the preference file {} cannot be read ({}); the game starts with default "
+                     "settings and keeps the file as {}.unreadable",
+                     file_.string(), contents.problem, file_.filename().string());
+        return;
+    }
+    const std::string text(contents.bytes.begin(), contents.bytes.end());
+    if (!Parse(text)) {
         values_.clear();
         setAside_ = SetFileAside(file_, ".damaged");
         log::Warning("preferences",

@@ -1,6 +1,7 @@
 #include "engine/input/DesktopInput.h"
 
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ModalScreen.h"
 
 namespace engine {
 
@@ -16,14 +17,25 @@ DesktopInput::~DesktopInput() {
 void DesktopInput::KeyChanged(Key key, bool down) {
     bool wasDown = Held(key);
     keys_[static_cast<std::size_t>(key)] = down;
+    if (key == Key::Escape && !down)
+        escapeFreedPointer_ = false;
     if (!down || wasDown)
         return;
+    // The Escape that lets a captured pointer go means "give me the mouse", not "back": it
+    // must not also close a screen, leave the headset mode or ask to quit.
+    if (key == Key::Escape && captured_) {
+        SetPointerCaptured(false);
+        escapeFreedPointer_ = true;
+        return;
+    }
     // A key pressed and released between two polls must still report its press.
     tapped_[static_cast<std::size_t>(key)] = true;
-    if (key == Key::Escape)
-        SetPointerCaptured(false);
-    if (key == Key::V && !ui::EventSystem::IsTextEntryFocused())
+    if (key == Key::V && !ui::EventSystem::IsTextEntryFocused() && !ui::ModalScreen::AnyUp())
         Input::SetButton("Fly", !Input::CodeHeld("Fly"));
+}
+
+bool DesktopInput::captureAllowed() {
+    return captureAllowed_ && !ui::ModalScreen::AnyUp();
 }
 
 void DesktopInput::MouseButtonChanged(MouseButton button, bool down) {
@@ -49,6 +61,7 @@ void DesktopInput::ReleaseAll() {
     mouse_ = {};
     mouseTapped_ = {};
     moved_ = glm::vec2(0.0f);
+    escapeFreedPointer_ = false;
 }
 
 float DesktopInput::AxisFrom(Key negative, Key positive, Key negativeAlt, Key positiveAlt) const {
@@ -60,12 +73,20 @@ float DesktopInput::AxisFrom(Key negative, Key positive, Key negativeAlt, Key po
     return value;
 }
 
+void DesktopInput::FreePointerIfCaptureBarred() {
+    if (captured_ && !captureAllowed())
+        SetPointerCaptured(false);
+}
+
 void DesktopInput::Poll(InputFrame& frame) {
+    FreePointerIfCaptureBarred();
     // While a child types, letters are text, not game keys (Q would otherwise reach the
     // settings' erase-everything key).
     bool typing = ui::EventSystem::IsTextEntryFocused();
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         auto key = static_cast<Key>(i);
+        if (key == Key::Escape && escapeFreedPointer_)
+            continue;
         if (Pressed(key) && (!typing || key == Key::Escape))
             frame.HoldKey(key);
     }

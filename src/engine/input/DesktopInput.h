@@ -18,7 +18,8 @@ enum class MouseButton { Left, Right, Middle };
 //   X                           Dismount
 //   V                           Fly (a toggle: one press switches it on, the next off)
 //   E or I                      Inventory
-//   Escape                      the back key (raw key Escape); also frees a captured pointer
+//   Escape                      the back key (raw key Escape); while the pointer is captured
+//                               it only frees the pointer and is no back press
 // Keys also arrive as raw keys. Clicks are game clicks only when the window's platform layer
 // says no widget took them. While a text field has focus, the keys type instead of moving.
 class DesktopInput : public InputDevice {
@@ -36,9 +37,12 @@ public:
     // Relative movement in pixels, right and down positive as windows report it.
     void MouseMoved(glm::vec2 delta);
     void SetPointerCaptured(bool captured);
-    // Whether a game click may capture the pointer (off while a menu wants the mouse).
+    // Whether a game click may capture the pointer: never while a screen is up over the world
+    // (which also lets a captured pointer go), nor where a demo wants the mouse for widgets.
     static void SetCaptureAllowed(bool allowed) { captureAllowed_ = allowed; }
-    static bool captureAllowed() { return captureAllowed_; }
+    static bool captureAllowed();
+    // A screen came up over the world since the pointer was captured: let it go.
+    void FreePointerIfCaptureBarred();
     bool pointerCaptured() const { return captured_; }
     // Drops held keys and buttons (the window lost focus: key releases will not arrive).
     void ReleaseAll();
@@ -60,6 +64,8 @@ private:
     std::array<bool, 3> mouseTapped_{};
     glm::vec2 moved_{0.0f};
     bool captured_ = false;
+    // The Escape held now was the one that freed the pointer.
+    bool escapeFreedPointer_ = false;
     static inline bool captureAllowed_ = true;
 };
 

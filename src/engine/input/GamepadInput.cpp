@@ -1,5 +1,7 @@
 #include "engine/input/GamepadInput.h"
 
+#include "engine/ui/ModalScreen.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -19,7 +21,7 @@ void GamepadInput::AxisChanged(GamepadAxis which, float value) {
 
 void GamepadInput::ButtonChanged(GamepadButton which, bool down) {
     bool& held = buttons_[static_cast<std::size_t>(which)];
-    if (which == GamepadButton::North && down && !held)
+    if (which == GamepadButton::North && down && !held && !ui::ModalScreen::AnyUp())
         Input::SetButton("Fly", !Input::CodeHeld("Fly"));
     held = down;
 }

@@ -20,6 +20,8 @@ struct InputState {
     std::array<ButtonState, static_cast<std::size_t>(Key::Count)> keys{};
     std::unordered_set<std::string> unbounded;
     std::unordered_set<std::string> removed;
+    // Never reset, so a poll is told apart from every earlier one, across tests too.
+    std::uint64_t polls = 0;
 };
 
 InputState& State() {
@@ -54,6 +56,7 @@ void Input::RemoveDevice(InputDevice* device) {
 
 void Input::Poll() {
     InputState& state = State();
+    ++state.polls;
     InputFrame frame = state.code;
     for (InputDevice* device : state.devices)
         device->Poll(frame);
@@ -72,6 +75,10 @@ void Input::Poll() {
 
     for (std::size_t i = 0; i < state.keys.size(); ++i)
         Advance(state.keys[i], frame.keys[i]);
+}
+
+std::uint64_t Input::PollCount() {
+    return State().polls;
 }
 
 void Input::Reset() {

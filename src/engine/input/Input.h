@@ -3,6 +3,7 @@
 #include "engine/input/Key.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,8 @@ public:
     // Called once per frame by the frame loop before any game code runs.
     static void Poll();
     static void Reset();
+    // How many polls there have been; what went down is down for the one poll it arrived in.
+    static std::uint64_t PollCount();
 
     static float GetAxis(std::string_view name);
     static bool GetButton(std::string_view name);

@@ -145,6 +145,8 @@ void SdlInput::OnMouseButton(const SDL_Event& event, bool down) {
         return;
     auto index = static_cast<std::size_t>(*button);
     glm::vec2 at = WindowToPixels({event.button.x, event.button.y});
+    // A click on a screen that came up since the last poll is the screen's, not the world's.
+    desktop_.FreePointerIfCaptureBarred();
     if (!down) {
         if (gameButtons_[index]) {
             gameButtons_[index] = false;
