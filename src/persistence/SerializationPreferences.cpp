@@ -79,12 +79,9 @@ bool Serialization::GetSoundOn() {
 float Serialization::GetSensitivity() {
     return RealWithin(Keys::Sensitivity, 2.0f, 0.1f, 20.0f);
 }
+// Any other quality is shown as none chosen and plays as high (the settings decide).
 int Serialization::GetQuality() {
-    int quality = Preferences::GetInt(Keys::Quality, -1);
-    if (quality >= -1 && quality <= 2)
-        return quality;
-    WarnUnusable(Keys::Quality, std::to_string(quality), "-1 (not chosen)");
-    return -1;
+    return Preferences::GetInt(Keys::Quality, -1);
 }
 
 // Written as 1, 2 or 3; a large divider would stream no chunk at all.

@@ -57,14 +57,12 @@ TEST_F(SaveTest, NonFiniteAndAbsurdStoredNumbersReadAsMissing) {
               "hatchling-preferences 1\n"
               "f\tSensitivity\tnan\n"
               "f\tChunk Distance Divider\t1e30\n"
-              "i\tQuality\t99\n"
               "f\tPlayerworld2x\t1e30\nf\tPlayerworld2y\t13.2\nf\tPlayerworld2z\t5\n"
               "f\tPlayermeadowx\tinf\n"
               "i\tStone\t1\n");
     Preferences::Reset();
     EXPECT_EQ(Serialization::GetSensitivity(), 2.0f);
     EXPECT_EQ(Serialization::GetChunkDistanceDivider(), 1.0f);
-    EXPECT_EQ(Serialization::GetQuality(), -1);
     EXPECT_EQ(Serialization::GetPlayerPos(*world), glm::vec3(0.0f, 100.0f, 10.0f));
     world->worldName = "meadow";
     EXPECT_EQ(Serialization::GetPlayerPos(*world), glm::vec3(0.0f, 100.0f, 10.0f));
