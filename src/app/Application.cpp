@@ -10,6 +10,7 @@
 #include "game/ScriptedInput.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
+#include "persistence/Serialization.h"
 #include "platform/Display.h"
 #include "platform/audio/AudioSession.h"
 #include "player/RuInputController.h"
@@ -33,7 +34,8 @@ void OnSignal(int) {
 } // namespace
 
 int Application::Run() {
-    PrepareFolders();
+    if (!PrepareFolders())
+        return folderInUseStatus;
     if (options_.seed)
         engine::Random::InitState(*options_.seed);
     std::signal(SIGINT, OnSignal);
@@ -55,18 +57,37 @@ int Application::Run() {
     if (!StartScript(engine, script))
         return 2;
     int status = options_.headless ? RunHeadless(engine) : RunWindowed(engine);
-    Shutdown(engine);
+    const int saved = Shutdown(engine);
     PublisherBridge::SetService(nullptr);
-    return status;
+    return status != 0 ? status : saved;
 }
 
-void Application::PrepareFolders() {
+bool Application::PrepareFolders() {
     if (options_.dataDir)
         engine::Paths::SetRoot(*options_.dataDir);
     auto data = engine::Paths::DataFolder();
+    // Before the log, which is the other game's as well.
+    engine::FolderLock::Failure failure;
+    dataLock_ = engine::FolderLock::Acquire(data, failure);
+    if (!dataLock_ && failure.heldElsewhere) {
+        engine::log::Error("app",
+                           "another Hatchling Hills is already running with the data folder {}; "
+                           "close it first (two games on one folder would overwrite each "
+                           "other's saves)",
+                           data.string());
+        return false;
+    }
     engine::log::OpenFile(data / "hatchling.log");
     engine::log::Info("app", "Hatchling Hills {} starting; data folder {}", HH_VERSION,
                       data.string());
+    if (!dataLock_)
+        engine::log::Warning("app",
+                             "the data folder cannot be locked ({}); saving will likely "
+                             "fail too",
+                             failure.message);
+    else
+        Serialization::RemoveStaleTemporaries();
+    return true;
 }
 
 bool Application::RegisterScenes(engine::Engine& engine) {
@@ -170,13 +191,18 @@ int Application::RunWindowed(engine::Engine& engine) {
     return 0;
 }
 
-void Application::Shutdown(engine::Engine& engine) {
+int Application::Shutdown(engine::Engine& engine) {
     // A script or the publisher may have quit already; the game saves once.
     if (!engine.quitRequested())
         engine.Quit();
-    if (!engine::Preferences::Save())
-        engine::log::Error("app", "the preferences could not be saved");
+    Serialization::SavePrefs();
     engine::log::Info("app", "quit after {} frames", engine::Time::frameCount());
+    const auto unsaved = Serialization::UnsavedFiles();
+    if (unsaved.empty())
+        return 0;
+    engine::log::Error("app", "quit with work that could not be saved, in {} files",
+                       unsaved.size());
+    return unsavedWorkStatus;
 }
 
 } // namespace app

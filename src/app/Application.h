@@ -1,8 +1,10 @@
 #pragma once
 
 #include "AppOptions.h"
+#include "engine/core/FolderLock.h"
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 class Engine;
@@ -20,7 +22,8 @@ public:
     int Run();
 
 private:
-    void PrepareFolders();
+    // False when another game holds the data folder (said on stderr).
+    bool PrepareFolders();
     bool RegisterScenes(engine::Engine& engine);
     void StartPublisherService();
     // False when the script cannot be read (the reason is logged).
@@ -28,12 +31,17 @@ private:
     int RunHeadless(engine::Engine& engine);
     int RunWindowed(engine::Engine& engine);
     bool FrameBudgetSpent(long long frame) const;
-    void Shutdown(engine::Engine& engine);
+    // Quits the game (which saves) and flushes the preferences; the exit status, which is
+    // unsavedWorkStatus when anything could not be saved.
+    int Shutdown(engine::Engine& engine);
 
     // The menu is up from the second frame; headless runs press Play then.
     static constexpr long long autoPlayFrame = 2;
+    static constexpr int unsavedWorkStatus = 3;
+    static constexpr int folderInUseStatus = 4;
 
     AppOptions options_;
+    std::optional<engine::FolderLock> dataLock_;
 };
 
 } // namespace app

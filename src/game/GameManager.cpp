@@ -10,6 +10,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/GameAudioController.h"
 #include "game/GameManagerCalls.h"
+#include "game/RuMessageBox.h"
 #include "generation/DayNightCycle.h"
 #include "generation/LoadChunks.h"
 #include "persistence/Serialization.h"
@@ -21,6 +22,26 @@
 #include <glm/glm.hpp>
 
 namespace calls = GameManagerCalls;
+
+namespace {
+
+// What a save left behind, for the log: the files that did not reach the disk, and the chunks
+// unloaded with their edits because too many were waiting.
+std::string UnsavedWork(const World* world) {
+    std::vector<std::string> parts;
+    for (const auto& file : Serialization::UnsavedFiles())
+        parts.push_back(file.string());
+    if (world && !world->LostChunks().empty()) {
+        std::vector<std::string> lost;
+        for (const WorldPos& origin : world->LostChunks())
+            lost.push_back(fmt::format("({}, {}, {})", origin.x, origin.y, origin.z));
+        parts.push_back(
+            fmt::format("the edits of chunks unloaded unsaved: {}", fmt::join(lost, ", ")));
+    }
+    return parts.empty() ? std::string("nothing") : fmt::format("{}", fmt::join(parts, "; "));
+}
+
+} // namespace
 
 void GameManager::Start() {
     engine::log::Info("game", "persistent data folder: {}", engine::Paths::DataFolder().string());
@@ -86,7 +107,10 @@ void GameManager::LateUpdate() {
 }
 
 void GameManager::OnApplicationQuit() {
-    Save();
+    if (!Save()) {
+        engine::log::Error("game", "not saved on quit: {}", UnsavedWork(world));
+        return;
+    }
     if (const engine::Transform* player = calls::PlayerBody()) {
         const glm::vec3 at = player->position();
         engine::log::Info("game", "saved on quit: player at ({:.2f}, {:.2f}, {:.2f}), {} chunks",
@@ -94,13 +118,25 @@ void GameManager::OnApplicationQuit() {
     }
 }
 
-void GameManager::Save() {
+bool GameManager::Save() {
     calls::SavePlayer(playerController);
-    if (world)
-        world->SaveAll();
+    const bool chunksSaved = !world || world->SaveAll();
     calls::SaveSettings(settingsController);
     calls::SaveCreatures(creatureManager);
-    Serialization::SavePrefs();
+    const bool prefsSaved = Serialization::SavePrefs();
+    // The creature manager's save reports only through the list of files that failed.
+    const bool saved = chunksSaved && prefsSaved && Serialization::UnsavedFiles().empty();
+    if (!saved)
+        TellCannotSave();
+    return saved;
+}
+
+void GameManager::TellCannotSave() {
+    if (toldCannotSave)
+        return;
+    toldCannotSave = true;
+    engine::log::Error("game", "the game cannot save: {}", UnsavedWork(world));
+    RuMessageBox::Show(std::string(cannotSaveTitle), std::string(cannotSaveText));
 }
 
 void GameManager::SetTargetPony(RuAIController* creature) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 
+#include <string_view>
+
 namespace engine {
 class GameObject;
 }
@@ -32,6 +34,11 @@ public:
     // Farthest creature that can become the target; exactly this far never does.
     static constexpr float maxDistanceToPony = 15.0f;
     static constexpr int menuBuildIndex = 1;
+    // Shown once when a save does not reach the disk: the child's work is still in the game,
+    // and a grown-up can make room.
+    static constexpr std::string_view cannotSaveTitle = "无法保存";
+    static constexpr std::string_view cannotSaveText =
+        "现在无法保存游戏。你建造的东西还在，游戏会再试着保存。请让大人检查设备的存储空间。";
 
     PlayerController* playerController = nullptr;
     CreatureManager* creatureManager = nullptr;
@@ -53,6 +60,7 @@ public:
     RuAIController* targetAIController = nullptr;
     float currentDistance = maxDistanceToPony;
     bool checkForUpdate = true;
+    bool toldCannotSave = false;
 
     // Offered by creatures during their update; the nearest one within 15 units wins, the first
     // to call among equals. Ignored while the player rides.
@@ -63,8 +71,10 @@ public:
     void StartDragonTutorial();
     // Saves, then returns to the menu.
     void Home();
-    // Player position, chunks, settings, creatures, then the preference store's flush.
-    void Save();
+    // Player position, chunks, settings, creatures, then the preference store's flush. False
+    // when anything did not reach the disk; the player is then told, once, that the game cannot
+    // save.
+    bool Save();
 
     void Start() override;
     void Update() override;
@@ -74,5 +84,6 @@ public:
 
 private:
     void UpdateTargetPanel();
+    void TellCannotSave();
     engine::Routine RunDragonTutorial();
 };

@@ -43,8 +43,8 @@ constexpr std::array kBounds = {
     // 0 to 1, and chatting raises it by 0.05 a message with no upper cap.
     Bound{"", "happiness", kReal, 0.0, 1000.0, 0.0},
     // The 21 creature kinds, as a bare number or as the enumeration's record.
-    Bound{"", "Type", kInt, 0.0, 20.0, 0.0},
-    Bound{"Creature+CreatureType", "value__", kInt, 0.0, 20.0, 0.0},
+    Bound{"", "Type", kInt, 0.0, 20.0, 0.0, false},
+    Bound{"Creature+CreatureType", "value__", kInt, 0.0, 20.0, 0.0, false},
     // Positions: keys of blocks (0 to 9, 0 to 69), fence and stair positions and creatures.
     Bound{"WorldPos", "x", kInt, -kReach, kReach, 0.0},
     Bound{"WorldPos", "y", kInt, WorldLimits::lowest, WorldLimits::highest, 0.0},
@@ -167,10 +167,15 @@ const Bound* Find(std::string_view owner, std::string_view member) {
 }
 
 std::string Report::Describe() const {
-    std::string text;
-    for (const auto& [member, count] : clamped)
-        text += fmt::format("{}{} {}", text.empty() ? "" : ", ", member, count);
-    return text;
+    auto list = [](const std::map<std::string, int, std::less<>>& counts, std::string_view what) {
+        std::string text;
+        for (const auto& [member, count] : counts)
+            text += fmt::format("{}{} {}", text.empty() ? "" : ", ", member, count);
+        return text.empty() ? text : text + " " + std::string(what);
+    };
+    std::string mended = list(clamped, "brought into range");
+    std::string kept = list(left, "left out of range, for the game to leave out");
+    return mended.empty() || kept.empty() ? mended + kept : mended + "; " + kept;
 }
 
 Report BringIntoRange(Graph& graph) {
@@ -188,8 +193,9 @@ Report BringIntoRange(Graph& graph) {
             if (!bound)
                 continue;
             if (auto fixed = Clamped(value, *bound)) {
-                value = *fixed;
-                ++report.clamped[std::string(bound->member)];
+                if (bound->mend)
+                    value = *fixed;
+                ++(bound->mend ? report.clamped : report.left)[std::string(bound->member)];
                 ++report.total;
             }
         }

@@ -20,6 +20,9 @@ struct Bound {
     double lowest;
     double highest;
     double fallback; // for a NaN
+    // False where the reader of the value already leaves out what lies outside (a creature of
+    // no known kind is not spawned): such a value is counted, not changed.
+    bool mend = true;
 };
 
 std::span<const Bound> Bounds();
@@ -32,15 +35,16 @@ inline constexpr int fenceReach = 10;
 
 struct Report {
     std::map<std::string, int, std::less<>> clamped; // member -> values brought into range
-    int total = 0;
+    std::map<std::string, int, std::less<>> left;    // member -> values out of range, unchanged
+    int total = 0;                                   // of both
 
     bool empty() const { return total == 0; }
-    // "halfVoxSizeX 2, targetFence 1".
+    // "halfVoxSizeX 2, targetFence 1 brought into range; Type 1 left out of range".
     std::string Describe() const;
 };
 
-// Brings every bounded number of the graph into its bound (a NaN becomes its fallback) and
-// drops fence links that reach too far.
+// Brings every bounded number of the graph into its bound (a NaN becomes its fallback), unless
+// its bound says otherwise, and drops fence links that reach too far.
 Report BringIntoRange(engine::nrbf::Graph& graph);
 
 } // namespace SavedRanges

@@ -1,10 +1,13 @@
 #include "persistence/Serialization.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileFaults.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SetAside.h"
+#include "engine/core/TemporaryFiles.h"
 #include "engine/serialization/GraphAudit.h"
 #include "engine/serialization/ObjectCodec.h"
 #include "persistence/SavePresets.h"
@@ -15,8 +18,6 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -27,32 +28,46 @@ namespace {
 constexpr std::string_view kSavesFolder = "voxelGameSaves";
 constexpr std::string_view kCreatureFile = "creature.bin";
 constexpr std::string_view kBadSuffix = ".bad";
+constexpr std::string_view kUnreadableSuffix = ".unreadable";
 constexpr std::size_t kMaxNameBytes = 200;
+// Far above any real save (a chunk full of changed blocks is about 1 MB); a larger file is not
+// one of ours, and reading it would only fill the memory.
+constexpr std::size_t kMaxSaveFileBytes = std::size_t{64} << 20;
 
 bool Unsafe(unsigned char c) {
     return c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == ':';
 }
 
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
+}
+
+// FNV-1a: short, stable across runs and machines, and enough to tell names apart.
+std::uint32_t NameHash(std::string_view name) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3u;
+    }
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
 // A plain folder name for the world: separators and control characters become "_", a name of
-// only dots (or none) gets a leading "_", and overlong names are cut.
+// only dots (or none) gets a leading "_", and overlong names are cut at a character boundary.
+// Whenever that changes the name, a hash of the original is appended, so that names which
+// differ only in what was changed ("kids/world", "kids:world") keep folders of their own.
 std::string SafeFolderName(std::string_view name) {
+    std::size_t length = std::min(name.size(), kMaxNameBytes);
+    while (length > 0 && length < name.size() && IsContinuationByte(name[length]))
+        --length;
     std::string safe;
-    for (char c : name.substr(0, kMaxNameBytes))
+    for (char c : name.substr(0, length))
         safe += Unsafe(static_cast<unsigned char>(c)) ? '_' : c;
     if (safe.find_first_not_of('.') == std::string::npos)
         safe = std::string("_") + safe;
+    if (safe != name)
+        safe += fmt::format("-{:08x}", NameHash(name));
     return safe;
-}
-
-std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
-    if (file.bad())
-        return std::nullopt;
-    return bytes;
 }
 
 // Objects of a game class this program does not know become null, so that the rest of the
@@ -94,10 +109,17 @@ std::filesystem::path Serialization::SaveLocation(std::string_view worldName) {
                              "world name \"{}\" is not a plain folder name; saving as \"{}\"",
                              worldName, folder);
     std::filesystem::path path = engine::Paths::DataFolder() / kSavesFolder / folder / "";
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    if (error)
-        engine::log::Error("saves", "cannot create {}: {}", path.string(), error.message());
+    std::string error;
+    static std::set<std::filesystem::path> failing; // said once, until it can be made
+    if (!engine::files::MakeFolders(path, error)) {
+        if (failing.insert(path).second)
+            engine::log::Error("saves",
+                               "cannot create the world folder {} ({}); nothing of this "
+                               "world can be saved until it can",
+                               path.string(), error);
+    } else if (failing.erase(path) > 0) {
+        engine::log::Info("saves", "the world folder {} could be created after all", path.string());
+    }
     return path;
 }
 
@@ -135,9 +157,8 @@ std::optional<Save> Serialization::Decode(std::span<const std::uint8_t> bytes,
     if (!found.dropped.empty())
         engine::log::Warning("saves", "{}: left out {}", what, fmt::join(found.dropped, "; "));
     if (!clamped.empty())
-        engine::log::Warning("saves",
-                             "{}: {} stored numbers out of range were brought into range ({})",
-                             what, clamped.total, clamped.Describe());
+        engine::log::Warning("saves", "{}: {} stored numbers out of range ({})", what,
+                             clamped.total, clamped.Describe());
     if (notes)
         *notes = std::move(found);
     Save save = std::move(*loaded.object);
@@ -150,19 +171,42 @@ std::filesystem::path Serialization::ChunkFile(const Chunk& chunk) {
     return SaveLocation(name) / FileName(chunk.worldPos);
 }
 
-std::optional<Save> Serialization::ReadFile(const std::filesystem::path& path) {
-    std::string error = "cannot be read";
+std::optional<Save> Serialization::ReadFile(const std::filesystem::path& path, bool& unreadable) {
+    engine::FileContents contents = engine::ReadRegularFile(path, kMaxSaveFileBytes);
+    unreadable = contents.status == engine::FileContents::Status::Unreadable;
+    if (unreadable) {
+        // Moving it now could fail as the read did; it moves aside when something is to be
+        // written in its place, and until then it is never overwritten.
+        engine::KeepUntilSetAside(path, kUnreadableSuffix);
+        engine::log::Warning("saves",
+                             "{} cannot be read ({}); the game goes on without it, and keeps it "
+                             "as {}{}",
+                             path.string(), contents.problem, path.filename().string(),
+                             kUnreadableSuffix);
+        return std::nullopt;
+    }
+    if (!contents.read())
+        return std::nullopt;
+    std::string error;
     ReadNotes notes;
-    if (auto bytes = ReadBytes(path))
-        if (auto save = Decode(*bytes, path.string(), &error, &notes)) {
-            if (notes.Lossy())
-                KeepBeforeOverwrite(path);
-            return save;
-        }
-    std::filesystem::path aside = engine::SetFileAside(path, kBadSuffix);
+    if (auto save = Decode(contents.bytes, path.string(), &error, &notes)) {
+        if (notes.Lossy())
+            KeepBeforeOverwrite(path);
+        return save;
+    }
+    std::string problem;
+    std::filesystem::path aside = engine::SetFileAside(path, kBadSuffix, &problem);
+    if (aside.empty()) {
+        engine::KeepUntilSetAside(path, kBadSuffix);
+        engine::log::Warning("saves",
+                             "{} is damaged ({}); it cannot be kept aside ({}), so it stays "
+                             "where it is and is not overwritten; the game goes on without it",
+                             path.string(), error, problem);
+        return std::nullopt;
+    }
     engine::log::Warning("saves",
                          "{} is damaged ({}); kept aside as {}, the game goes on without it",
-                         path.string(), error, aside.empty() ? "nothing" : aside.string());
+                         path.string(), error, aside.string());
     return std::nullopt;
 }
 
@@ -185,26 +229,61 @@ std::optional<Save> Serialization::ReadPreset(const std::string& path) {
     return save;
 }
 
-void Serialization::WriteFile(const std::filesystem::path& path, const Save& save) {
+bool Serialization::WriteFile(const std::filesystem::path& path, const Save& save) {
     std::vector<std::uint8_t> bytes = Encode(save);
-    engine::WriteFileAtomically(path, std::as_bytes(std::span(bytes)));
+    std::string error;
+    const bool written = engine::WriteFileAtomically(path, std::as_bytes(std::span(bytes)),
+                                                     {engine::Paths::DataFolder(), &error});
+    NoteWrite(path, written, error);
+    return written;
 }
 
-void Serialization::SaveChunk(const Chunk& chunk) {
+// One warning when a file first fails to save, one line when it saves again; the files still
+// failing are what a quit reports as unsaved.
+void Serialization::NoteWrite(const std::filesystem::path& path, bool written,
+                              const std::string& error) {
+    auto& failing = FailingFiles();
+    if (written) {
+        if (failing.erase(path) > 0)
+            engine::log::Info("saves", "{} is saved again", path.string());
+        return;
+    }
+    if (failing.emplace(path, error).second)
+        engine::log::Warning("saves", "not saved: {}", error);
+}
+
+std::map<std::filesystem::path, std::string>& Serialization::FailingFiles() {
+    static std::map<std::filesystem::path, std::string> failing;
+    return failing;
+}
+
+std::vector<std::filesystem::path> Serialization::UnsavedFiles() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& [path, error] : FailingFiles())
+        files.push_back(path);
+    return files;
+}
+
+void Serialization::ForgetUnsavedFiles() {
+    FailingFiles().clear();
+}
+
+bool Serialization::SaveChunk(const Chunk& chunk) {
     Save save(chunk);
     if (save.blocks.empty())
-        return;
-    WriteFile(ChunkFile(chunk), save);
+        return true;
+    return WriteFile(ChunkFile(chunk), save);
 }
 
 bool Serialization::Load(Chunk& chunk) {
     std::filesystem::path path = ChunkFile(chunk);
-    std::optional<Save> save;
+    bool unreadable = false;
+    std::optional<Save> save = ReadFile(path, unreadable);
+    const bool fromFile = save.has_value();
+    // A file that is there but cannot be read is not missing: the chunk stays as generated
+    // rather than taking the preset's blocks.
     std::error_code error;
-    const bool fromFile = std::filesystem::exists(path, error);
-    if (fromFile)
-        save = ReadFile(path);
-    else
+    if (!save && !unreadable && !std::filesystem::exists(path, error))
         save = ReadPreset(SavePresets::ChunkPath(chunk.worldPos));
     if (!save)
         return false;
@@ -232,20 +311,25 @@ bool Serialization::Load(Chunk& chunk) {
     return true;
 }
 
-void Serialization::SaveCreatures(const CreatureList& creatures, const World& world) {
+bool Serialization::SaveCreatures(const CreatureList& creatures, const World& world) {
     if (creatures.empty())
-        return;
+        return true;
     Save save;
     save.SaveCreatures(creatures);
-    WriteFile(SaveLocation(world.worldName) / kCreatureFile, save);
+    return WriteFile(CreatureFile(world), save);
 }
 
-std::optional<Serialization::CreatureList> Serialization::LoadCreatures(const World& world) {
-    std::filesystem::path path = SaveLocation(world.worldName) / kCreatureFile;
-    std::optional<Save> save;
-    std::error_code error;
-    if (std::filesystem::exists(path, error))
-        save = ReadFile(path);
+std::filesystem::path Serialization::CreatureFile(const World& world) {
+    return SaveLocation(world.worldName) / kCreatureFile;
+}
+
+std::optional<Serialization::CreatureList> Serialization::LoadCreatures(const World& world,
+                                                                        bool* fromPreset) {
+    std::filesystem::path path = CreatureFile(world);
+    bool unreadable = false;
+    std::optional<Save> save = ReadFile(path, unreadable);
+    if (fromPreset)
+        *fromPreset = !save;
     if (!save)
         save = ReadPreset(std::string(SavePresets::dragonsPath));
     if (!save)
@@ -263,6 +347,18 @@ void Serialization::ConnectWorld(World& world) {
         return Load(chunk);
     };
     world.saveChunk = [](Chunk& chunk) {
-        SaveChunk(chunk);
+        return SaveChunk(chunk);
     };
+}
+
+int Serialization::RemoveStaleTemporaries() {
+    int removed = 0;
+    std::error_code error;
+    const std::filesystem::path saves = engine::Paths::DataFolder() / kSavesFolder;
+    for (std::filesystem::directory_iterator it(saves, error), end; !error && it != end;
+         it.increment(error))
+        if (it->is_directory(error) && !it->is_symlink(error))
+            removed += engine::RemoveStaleTemporaries(it->path());
+    removed += engine::RemoveStaleTemporaries(engine::Paths::PreferenceFile().parent_path());
+    return removed;
 }

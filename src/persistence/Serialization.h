@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec3.hpp>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -24,8 +25,12 @@ class BlockObj;
 
 // The save files and the preference store. A world keeps one file per chunk with changed blocks
 // and one creature file under "voxelGameSaves/<world name>/" in the data folder; a world without
-// them starts from the presets under "SaveData/". Every file is replaced atomically, and a file
-// that cannot be read is set aside (".bad") with one warning while the game goes on without it.
+// them starts from the presets under "SaveData/". Every file is replaced atomically and never
+// outside the data folder. A file that does not decode is set aside (".bad"); one that cannot be
+// read at all (an I/O error, a folder or a device in its place, far too large) is left alone
+// until something is to be written in its place, and then moved aside (".unreadable"); either
+// way with one warning, while the game goes on without it. A file that cannot be set aside is
+// never overwritten.
 class Serialization {
 public:
     using CreatureList = std::vector<std::shared_ptr<Creature>>;
@@ -39,17 +44,30 @@ public:
     // "x,y,z.bin".
     static std::string FileName(const WorldPos& pos);
     // Writes the chunk file if the chunk has changed blocks; an older file stays otherwise.
-    static void SaveChunk(const RuVoxel::Chunk& chunk);
+    // False when the blocks did not reach the disk.
+    static bool SaveChunk(const RuVoxel::Chunk& chunk);
     // Overlays the saved, or else the preset, blocks on a freshly generated chunk; false when
     // neither exists or neither can be read.
     static bool Load(RuVoxel::Chunk& chunk);
     // Writes the creature file unless the list is empty; the first creature at a position wins.
-    static void SaveCreatures(const CreatureList& creatures, const World& world);
+    // False when the creatures did not reach the disk.
+    static bool SaveCreatures(const CreatureList& creatures, const World& world);
+    // Where the world's creature file lives (it may not exist).
+    static std::filesystem::path CreatureFile(const World& world);
     // The saved, or else the preset, creatures in file order; none when neither exists.
-    static std::optional<CreatureList> LoadCreatures(const World& world);
+    // `fromPreset`, when given, tells which of the two it was.
+    static std::optional<CreatureList> LoadCreatures(const World& world,
+                                                     bool* fromPreset = nullptr);
     // Fills the world's load and save steps with the two above, and makes sure the presets
     // exist.
     static void ConnectWorld(World& world);
+    // Save files whose last write failed (each was warned about once), in path order; a later
+    // successful write takes a file off the list.
+    static std::vector<std::filesystem::path> UnsavedFiles();
+    static void ForgetUnsavedFiles();
+    // Removes the temporary files that writers which did not finish left in the world folders
+    // and beside the preferences; for the start of a game that holds the data folder's lock.
+    static int RemoveStaleTemporaries();
 
     // What a read left out of a file, or had to bring into range, so that the original is kept
     // before anything replaces it.
@@ -110,17 +128,22 @@ public:
     static bool GetPrivacyPolicyAgreed();
     static void SetPrivacyPolicyAgreed();
 
-    // Flushes the store to the device.
-    static void SavePrefs();
+    // Flushes the store to the device; false when it did not reach it (warned about once, and
+    // listed by UnsavedFiles until a later flush succeeds).
+    static bool SavePrefs();
     // The one-time upgrade of an earlier version's data.
     static void UpdateSaveData();
 
 private:
     static std::filesystem::path ChunkFile(const RuVoxel::Chunk& chunk);
-    static std::optional<Save> ReadFile(const std::filesystem::path& path);
+    // The record in the file; none when it is missing, damaged or `unreadable`.
+    static std::optional<Save> ReadFile(const std::filesystem::path& path, bool& unreadable);
     // The file was read only in part, or mended: it is set aside as NAME.bad before it is first
     // replaced in this run.
     static void KeepBeforeOverwrite(const std::filesystem::path& path);
     static std::optional<Save> ReadPreset(const std::string& path);
-    static void WriteFile(const std::filesystem::path& path, const Save& save);
+    static bool WriteFile(const std::filesystem::path& path, const Save& save);
+    static void NoteWrite(const std::filesystem::path& path, bool written,
+                          const std::string& error);
+    static std::map<std::filesystem::path, std::string>& FailingFiles();
 };

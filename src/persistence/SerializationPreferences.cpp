@@ -212,8 +212,11 @@ void Serialization::SetPrivacyPolicyAgreed() {
     Preferences::SetString(Keys::PrivacyPolicy, Keys::PrivacyPolicyAgreed);
 }
 
-void Serialization::SavePrefs() {
-    Preferences::Save();
+bool Serialization::SavePrefs() {
+    std::string error;
+    const bool written = Preferences::Save(&error);
+    NoteWrite(Preferences::Store().file(), written, error);
+    return written;
 }
 
 void Serialization::UpdateSaveData() {

@@ -103,12 +103,11 @@ void PlayerController::MountUp(RuAIController* creature) {
     ShowFlyButton(false);
     firstPersonController->mounted = true;
     creature->MountUp(mainCamera->transform());
-    if (creature->Flying) {
-        // Riding a flying creature is flight without the timer.
-        if (audio)
-            audio->Play();
-        firstPersonController->fly = true;
-    }
+    // Riding a flying creature is flight without the timer; riding a walking one is not flight,
+    // even while earned time runs (it keeps counting, and what is left returns at dismount).
+    firstPersonController->fly = creature->Flying;
+    if (creature->Flying && audio)
+        audio->Play();
     ruPony = creature;
 }
 
@@ -126,6 +125,10 @@ void PlayerController::Dismount() {
     ruPony = nullptr;
     firstPersonController->mounted = false;
     firstPersonController->fly = false;
+    if (flyTimeRemaining > 0.0f) {
+        SetFlyToggle(true);
+        firstPersonController->fly = true;
+    }
 }
 
 void PlayerController::Dig() {

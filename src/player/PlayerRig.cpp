@@ -77,13 +77,7 @@ engine::AudioSource& RidingLoop(engine::GameObject& body) {
 } // namespace
 
 int PlayerRig::PlayerLayer() {
-    int layer = Layers::NameToLayer(playerLayerName);
-    if (layer < 0) {
-        // From the top down, clear of the low layers scenes name by hand.
-        for (layer = Layers::kCount - 1; layer > 0 && !Layers::Name(layer).empty(); --layer) {
-        }
-        Layers::SetName(layer, playerLayerName);
-    }
+    const int layer = Layers::Claim(playerLayerName);
     Layers::IgnoreCollision(ChunkTemplates::NoWalkLayer(), layer);
     return layer;
 }

@@ -7,7 +7,6 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
 #include "engine/render/MeshRenderer.h"
@@ -277,8 +276,5 @@ void RuFirstPersonController::RescueFromBelowWorld() {
 }
 
 void RuFirstPersonController::PushBody(const engine::ControllerColliderHit& hit) const {
-    engine::Rigidbody* body = hit.rigidbody();
-    if (!body || body->isKinematic)
-        return;
-    body->AddForceAtPosition(controller->velocity() * 0.1f, hit.point, engine::ForceMode::Impulse);
+    engine::PushHitBody(hit, 0.1f);
 }

@@ -90,24 +90,49 @@ Chunk* World::GetChunk(int x, int y, int z) const {
     return found == chunks.end() ? nullptr : found->second;
 }
 
-void World::DestroyChunk(int x, int y, int z) {
-    auto found = chunks.find(WorldPos(x, y, z));
-    if (found == chunks.end())
-        return;
+bool World::DestroyChunk(int x, int y, int z) {
+    const WorldPos origin(x, y, z);
+    auto found = chunks.find(origin);
+    if (found == chunks.end() || IsHeld(origin))
+        return false;
     Chunk* chunk = found->second;
-    if (saveChunk)
-        saveChunk(*chunk);
+    if (saveChunk && !saveChunk(*chunk) && HoldUnsaved(origin))
+        return false;
     ChunkTemplates::ReleaseChildMeshes(chunk->gameObject());
     // Blocks are not told; whatever they spawned sits under the chunk and goes with it.
     engine::Destroy(&chunk->gameObject());
     chunks.erase(found);
+    return true;
 }
 
-void World::SaveAll() {
+bool World::HoldUnsaved(const WorldPos& origin) {
+    if (heldChunks_.size() < maxHeldChunks) {
+        heldChunks_.insert(origin);
+        engine::log::Warning("world",
+                             "chunk ({}, {}, {}) could not be saved; it stays loaded with its "
+                             "edits and is saved again at the next save",
+                             origin.x, origin.y, origin.z);
+        return true;
+    }
+    lostChunks_.push_back(origin);
+    engine::log::Error("world",
+                       "chunk ({}, {}, {}) could not be saved, and {} more already wait to be; "
+                       "it is unloaded and its edits since the last save are lost",
+                       origin.x, origin.y, origin.z, heldChunks_.size());
+    return false;
+}
+
+bool World::SaveAll() {
     if (!saveChunk)
-        return;
-    for (auto& [origin, chunk] : chunks)
-        saveChunk(*chunk);
+        return true;
+    bool all = true;
+    for (auto& [origin, chunk] : chunks) {
+        if (saveChunk(*chunk))
+            heldChunks_.erase(origin);
+        else
+            all = false;
+    }
+    return all;
 }
 
 BlockRef World::GetBlock(int x, int y, int z) const {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace RuVoxel {
@@ -38,16 +39,29 @@ public:
     std::function<RuVoxel::Chunk*(World& world, RuVoxel::Chunk& chunk)> generateChunk;
     // Overlays the saved blocks of the chunk; true when anything was found.
     std::function<bool(RuVoxel::Chunk& chunk)> loadChunk;
-    // Writes the chunk's changed blocks.
-    std::function<void(RuVoxel::Chunk& chunk)> saveChunk;
+    // Writes the chunk's changed blocks; true when they reached the disk (or there were none).
+    std::function<bool(RuVoxel::Chunk& chunk)> saveChunk;
+
+    // A chunk whose save fails as it is unloaded stays loaded, edits and all, and is saved again
+    // with the whole world (not at every unload pass). At most this many are held, so that a
+    // folder that stays read-only cannot keep the whole world in memory; past that, a chunk that
+    // cannot be saved is unloaded with its edits lost, and says so.
+    static constexpr std::size_t maxHeldChunks = 64;
 
     // (x, y, z) must be a chunk origin with no chunk registered yet.
     void CreateChunk(int x, int y, int z);
     // The chunk that contains block (x, y, z), or null.
     RuVoxel::Chunk* GetChunk(int x, int y, int z) const;
-    // Saves and removes the chunk registered at exactly this origin; no-op when there is none.
-    void DestroyChunk(int x, int y, int z);
-    void SaveAll();
+    // Saves and removes the chunk registered at exactly this origin; no-op when there is none,
+    // and when the chunk is held (its save failed) it stays. True when the chunk went.
+    bool DestroyChunk(int x, int y, int z);
+    // Saves every loaded chunk; true when all of them reached the disk. Held chunks that save
+    // are let go, to be unloaded by the next unload pass.
+    bool SaveAll();
+    bool IsHeld(const WorldPos& origin) const { return heldChunks_.contains(origin); }
+    std::size_t HeldCount() const { return heldChunks_.size(); }
+    // Chunks unloaded with edits that could not be saved, because too many were held.
+    const std::vector<WorldPos>& LostChunks() const { return lostChunks_; }
 
     // The block in the slot (null for an empty slot), or a fresh air block where no chunk is
     // loaded.
@@ -70,8 +84,13 @@ public:
     static WorldPos ChunkOrigin(int x, int y, int z);
 
 private:
+    // After a failed save as the chunk is unloaded: true when the chunk is to stay.
+    bool HoldUnsaved(const WorldPos& origin);
     void MarkNeighbourForUpdate(int local, int edge, int x, int y, int z);
     void MarkNeighbourForUserUpdate(int local, int edge, int x, int y, int z);
     template <typename Mark>
     void MarkBorders(int x, int y, int z, const WorldPos& origin, Mark mark);
+
+    std::unordered_set<WorldPos, WorldPosHash> heldChunks_;
+    std::vector<WorldPos> lostChunks_;
 };

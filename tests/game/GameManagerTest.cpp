@@ -3,6 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/RenderSettings.h"
 #include "game/DetectFocus.h"
+#include "game/MessageBoxPanel.h"
+#include "game/RuMessageBox.h"
 #include "world/Chunk.h"
 
 #include <fstream>
@@ -44,6 +46,7 @@ TEST_F(GameManagerTest, AFrameRunsStreamingThenTheSaveThenSoundsAndDayAndTheFire
     };
     world->saveChunk = [&](RuVoxel::Chunk&) {
         atSave.push_back(mark());
+        return true;
     };
     manager->timeSinceLastSave = GameManager::timeTillSave - 0.1f;
     viewpoint->transform().Translate({1000.0f, 0.0f, 0.0f});
@@ -90,6 +93,7 @@ TEST_F(GameManagerTest, SavesEverySixtySecondsOfPlayInTheWorldThenPreferencesOrd
     std::vector<bool> prefsWrittenAtChunkSave;
     world->saveChunk = [&](RuVoxel::Chunk&) {
         prefsWrittenAtChunkSave.push_back(std::filesystem::exists(prefs));
+        return true;
     };
     RunFrames(1, 0.25f); // Start
     manager->timeSinceLastSave = 0.0f;
@@ -110,6 +114,7 @@ TEST_F(GameManagerTest, QuittingSavesAndPausingDoesNot) {
     int saves = 0;
     world->saveChunk = [&](RuVoxel::Chunk&) {
         ++saves;
+        return true;
     };
     RunFrames(2);
     engine_.SetPaused(true);
@@ -128,6 +133,7 @@ TEST_F(GameManagerTest, HomeSavesTheChunksBeforeLeavingForTheMenu) {
     std::vector<std::string> savedIn;
     world->saveChunk = [&](RuVoxel::Chunk& chunk) {
         savedIn.push_back(chunk.gameObject().scene()->name());
+        return true;
     };
     RunFrames(1);
     manager->Home();
@@ -222,6 +228,7 @@ TEST_F(GameManagerPlayerTest, ThePlayerFrameRunsAfterStreamingAndBeforeTheSave) 
     };
     world->saveChunk = [&](RuVoxel::Chunk&) {
         atSave.push_back(rig.player->flyTimeRemaining);
+        return true;
     };
     const float walkTimer = audio->timeTillNextWalk;
     manager->timeSinceLastSave = GameManager::timeTillSave - 0.1f;
@@ -272,6 +279,7 @@ TEST_F(GameManagerPlayerTest, TheSixtySecondSaveStoresThePlayerFirstAndFlushesIt
     world->saveChunk = [&](RuVoxel::Chunk&) {
         storedAtChunkSave.push_back(StoredPlayerPosition());
         playerAtChunkSave.push_back(PlayerAt());
+        return true;
     };
     manager->timeSinceLastSave = GameManager::timeTillSave - 0.01f;
     RunFrames(1, 0.02f);
@@ -321,4 +329,23 @@ TEST_F(GameManagerPlayerTest, WhileRidingNoCreatureBecomesTheTargetAndThePanelHi
     RunFramesWithCreatures(1, {&creature});
     EXPECT_EQ(manager->GetTargetPony(), &creature);
     EXPECT_TRUE(panel->activeSelf());
+}
+
+TEST_F(GameManagerTest, ASaveThatFailsTellsThePlayerOnceAndTheNextGoodSaveIsQuiet) {
+    RuMessageBox& box = CreateMessageBoxPanel(engine_.scenes().activeScene());
+    manager->loadChunks = nullptr;
+    world->CreateChunk(0, 0, 0);
+    bool diskFull = true;
+    world->saveChunk = [&](RuVoxel::Chunk&) {
+        return !diskFull;
+    };
+    RunFrames(1);
+    EXPECT_FALSE(manager->Save());
+    EXPECT_FALSE(manager->Save());
+    RunFrames(1);
+    ASSERT_NE(box.CurrentMessage(), nullptr);
+    EXPECT_EQ(box.CurrentMessage()->Message, GameManager::cannotSaveText);
+    EXPECT_EQ(box.QueuedCount(), 0u);
+    diskFull = false;
+    EXPECT_TRUE(manager->Save());
 }

@@ -1,3 +1,5 @@
+#include "creatures/CreatureManager.h"
+#include "creatures/RuAIController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Preferences.h"
@@ -7,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/DetectFocus.h"
 #include "game/GameManager.h"
+#include "game/GameManagerCalls.h"
 #include "game/Loading.h"
 #include "game/ScriptedInput.h"
 #include "game/scenes/GameScenes.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -133,5 +137,31 @@ TEST_F(GameSceneTest, BackFromTheMenuThePlayerIsWhereItLeftAndTheOverlayStaysHid
     EXPECT_FALSE(Loading::Instance->loadingPanel->activeSelf())
         << "nothing would hide the overlay on a second entry";
     EXPECT_TRUE(Land()) << "the player fell through the world on the second entry";
+    session.reset();
+}
+
+TEST_F(GameSceneTest, TheStarterDragonsLiveInTheWorldAndComeBackWhereTheyWereLeft) {
+    const auto parts = GameManagerCalls::CompiledInParts();
+    EXPECT_NE(std::find(parts.begin(), parts.end(), "creatures"), parts.end());
+    Launch();
+    Frames(120);
+    ASSERT_NE(Manager(), nullptr);
+    CreatureManager* creatures = Manager()->creatureManager;
+    ASSERT_NE(creatures, nullptr) << "the world scene holds no creature manager";
+    ASSERT_EQ(creatures->ActiveAIControllers.size(), 3u) << "the three starters";
+    std::vector<glm::vec3> left;
+    for (const auto& creature : creatures->ActiveAIControllers) {
+        const glm::vec3 at = creature->transform().position();
+        left.push_back(glm::vec3(glm::ivec3(at)) + glm::vec3(0.0f, 0.5f, 0.0f));
+    }
+    session->Quit();
+    session.reset();
+
+    Launch();
+    Frames(1);
+    creatures = Manager()->creatureManager;
+    ASSERT_EQ(creatures->ActiveAIControllers.size(), 3u);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        EXPECT_EQ(creatures->ActiveAIControllers[i]->transform().position(), left[i]) << i;
     session.reset();
 }

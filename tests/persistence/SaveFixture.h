@@ -2,6 +2,7 @@
 
 #include "blocks/BlockFire.h"
 #include "engine/EngineFixture.h"
+#include "engine/core/FileFaults.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Preferences.h"
@@ -37,6 +38,8 @@ protected:
         Serialization::ConnectWorld(*world);
     }
     void TearDown() override {
+        engine::FileFaults::Clear();
+        Serialization::ForgetUnsavedFiles();
         BlockFire::FireList.clear();
         engine::log::CloseFile();
         engine::Preferences::Reset();

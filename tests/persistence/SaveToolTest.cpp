@@ -3,16 +3,14 @@
 #include "blocks/BlockFence.h"
 #include "blocks/BlockWater.h"
 #include "blocks/CubeBlocks.h"
+#include "persistence/RunHatchling.h"
 #include "persistence/SaveDump.h"
 #include "persistence/SaveFixture.h"
 #include "persistence/SavePack.h"
 #include "serialization/PeerSupport.h"
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 
 namespace {
@@ -154,20 +152,13 @@ TEST(SaveTool, PackRefusesWhatItCannotWrite) {
 
 TEST(SaveTool, TheCommandsReportErrorsOnStderrWithAFailingExit) {
     std::string folder = peer::WorkFolder();
-    auto run = [](const std::string& arguments) {
-        std::string command = std::string("'") + HH_HATCHLING + "' " + arguments + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        std::size_t read = 0;
-        while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, read);
-        int status = pclose(pipe);
-        return std::make_pair(WEXITSTATUS(status), output);
-    };
+    auto run = RunHatchling;
     auto [missing, missingText] = run("save dump '" + folder + "/none.bin'");
     EXPECT_NE(missing, 0);
     EXPECT_NE(missingText.find("cannot read"), std::string::npos);
+    auto [folderStatus, folderText] = run("save dump '" + folder + "'");
+    EXPECT_EQ(folderStatus, 1);
+    EXPECT_NE(folderText.find("is a folder"), std::string::npos) << folderText;
     peer::WriteBytes(folder + "/junk.bin", {1, 2, 3});
     EXPECT_NE(run("save dump '" + folder + "/junk.bin'").first, 0);
     auto [dumped, json] = run("save dump '" + peer::PeerFiles() + "/creatures.bin'");

@@ -163,3 +163,24 @@ TEST_F(RidingTest, AFlyingCreatureKeepsThePlayerInFlightUntilDismount) {
     player->Dismount();
     EXPECT_EQ(dragon.dismounts, 1) << "nothing to leave any more";
 }
+
+TEST_F(RidingTest, AWalkingCreatureEndsEarnedFlightForTheRideAndDismountingGivesItBack) {
+    player->VideoWatched("Fly");
+    RunFrames(2);
+    ASSERT_TRUE(movement->fly);
+    FakeCreature& pony = Creature(false);
+    player->MountUp(&pony);
+    RunFrames(30);
+    EXPECT_FALSE(movement->fly) << "no flying on a walking creature";
+    EXPECT_LT(player->flyTimeRemaining, 600.0f - 0.5f) << "the earned time keeps counting";
+    player->Dismount();
+    RunFrames(2);
+    EXPECT_TRUE(movement->fly);
+    EXPECT_TRUE(hud.fly->toggled());
+
+    player->flyTimeRemaining = 0.0f;
+    player->MountUp(&pony);
+    player->Dismount();
+    RunFrames(2);
+    EXPECT_FALSE(movement->fly) << "no time left, no flight back";
+}

@@ -147,6 +147,7 @@ TEST_F(WorldTest, DestroyChunkSavesThenRemovesTheChunkWithItsChildren) {
     std::vector<WorldPos> saved;
     world->saveChunk = [&](Chunk& chunk) {
         saved.push_back(chunk.worldPos);
+        return true;
     };
     Chunk& chunk = AddChunk(0, 0);
     AddChunk(10, 0);

@@ -54,7 +54,8 @@ FileContents ReadRegularFile(const std::filesystem::path& path, std::size_t maxB
     // Not blocking, so that opening a named pipe with no writer returns at once.
     OpenFile file(files::OpenAt(AT_FDCWD, path, O_RDONLY | O_NONBLOCK));
     if (file.get() < 0) {
-        if (errno == ENOENT)
+        // A file under something that is not a folder cannot be there either.
+        if (errno == ENOENT || errno == ENOTDIR)
             return {};
         return Unreadable(std::strerror(errno));
     }

@@ -20,8 +20,8 @@ struct FileContents {
 
 // Reads a whole regular file of at most `maxBytes`. Anything else (a folder, a named pipe, a
 // device, a larger file, an I/O error) is Unreadable, found out without waiting on the file and
-// without holding more than `maxBytes` in memory. A missing file (or a link to nothing) is
-// Missing.
+// without holding more than `maxBytes` in memory. A missing file (or a link to nothing, or a
+// path through something that is not a folder) is Missing.
 FileContents ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 } // namespace engine

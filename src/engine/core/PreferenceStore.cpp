@@ -235,10 +235,10 @@ void PreferenceStore::DeleteAll() {
     values_.clear();
 }
 
-bool PreferenceStore::Flush() {
-    std::error_code error;
-    std::filesystem::create_directories(file_.parent_path(), error);
-    return WriteFileAtomically(file_, Serialize());
+bool PreferenceStore::Flush(std::string* error) {
+    std::error_code ignored; // a folder that cannot be made fails the write, which says why
+    std::filesystem::create_directories(file_.parent_path(), ignored);
+    return WriteFileAtomically(file_, Serialize(), {{}, error});
 }
 
 } // namespace engine

@@ -27,8 +27,9 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes the file atomically; false if it could not be written.
-    bool Flush();
+    // Writes the file atomically; false if it could not be written, with the reason in `error`
+    // when given (else in the log).
+    bool Flush(std::string* error = nullptr);
 
     const std::filesystem::path& file() const { return file_; }
     // Where a damaged file was copied on load, or empty.

@@ -28,7 +28,7 @@ public:
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
-    static bool Save() { return Store().Flush(); }
+    static bool Save(std::string* error = nullptr) { return Store().Flush(error); }
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -12,6 +13,13 @@ GameObject* ControllerColliderHit::gameObject() const {
 
 Rigidbody* ControllerColliderHit::rigidbody() const {
     return collider ? collider->attachedRigidbody() : nullptr;
+}
+
+void PushHitBody(const ControllerColliderHit& hit, float factor) {
+    Rigidbody* body = hit.rigidbody();
+    if (!body || body->isKinematic || !hit.controller)
+        return;
+    body->AddForceAtPosition(hit.controller->velocity() * factor, hit.point, ForceMode::Impulse);
 }
 
 CharacterController::CharacterController()

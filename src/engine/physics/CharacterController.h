@@ -25,6 +25,10 @@ struct ControllerColliderHit {
     Rigidbody* rigidbody() const;
 };
 
+// Gives a non-kinematic rigid body that a controller bumped into an impulse of the controller's
+// velocity times `factor` at the contact point; other surfaces are left alone.
+void PushHitBody(const ControllerColliderHit& hit, float factor);
+
 // An upright capsule moved by Move, which slides it along what it meets instead of passing
 // through. It is a collider too: rays hit it, and other controllers bump into it. The capsule
 // keeps its upright axis whatever the object's rotation; the object's scale does not apply.

@@ -50,6 +50,19 @@ int Layers::NameToLayer(std::string_view name) {
     return -1;
 }
 
+int Layers::Claim(std::string_view name) {
+    if (const int named = NameToLayer(name); named >= 0)
+        return named;
+    for (int layer = kCount - 1; layer > 0; --layer) {
+        if (!Table().names[layer].empty())
+            continue;
+        SetName(layer, std::string(name));
+        return layer;
+    }
+    log::Warning("physics", "no free layer for \"{}\"; it shares the default layer", name);
+    return kDefault;
+}
+
 LayerMask Layers::GetMask(std::initializer_list<std::string_view> names) {
     LayerMask mask = 0;
     for (std::string_view name : names) {

@@ -26,6 +26,9 @@ public:
     static const std::string& Name(int layer);
     // The layer with that name, or -1.
     static int NameToLayer(std::string_view name);
+    // The layer with that name; else the highest unnamed layer (clear of the low layers that
+    // scenes name by hand), named so now.
+    static int Claim(std::string_view name);
     // Mask of the named layers; unknown names are logged and left out.
     static LayerMask GetMask(std::initializer_list<std::string_view> names);
 

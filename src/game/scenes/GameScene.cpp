@@ -1,3 +1,5 @@
+#include "creatures/CreatureManager.h"
+#include "creatures/CreatureTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -22,6 +24,15 @@ void AddMusic(engine::Camera& camera) {
     music.SetClip(engine::Resources::Load<engine::AudioClip>(SoundLibrary::music));
     music.SetLoop(true);
     music.playOnAwake = true;
+}
+
+CreatureManager& AddCreatures(engine::Scene& scene, GameManager& manager, World& world) {
+    CreatureTemplates::RegisterMissing();
+    auto& creatures =
+        GameObject::Create("Creature Manager", scene)->AddComponent<CreatureManager>();
+    creatures.world = &world;
+    creatures.gameManager = &manager;
+    return creatures;
 }
 
 } // namespace
@@ -49,6 +60,7 @@ void BuildGame(engine::Scene& scene) {
     manager.dayNightCycle = parts.dayNightCycle;
     manager.audioController = &sounds;
     manager.playerController = rig.player;
+    manager.creatureManager = &AddCreatures(scene, manager, *parts.world);
 }
 
 } // namespace GameScenes

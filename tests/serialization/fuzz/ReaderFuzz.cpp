@@ -24,7 +24,8 @@ void Require(bool holds) {
 void InRange(std::string_view owner, std::string_view member, double value) {
     const SavedRanges::Bound* bound = SavedRanges::Find(owner, member);
     Require(bound != nullptr);
-    Require(!std::isnan(value) && value >= bound->lowest && value <= bound->highest);
+    Require(!bound->mend ||
+            (!std::isnan(value) && value >= bound->lowest && value <= bound->highest));
 }
 
 void PositionInRange(const peer::WorldPos& pos) {
@@ -118,6 +119,7 @@ void CreaturesInRange(const peer::Save& save) {
         PositionInRange(key);
         if (creature) {
             PositionInRange(creature->worldPos);
+            // Counted, not mended: the creature manager leaves out a kind it does not know.
             InRange("", "Type", static_cast<double>(creature->Type));
             InRange("", "happiness", creature->happiness);
         }
