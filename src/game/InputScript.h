@@ -15,7 +15,7 @@
 //   FRAME down NAME            hold a named button ...
 //   FRAME up NAME              ... and let it go
 //   FRAME key KEY down|up      a raw key by its name (W, Space, Escape, Up, F1, Alpha1, ...)
-//   FRAME press OBJECT         press the button widget named OBJECT in the active scene
+//   FRAME press OBJECT         press the button or toggle named OBJECT in the active scene
 //   FRAME screenshot FILE.png  write the frame drawn at FRAME (windowed runs)
 //   FRAME quit                 quit as the application would, saving
 struct InputScriptEvent {

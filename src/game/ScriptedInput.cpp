@@ -7,26 +7,55 @@
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 
 using Kind = InputScriptEvent::Kind;
 
 namespace {
 
-engine::ui::Button* FindButton(const engine::GameObject& object, std::string_view name) {
-    if (object.name() == name)
-        if (auto* button = object.GetComponent<engine::ui::Button>())
-            return button;
-    for (const auto& child : object.children())
-        if (auto* found = FindButton(*child, name))
-            return found;
-    return nullptr;
+// A button or a toggle: what a finger can press.
+engine::ui::Selectable* Pressable(const engine::GameObject& object) {
+    if (auto* button = object.GetComponent<engine::ui::Button>())
+        return button;
+    return object.GetComponent<engine::ui::Toggle>();
 }
 
-engine::ui::Button* FindButton(const engine::Scene& scene, std::string_view name) {
-    for (const auto& root : scene.roots())
-        if (auto* found = FindButton(*root, name))
-            return found;
-    return nullptr;
+// The first pressable widget of that name that can be pressed now, or else the first of that
+// name (for the log): names repeat across screens (a hidden one and a shown one).
+void FindPressable(const engine::GameObject& object, std::string_view name,
+                   engine::ui::Selectable*& usable, engine::ui::Selectable*& any) {
+    if (object.name() == name)
+        if (engine::ui::Selectable* found = Pressable(object)) {
+            if (!any)
+                any = found;
+            if (found->IsInteractable()) {
+                usable = found;
+                return;
+            }
+        }
+    for (const auto& child : object.children()) {
+        FindPressable(*child, name, usable, any);
+        if (usable)
+            return;
+    }
+}
+
+engine::ui::Selectable* FindPressable(const engine::Scene& scene, std::string_view name) {
+    engine::ui::Selectable* usable = nullptr;
+    engine::ui::Selectable* any = nullptr;
+    for (const auto& root : scene.roots()) {
+        FindPressable(*root, name, usable, any);
+        if (usable)
+            return usable;
+    }
+    return any;
+}
+
+void Press(engine::ui::Selectable& widget) {
+    if (auto* button = dynamic_cast<engine::ui::Button*>(&widget))
+        button->Press();
+    else if (auto* toggle = dynamic_cast<engine::ui::Toggle*>(&widget))
+        toggle->Press();
 }
 
 } // namespace
@@ -95,15 +124,16 @@ void ScriptedInput::Poll(engine::InputFrame& frame) {
 
 bool ScriptedInput::PressObject(std::string_view name) {
     auto& scenes = engine::Engine::Current().scenes();
-    engine::ui::Button* button = FindButton(scenes.activeScene(), name);
-    if (!button)
-        button = FindButton(scenes.persistentScene(), name);
+    engine::ui::Selectable* button = FindPressable(scenes.activeScene(), name);
+    if (!button || !button->IsInteractable())
+        if (engine::ui::Selectable* persistent = FindPressable(scenes.persistentScene(), name))
+            button = persistent;
     if (!button || !button->IsInteractable()) {
         engine::log::Warning("script", "no button \"{}\" to press in scene \"{}\"", name,
                              scenes.activeScene().name());
         return false;
     }
     engine::log::Info("script", "press \"{}\"", name);
-    button->Press();
+    Press(*button);
     return true;
 }

@@ -31,8 +31,8 @@ public:
 
     bool finished() const { return next_ >= script_.events.size(); }
 
-    // Presses the first button widget named `name` in the active scene (then the persistent
-    // one); false, with a log line, when there is none or it is not interactable.
+    // Presses the button or toggle named `name` in the active scene (then the persistent one),
+    // the first that can be pressed now; false, with a log line, when there is none.
     static bool PressObject(std::string_view name);
 
 private:

@@ -5,7 +5,7 @@
 #include "player/SettingsPanel.h"
 
 #include <functional>
-#include <span>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -17,7 +17,7 @@ class World;
 
 // The player's share of the world scene: the rig with its HUD, the message box, the settings
 // screen with the headset mode, the highlight box on the camera and the block catalogue, whose
-// first entry (by unlock price) the player holds from the start.
+// entries the inventory shows and equips.
 namespace PlayerScene {
 
 struct Parts {
@@ -26,13 +26,10 @@ struct Parts {
     SettingsPanel settings;
     HighlightBlock* highlight = nullptr;
     RuMessageBox* messageBox = nullptr;
+    std::vector<BlockObj*> catalogue; // in catalogue order
 };
 
 // The world may be handed to the player later, before the first frame.
 Parts Build(engine::Scene& scene, World* world, std::function<void()> home);
-
-// The entry at position 0 once the catalogue is sorted by unlock price, ties in catalogue
-// order; null for an empty catalogue.
-const BlockObj* FirstByPrice(std::span<BlockObj* const> entries);
 
 } // namespace PlayerScene

@@ -80,7 +80,7 @@ protected:
         player = rig.player;
         movement = rig.firstPerson;
         catalogue = BlockCatalogue::Instantiate(*engine::GameObject::Create("Catalogue", scene));
-        player->SetEquippedBlock(PlayerScene::FirstByPrice(catalogue));
+        player->SetEquippedBlock(catalogue.front()); // sand, a free starter
         RunFrames(1);
     }
     void TearDown() override {

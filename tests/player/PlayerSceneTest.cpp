@@ -18,21 +18,6 @@
 
 namespace {
 
-TEST(PlayerSceneTest, TheStartHoldsTheCheapestEntryTheFirstOfEqualPrices) {
-    const std::pair<int, BlockType> prices[] = {
-        {2, BlockType::Glass}, {0, BlockType::Sand}, {1, BlockType::Wood}, {0, BlockType::Stone}};
-    std::vector<std::unique_ptr<BlockObj>> owned;
-    std::vector<BlockObj*> entries;
-    for (auto [videos, type] : prices) {
-        owned.push_back(std::make_unique<BlockObj>());
-        owned.back()->videosToUnlock = videos;
-        owned.back()->type = type;
-        entries.push_back(owned.back().get());
-    }
-    EXPECT_EQ(PlayerScene::FirstByPrice(entries)->type, BlockType::Sand);
-    EXPECT_EQ(PlayerScene::FirstByPrice({}), nullptr);
-}
-
 class GameSceneTest : public EngineTest {
 protected:
     void SetUp() override {

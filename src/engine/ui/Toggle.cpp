@@ -48,6 +48,10 @@ void Toggle::OnDestroy() {
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {
+    Press();
+}
+
+void Toggle::Press() {
     if (!IsInteractable())
         return;
     ToggleGroup* owner = group_.get();

@@ -24,6 +24,8 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
     void OnPointerClick(const PointerEventData& event) override;
+    // Taps the toggle from code (an input script, a test), as a finger would.
+    void Press();
 
 private:
     void Set(bool on, bool notify);

@@ -4,12 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
 #include "game/GameSounds.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
+#include "generation/DayNightCycle.h"
 #include "generation/WorldScene.h"
+#include "inventory/InventoryScene.h"
 #include "player/PlayerController.h"
 #include "player/PlayerScene.h"
 #include "world/World.h"
@@ -53,6 +56,11 @@ void BuildGame(engine::Scene& scene) {
     // Streaming and the clouds follow the player's body.
     WorldScene::Parts parts = WorldScene::Build(scene, *rig.body, *rig.camera);
     rig.player->world = parts.world;
+    // The menu, the quick bar that equips the held block, and the reward screen.
+    engine::GameObject* sun = parts.dayNightCycle && parts.dayNightCycle->directionalLight
+                                  ? &parts.dayNightCycle->directionalLight->gameObject()
+                                  : nullptr;
+    InventoryScene::Build(scene, player.catalogue, player.hud, rig.player, sun);
 
     manager.world = parts.world;
     manager.settingsController = player.settings.settings;

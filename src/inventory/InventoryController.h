@@ -1,0 +1,151 @@
+#pragma once
+
+#include "creatures/Creature.h"
+#include "engine/core/Component.h"
+#include "game/RuMsgBoxTypes.h"
+#include "world/BlockCategory.h"
+#include "world/BlockType.h"
+
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Camera;
+class GameObject;
+namespace ui {
+class Button;
+}
+} // namespace engine
+class BlockObj;
+class BlockUIItem;
+class PlayerController;
+class VideoWatchReward;
+
+// The in-game menu and the unlock economy of the block catalogue. It builds one icon button per
+// catalogue entry under its category's tab, keeps the four quick-bar slots and equips the
+// selected slot's entry in the player's hand, shows what is locked (a half see-through icon with
+// a badge counting the videos still needed), and runs the block videos: which category a video
+// counts for, the unlocks a watched video brings and the reward screen that shows them.
+class InventoryController : public engine::Component {
+public:
+    static constexpr float timeBetweenNews = 300.0f; // seconds between raises of the mark
+    static constexpr const char* nativeAdvertSlot = "109";
+    // At most this many entries are flagged by one video.
+    static constexpr int maxUnlocksPerVideo = 4;
+
+    // Makes one palette button (a raw image for the icon, a button, an InventoryVideoIcon)
+    // under the given holder; the name is the entry's type, so input scripts can press it.
+    using ButtonFactory =
+        std::function<engine::GameObject&(engine::GameObject* holder, const BlockObj& entry)>;
+
+    // Set when the scene is built.
+    std::vector<BlockUIItem*> selectionButtons; // the quick-bar slots; at least four
+    std::vector<BlockObj*> blockObjs;           // the catalogue; sorted when the palette is built
+    ButtonFactory blockButtonPrefab;
+    engine::GameObject* basicBlockButtonHolder = nullptr;
+    engine::GameObject* specialBlockButtonHolder = nullptr;
+    engine::GameObject* flowerBlockButtonHolder = nullptr;
+    engine::GameObject* houseBlockButtonHolder = nullptr;
+    engine::GameObject* ponyBlockButtonHolder = nullptr; // the creature tab's buttons
+    engine::GameObject* InventoryPanel = nullptr;        // active = menu open
+    engine::Camera* renderCam = nullptr;
+    engine::Camera* ponyRenderCam = nullptr;
+    PlayerController* playerController = nullptr; // PlayerController::PlayerCont when empty
+    engine::GameObject* screenSpaceCanvas = nullptr;
+    engine::GameObject* worldSpaceCanvas = nullptr;
+    engine::GameObject* playerControls = nullptr;
+    engine::GameObject* directionalLight = nullptr;
+    engine::GameObject* playerInteraction = nullptr; // the build controls, hidden with the menu
+    engine::GameObject* exclamationMark = nullptr;
+    VideoWatchReward* videoWatchReward = nullptr;
+    bool isTutorial = false; // the back key is the tutorial's then
+
+    // Runtime state.
+    std::vector<BlockObj*> blockObjsList;
+    std::map<BlockType, engine::GameObject*> blockButtons;
+    std::map<Creature::CreatureType, engine::GameObject*> ponyButtons;
+    int selectedPos = 0;
+    BlockCategory blockCategory = BlockCategory::None;     // what the current video counts for
+    BlockCategory nextVideoCategory = BlockCategory::None; // what a "None" request uses next
+    float timeSinceNews = 0.0f;
+    bool videoFromRewardScreen = false;
+    bool videoFromHatchScreen = false;
+    bool allBlocksUnlocked = false;
+    bool allDragonsUnlocked = false;
+
+    static InventoryController* Instance() { return instance; }
+
+    // Stable sort by videosToUnlock: equal prices keep their scene order.
+    static void SortCatalogue(std::vector<BlockObj*>& entries);
+    // The category after `category` in the video rotation Basic, Flower, House, Special;
+    // None stays None.
+    static BlockCategory NextCategory(BlockCategory category);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // The palette, built once at start: buttons, lock display, then the quick-bar fill.
+    void BuildPalette();
+    // Equips the entry of quick-bar slot `slot` and marks the slot selected.
+    void SelectBlockPress(int slot);
+    // Puts an unlocked entry into the slot and equips it; offers a video for a locked one.
+    void SetSelectionButton(BlockObj* entry, int slot);
+    void ToggleInventory();
+    bool IsOpen() const;
+    // Renders the icon at sorted position `index` onto the raw image in `button`'s children
+    // (-1: none); the first call settles the video category state on Basic.
+    void GetBlockRender(engine::GameObject& button, int index);
+    int NumberBlocksInCategory(BlockCategory category) const;
+    engine::GameObject* BlockButton(BlockType type) const;
+
+    // Block videos. `categoryName` is "Basic", "Special", "Flower", "House" or "None" (the next
+    // category in rotation that still has a locked entry).
+    void PlayVideo(std::string_view categoryName);
+    void PlayRewardScreenVideo(std::string_view categoryName);
+    bool HasLockedBlocks(BlockCategory category) const;
+    // A finished video's reward; "Voxel" counts the video and unlocks, other tags do nothing.
+    void VideoWatched(std::string_view tag);
+    // The counting and unlocking of a block video, without the reward screen. Returns the
+    // entries unlocked now.
+    std::vector<BlockObj*> UnlockBlock();
+    // The publisher's service has no video to show.
+    void NoVideosAvailable(const std::string& text);
+
+    // Texts of the boxes, for the tests.
+    static constexpr std::string_view unlockOfferTitle = "解锁方块";
+    static constexpr std::string_view unlockOfferText = "你想免费解锁方块嘛?";
+    static constexpr std::string_view quitTitle = "退出?";
+    static constexpr std::string_view quitText = "确定要退出游戏嘛?";
+    static constexpr std::string_view blocksTitle = "方块";
+    static constexpr std::string_view allUnlockedText = "你已经解锁全部方块!";
+    static constexpr std::string_view categoryUnlockedText = "你已经解锁全部方块.";
+    static constexpr std::string_view noVideoTitle = "Video Ads";
+    static constexpr std::string_view noVideoText = "No Videos available, please try again later";
+
+private:
+    void LeaveFirstVideoCountersThatUnlockedNothing();
+    void MakePaletteButton(BlockObj& entry);
+    engine::GameObject* HolderOf(BlockCategory category) const;
+    void ShowLockState(const BlockObj& entry, bool unlocked) const;
+    void FillQuickBar();
+    void StepNews(float dt);
+    void HandleBackKey();
+    void OnQuitAnswered(RuMsgBoxResponse answer);
+    void OfferUnlock(const BlockObj& entry);
+    BlockCategory PickCategory(BlockCategory requested);
+    void RequestBlockVideo(BlockCategory category, bool fromRewardScreen);
+    void OnBlockVideoFinished(bool watched, BlockCategory category, bool fromRewardScreen);
+    bool EveryBlockUnlocked() const;
+    PlayerController* Player() const;
+
+    void LogPalette() const;
+
+    static inline InventoryController* instance = nullptr;
+    bool quiet_ = false; // the quick-bar fill logs once, as a whole
+};

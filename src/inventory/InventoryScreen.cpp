@@ -1,0 +1,242 @@
+#include "inventory/InventoryScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/LayoutGroups.h"
+#include "engine/ui/ModalScreen.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/WidgetTheme.h"
+#include "engine/ui/Widgets.h"
+#include "inventory/InventoryArt.h"
+#include "inventory/InventoryBlockImages.h"
+#include "inventory/InventoryController.h"
+#include "inventory/InventoryVideoIcon.h"
+#include "inventory/UnlockedBlocksText.h"
+#include "world/BlockObj.h"
+
+#include <glm/glm.hpp>
+#include <string>
+
+namespace ui = engine::ui;
+using engine::GameObject;
+
+namespace {
+
+constexpr glm::vec2 kCardSize{1220.0f, 560.0f};
+// The card sits above the quick bar, which stays in reach while the menu is open.
+constexpr float kCardLift = 68.0f;
+constexpr glm::vec2 kCellSize{128.0f, 128.0f};
+constexpr float kCellSpacing = 14.0f;
+constexpr glm::vec4 kBackdrop{0.03f, 0.06f, 0.14f, 0.55f};
+constexpr glm::vec4 kCard{1.0f, 0.97f, 0.88f, 1.0f};
+constexpr glm::vec4 kGridBackground{0.86f, 0.93f, 0.98f, 1.0f};
+constexpr glm::vec4 kSlot{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kTab{0.99f, 0.89f, 0.66f, 1.0f};
+constexpr glm::vec4 kTabOn{1.0f, 0.62f, 0.18f, 1.0f};
+constexpr glm::vec4 kInk{0.24f, 0.17f, 0.09f, 1.0f};
+constexpr glm::vec4 kWhite{1.0f};
+constexpr glm::vec4 kBadge{0.20f, 0.12f, 0.10f, 0.82f};
+constexpr glm::vec4 kNewTag{0.98f, 0.28f, 0.36f, 1.0f};
+constexpr glm::vec4 kClose{0.94f, 0.43f, 0.38f, 1.0f};
+
+struct TabLook {
+    const char* label;
+    BlockCategory category;
+};
+constexpr std::array<TabLook, InventoryScreen::tabCount> kTabs = {{
+    {"基础", BlockCategory::Basic},
+    {"特别", BlockCategory::Special},
+    {"花草", BlockCategory::Flower},
+    {"房屋", BlockCategory::House},
+    {"飞龙", BlockCategory::None},
+}};
+
+ui::Text& Label(GameObject& parent, const char* name, std::string text, float size,
+                glm::vec4 colour, ui::TextAnchor anchor = ui::TextAnchor::MiddleCenter) {
+    ui::Text& label = ui::CreateText(parent, name, std::move(text), size, anchor);
+    label.color = colour;
+    label.raycastTarget = false;
+    return label;
+}
+
+// The video badge at the bottom right: the painted video icon and the count beside it.
+void VideoBadge(GameObject& button, InventoryVideoIcon& marks) {
+    ui::Image& badge = ui::CreatePanel(button, "Video Badge", kBadge);
+    badge.raycastTarget = false;
+    ui::RectOf(badge).Place({1.0f, 0.0f}, {2.0f, -2.0f}, {84.0f, 40.0f});
+    ui::RectOf(badge).pivot = {1.0f, 0.0f};
+    ui::Image& icon = ui::CreatePanel(badge.gameObject(), "Video Icon", kWhite, false);
+    icon.sprite = InventoryArt::VideoIcon();
+    icon.raycastTarget = false;
+    ui::RectOf(icon).Place({0.0f, 0.5f}, {24.0f, 0.0f}, {40.0f, 30.0f});
+    ui::Text& count =
+        Label(badge.gameObject(), "Count", "0", 30.0f, kWhite, ui::TextAnchor::MiddleCenter);
+    ui::RectOf(count).Stretch({44.0f, 0.0f, 2.0f, 0.0f});
+    marks.icon = &badge.gameObject();
+    marks.videoAmount = &count;
+}
+
+void NewTag(GameObject& button, InventoryVideoIcon& marks) {
+    ui::Image& tag = ui::CreatePanel(button, "New Tag", kNewTag);
+    tag.raycastTarget = false;
+    ui::RectOf(tag).Place({0.0f, 1.0f}, {-4.0f, 6.0f}, {52.0f, 38.0f});
+    ui::RectOf(tag).pivot = {0.0f, 1.0f};
+    ui::Text& text = Label(tag.gameObject(), "Text", "新", 28.0f, kWhite);
+    ui::RectOf(text).Stretch();
+    marks.newTag = &tag.gameObject();
+    tag.gameObject().SetActive(false);
+}
+
+// A grid of buttons that scrolls, inside the page.
+GameObject& ScrollingGrid(GameObject& page, const char* name) {
+    ui::ScrollRect& scroll = ui::CreateScrollView(page, name);
+    scroll.gameObject().GetComponent<ui::Image>()->color = kGridBackground;
+    ui::RectOf(scroll).Stretch({24.0f, 84.0f, 24.0f, 8.0f});
+    GameObject& grid = ui::CreateWidget("Buttons", &scroll.content->gameObject());
+    auto& layout = grid.AddComponent<ui::GridLayoutGroup>();
+    layout.cellSize = kCellSize;
+    layout.spacing = glm::vec2(kCellSpacing);
+    layout.padding = {18.0f, 18.0f, 22.0f, 18.0f};
+    layout.fitHeight = true;
+    return grid;
+}
+
+ui::Toggle& Tab(GameObject& strip, int index, ui::ToggleGroup& group) {
+    GameObject& object = ui::CreateWidget(InventoryScreen::tabNames[index], &strip);
+    constexpr float width = 220.0f;
+    ui::RectOf(object).Place({0.0f, 1.0f},
+                             {24.0f + static_cast<float>(index) * (width + 12.0f), -18.0f},
+                             {width, 96.0f});
+    ui::RectOf(object).pivot = {0.0f, 1.0f};
+    ui::Image& background = object.AddComponent<ui::Image>();
+    background.sprite = ui::WidgetTheme::Rounded();
+    background.type = ui::Image::Type::Sliced;
+    background.sliceScale = 0.7f;
+    background.color = kTab;
+    ui::Image& on = ui::CreatePanel(object, "Selected", kTabOn);
+    on.raycastTarget = false;
+    ui::RectOf(on).Stretch();
+    ui::RawImage& icon = ui::CreateWidget("Icon", &object).AddComponent<ui::RawImage>();
+    icon.raycastTarget = false;
+    ui::RectOf(icon).Place({0.0f, 0.5f}, {50.0f, 0.0f}, {84.0f, 84.0f});
+    ui::Text& label = Label(object, "Label", kTabs[static_cast<std::size_t>(index)].label, 36.0f,
+                            kInk, ui::TextAnchor::MiddleLeft);
+    ui::RectOf(label).Stretch({100.0f, 0.0f, 6.0f, 0.0f});
+    ui::Toggle& toggle = object.AddComponent<ui::Toggle>();
+    toggle.SetTargetGraphic(&background);
+    toggle.graphic = &on;
+    toggle.SetIsOnWithoutNotify(false);
+    toggle.SetGroup(&group);
+    return toggle;
+}
+
+GameObject& Page(GameObject& card, int index, InventoryScreen& built,
+                 InventoryController& controller) {
+    GameObject& page =
+        ui::CreateWidget(std::string(InventoryScreen::tabNames[index]) + " Page", &card);
+    ui::RectOf(page).Stretch({0.0f, 0.0f, 0.0f, 124.0f});
+    built.holders[static_cast<std::size_t>(index)] = &ScrollingGrid(page, "Grid");
+    ui::Text& counter = Label(page, "Unlocked", "", 32.0f, kInk, ui::TextAnchor::MiddleLeft);
+    ui::RectOf(counter).Place({0.0f, 0.0f}, {40.0f, 14.0f}, {520.0f, 60.0f});
+    ui::RectOf(counter).pivot = {0.0f, 0.0f};
+    auto& unlocked = counter.gameObject().AddComponent<UnlockedBlocksText>();
+    unlocked.category = kTabs[static_cast<std::size_t>(index)].category;
+    unlocked.inventoryController = &controller;
+    unlocked.label = &counter;
+    if (index == InventoryScreen::creatureTab) {
+        ui::Text& later = Label(*built.holders[static_cast<std::size_t>(index)], "Empty",
+                                "孵化飞龙蛋, 飞龙就会来这里!", 36.0f, kInk);
+        ui::RectOf(later).sizeDelta = kCellSize * glm::vec2(6.0f, 1.0f);
+    }
+    return page;
+}
+
+} // namespace
+
+GameObject& InventoryScreen::MakeBlockButton(GameObject* holder, const BlockObj& entry) {
+    const std::string name(BlockTypeName(entry.type));
+    GameObject& object = holder ? ui::CreateWidget(name, holder) : ui::CreateWidget(name, nullptr);
+    ui::RectOf(object).sizeDelta = kCellSize;
+    ui::Image& card = object.AddComponent<ui::Image>();
+    card.sprite = ui::WidgetTheme::Rounded();
+    card.type = ui::Image::Type::Sliced;
+    card.sliceScale = 0.6f;
+    card.color = kSlot;
+    ui::RawImage& icon = ui::CreateWidget("Icon", &object).AddComponent<ui::RawImage>();
+    ui::RectOf(icon).Stretch(glm::vec4(6.0f));
+    Label(object, "Label", "", 20.0f, kInk);
+    object.AddComponent<ui::Button>();
+    auto& marks = object.AddComponent<InventoryVideoIcon>();
+    VideoBadge(object, marks);
+    NewTag(object, marks);
+    return object;
+}
+
+InventoryScreen InventoryScreen::Build(engine::Scene& scene, InventoryController& controller) {
+    InventoryScreen built;
+    built.canvas = &ui::CreateCanvas("Inventory Canvas", scene);
+    built.canvas->sortingOrder = sortingOrder;
+    ui::Image& backdrop =
+        ui::CreatePanel(built.canvas->gameObject(), "Inventory Panel", kBackdrop, false);
+    ui::RectOf(backdrop).Stretch();
+    built.panel = &backdrop.gameObject();
+    ui::Image& card = ui::CreatePanel(*built.panel, "Card", kCard);
+    ui::RectOf(card).Place({0.5f, 0.5f}, {0.0f, kCardLift}, kCardSize);
+
+    GameObject& strip = ui::CreateWidget("Tabs", &card.gameObject());
+    ui::RectOf(strip).Stretch();
+    auto& group = strip.AddComponent<ui::ToggleGroup>();
+    for (int tab = 0; tab < tabCount; ++tab) {
+        built.tabs[static_cast<std::size_t>(tab)] = &Tab(strip, tab, group);
+        built.pages[static_cast<std::size_t>(tab)] =
+            &Page(card.gameObject(), tab, built, controller);
+    }
+    for (int tab = 0; tab < tabCount; ++tab)
+        built.tabs[static_cast<std::size_t>(tab)]->onValueChanged.AddListener(
+            [pages = built.pages, tab](bool on) {
+                if (on)
+                    for (std::size_t i = 0; i < pages.size(); ++i)
+                        pages[i]->SetActive(static_cast<int>(i) == tab);
+            });
+    built.tabs[0]->SetIsOnWithoutNotify(true);
+    built.ShowTab(0);
+
+    ui::Button& close = ui::CreateButton(card.gameObject(), "InventoryClose", "关闭 Close");
+    close.gameObject().GetComponent<ui::Image>()->color = kClose;
+    close.gameObject().GetComponentInChildren<ui::Text>()->color = kWhite;
+    ui::RectOf(close).Place({1.0f, 0.0f}, {-24.0f, 10.0f}, {220.0f, 68.0f});
+    ui::RectOf(close).pivot = {1.0f, 0.0f};
+    close.onClick.AddListener([self = engine::Weak<InventoryController>(&controller)] {
+        if (self && self->IsOpen())
+            self->ToggleInventory();
+    });
+    built.closeButton = &close;
+
+    // On the canvas, which is active from the start, so the pictures are there before the
+    // menu first opens.
+    auto& images = built.canvas->gameObject().AddComponent<InventoryBlockImages>();
+    images.inventoryController = &controller;
+    images.basicBlock = &built.tabs[0]->gameObject();
+    images.specialBlock = &built.tabs[1]->gameObject();
+    images.flowerBlock = &built.tabs[2]->gameObject();
+    images.houseBlock = &built.tabs[3]->gameObject();
+    images.creature = &built.tabs[creatureTab]->gameObject();
+    built.tabImages = &images;
+
+    controller.InventoryPanel = built.panel;
+    controller.basicBlockButtonHolder = built.holders[0];
+    controller.specialBlockButtonHolder = built.holders[1];
+    controller.flowerBlockButtonHolder = built.holders[2];
+    controller.houseBlockButtonHolder = built.holders[3];
+    controller.ponyBlockButtonHolder = built.holders[creatureTab];
+    controller.blockButtonPrefab = [](GameObject* holder, const BlockObj& entry) -> GameObject& {
+        return MakeBlockButton(holder, entry);
+    };
+    built.panel->SetActive(false);
+    engine::ui::ModalScreen::On(*built.panel);
+    return built;
+}
+
+void InventoryScreen::ShowTab(int tab) const {
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        pages[i]->SetActive(static_cast<int>(i) == tab);
+}
