@@ -1,39 +1,83 @@
 #include "blocks/BlockFence.h"
 
+#include "blocks/BlockFire.h"
+#include "engine/core/GameObject.h"
 #include "world/Chunk.h"
 #include "world/MeshData.h"
+#include "world/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
-#include <limits>
+#include <unordered_map>
 
 namespace {
 
 constexpr float kLinkDistance = 5.0f;
+// Whole cells a link can span along x or z: anything farther is 5 or more away.
+constexpr int kLinkReach = 4;
 
-// Unlinks before it lets go, since posts that target each other in a ring would otherwise keep
-// one another alive past the end of the program.
-struct FenceList {
+glm::vec3 ToVector(const WorldPos& p) {
+    return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+}
+
+float Distance(const WorldPos& a, const WorldPos& b) {
+    return glm::distance(ToVector(a), ToVector(b));
+}
+
+// The post standing at a world position of a loaded chunk: the block there, or the post a fire
+// there covers.
+BlockFence* LivePostAt(World& world, const WorldPos& at) {
+    BlockRef block = world.GetBlock(at);
+    if (auto* fire = dynamic_cast<BlockFire*>(block.get()))
+        block = fire->overrideBlock;
+    return dynamic_cast<BlockFence*>(block.get());
+}
+
+} // namespace
+
+// The class-wide list, with the indexes that keep linking and forgetting local: the listed post
+// at each position (links reach 4 cells, so a search looks at 81 positions, not every post), and
+// per unloaded chunk the posts whose target lies in it.
+struct FenceRegistry {
     std::vector<BlockFence::FenceRef> posts;
+    std::unordered_map<WorldPos, BlockFence*, WorldPosHash> at;
+    std::unordered_map<WorldPos, std::vector<BlockFence*>, WorldPosHash> waiting;
+    std::uint64_t joined = 0;
+
+    BlockFence* PostAt(const WorldPos& position) const {
+        auto found = at.find(position);
+        return found == at.end() ? nullptr : found->second;
+    }
+
+    // Every listed post on the level of `centre` within link reach of it, `centre` included.
+    template <typename Visit>
+    void ForEachNear(const WorldPos& centre, Visit visit) const {
+        for (int dx = -kLinkReach; dx <= kLinkReach; ++dx)
+            for (int dz = -kLinkReach; dz <= kLinkReach; ++dz)
+                if (BlockFence* post = PostAt({centre.x + dx, centre.y, centre.z + dz}))
+                    visit(*post);
+    }
 
     void Clear() {
         std::vector<BlockFence::FenceRef> dropped;
         dropped.swap(posts);
+        at.clear();
+        waiting.clear();
         for (const auto& post : dropped) {
-            post->targetFence.reset();
-            post->previousFence.reset();
+            post->listed_ = false;
+            post->waiting_ = false;
+            post->Unlink();
         }
     }
-    ~FenceList() { Clear(); }
+    ~FenceRegistry() { Clear(); }
 };
 
-FenceList& List() {
-    static FenceList list;
-    return list;
-}
+namespace {
 
-glm::vec3 ToVector(const WorldPos& p) {
-    return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+FenceRegistry& Registry() {
+    static FenceRegistry registry;
+    return registry;
 }
 
 } // namespace
@@ -57,10 +101,10 @@ Tile BlockFence::TexturePosition(Direction direction) {
 }
 
 const std::vector<BlockFence::FenceRef>& BlockFence::Fences() {
-    return List().posts;
+    return Registry().posts;
 }
 void BlockFence::ClearFences() {
-    List().Clear();
+    Registry().Clear();
 }
 
 MeshData* BlockFence::BlockData(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) {
@@ -74,15 +118,15 @@ MeshData* BlockFence::BlockData(RuVoxel::Chunk* chunk, int x, int y, int z, Mesh
 }
 
 MeshData* BlockFence::FaceDataWest(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) {
-    if (chunk) {
+    // A chunk being unloaded has already let its posts go.
+    if (chunk && !chunk->gameObject().destroyPending()) {
         if (!listed_)
             JoinList(*chunk, x, y, z);
         if (!targetFence) {
             if (BlockFence* found = FindTarget()) {
                 targetFence = found;
                 // The target redraws without a panel back to us: it finds us taken.
-                if (RuVoxel::Chunk* targetChunk = found->chunk_.get())
-                    targetChunk->updateFromUser = true;
+                found->Redraw();
             }
         }
         if (targetFence)
@@ -99,10 +143,123 @@ MeshData* BlockFence::FaceDataWest(RuVoxel::Chunk* chunk, int x, int y, int z, M
 }
 
 void BlockFence::JoinList(RuVoxel::Chunk& chunk, int x, int y, int z) {
+    FenceRegistry& registry = Registry();
     chunk_ = &chunk;
     pos = {chunk.worldPos.x + x, chunk.worldPos.y + y, chunk.worldPos.z + z};
-    List().posts.emplace_back(this);
+    // A post still listed here was overwritten without being told (a plain write); it is gone.
+    if (BlockFence* stale = registry.PostAt(pos))
+        stale->LeaveList();
+    registry.posts.emplace_back(this);
+    registry.at[pos] = this;
     listed_ = true;
+    joinOrder_ = ++registry.joined;
+    if (targetFence)
+        ResolveTarget();
+}
+
+void BlockFence::LeaveList() {
+    if (!listed_)
+        return;
+    FenceRef self(this); // the list may hold the last reference
+    Unindex();
+    std::erase(Registry().posts, self);
+}
+
+void BlockFence::Unindex() {
+    FenceRegistry& registry = Registry();
+    StopWaiting();
+    auto found = registry.at.find(pos);
+    if (found != registry.at.end() && found->second == this)
+        registry.at.erase(found);
+    listed_ = false;
+}
+
+bool BlockFence::InLinkRange(const WorldPos& other) const {
+    return other.y == pos.y && other != pos && Distance(pos, other) < kLinkDistance;
+}
+
+bool BlockFence::ResolveTarget() {
+    RuVoxel::Chunk* chunk = chunk_.get();
+    World* world = chunk ? chunk->world : nullptr;
+    if (!world)
+        return false;
+    const WorldPos target = targetFence->pos;
+    // Only a damaged file links posts that could never have linked.
+    if (!InLinkRange(target)) {
+        targetFence.reset();
+        return true;
+    }
+    if (!world->GetChunk(target.x, target.y, target.z)) {
+        WaitFor(World::ChunkOrigin(target.x, target.y, target.z));
+        return false;
+    }
+    BlockFence* live = LivePostAt(*world, target);
+    if (live)
+        targetFence = live;
+    else
+        targetFence.reset();
+    return !live;
+}
+
+void BlockFence::WaitFor(const WorldPos& chunkOrigin) {
+    StopWaiting();
+    Registry().waiting[chunkOrigin].push_back(this);
+    waiting_ = true;
+    waitingOn_ = chunkOrigin;
+}
+
+void BlockFence::StopWaiting() {
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    auto& waiting = Registry().waiting;
+    auto found = waiting.find(waitingOn_);
+    if (found == waiting.end())
+        return;
+    std::erase(found->second, this);
+    if (found->second.empty())
+        waiting.erase(found);
+}
+
+void BlockFence::Unlink() {
+    targetFence.reset();
+    previousFence.reset();
+}
+
+void BlockFence::ChunkLoaded(RuVoxel::Chunk& chunk) {
+    auto& waiting = Registry().waiting;
+    auto found = waiting.find(chunk.worldPos);
+    if (found == waiting.end())
+        return;
+    std::vector<BlockFence*> posts = std::move(found->second);
+    waiting.erase(found);
+    for (BlockFence* post : posts) {
+        post->waiting_ = false;
+        if (post->listed_ && post->targetFence && post->ResolveTarget())
+            post->Redraw();
+    }
+}
+
+void BlockFence::ChunkUnloaded(RuVoxel::Chunk& chunk) {
+    FenceRegistry& registry = Registry();
+    for (const FenceRef& post : registry.posts) {
+        const BlockFence* target = post->targetFence.get();
+        if (post->chunk_.get() != &chunk && target &&
+            World::ChunkOrigin(target->pos.x, target->pos.y, target->pos.z) == chunk.worldPos)
+            post->WaitFor(chunk.worldPos);
+    }
+    std::vector<FenceRef> leaving;
+    std::erase_if(registry.posts, [&](const FenceRef& post) {
+        if (post->chunk_.get() != &chunk)
+            return false;
+        leaving.push_back(post);
+        return true;
+    });
+    for (const FenceRef& post : leaving) {
+        post->Unindex();
+        // Saved already; links of posts no longer shown could only keep rings of them alive.
+        post->Unlink();
+    }
 }
 
 bool BlockFence::Accepts(const BlockFence& candidate) const {
@@ -112,19 +269,21 @@ bool BlockFence::Accepts(const BlockFence& candidate) const {
     return theirs != this && !(theirs && theirs->pos == pos);
 }
 
-// The nearest acceptable post closer than the link distance; the first found wins a tie.
+// The nearest acceptable post closer than the link distance; of equally near ones the one that
+// joined first wins.
 BlockFence* BlockFence::FindTarget() const {
     BlockFence* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (const FenceRef& other : List().posts) {
-        if (other.get() == this || other->pos == pos)
-            continue;
-        float d = glm::distance(ToVector(pos), ToVector(other->pos));
-        if (d < kLinkDistance && Accepts(*other) && d < bestDistance) {
-            best = other.get();
+    float bestDistance = kLinkDistance;
+    Registry().ForEachNear(pos, [&](BlockFence& other) {
+        if (&other == this || other.pos == pos || !Accepts(other))
+            return;
+        float d = Distance(pos, other.pos);
+        if (d < bestDistance ||
+            (best && d == bestDistance && other.joinOrder_ < best->joinOrder_)) {
+            best = &other;
             bestDistance = d;
         }
-    }
+    });
     return best;
 }
 
@@ -141,12 +300,19 @@ MeshData* BlockFence::AppendPanel(RuVoxel::Chunk& chunk, int x, int y, int z, Me
     return AppendQuad(Direction::west, {{front[3], front[2], front[1], front[0]}}, meshData);
 }
 
+void BlockFence::Redraw() const {
+    if (RuVoxel::Chunk* chunk = chunk_.get())
+        chunk->updateFromUser = true;
+}
+
 void BlockFence::OnDestroy() {
-    // The list may hold the last reference to this post.
     FenceRef self(this);
-    auto& posts = List().posts;
-    for (const FenceRef& other : posts)
-        if (other->targetFence.get() == this)
-            other->targetFence.reset();
-    posts.erase(std::remove(posts.begin(), posts.end(), self), posts.end());
+    // Forgotten by position: a post may target a copy of this one read from its own file.
+    Registry().ForEachNear(pos, [&](BlockFence& other) {
+        if (&other != this && other.targetFence && other.targetFence->pos == pos) {
+            other.targetFence.reset();
+            other.Redraw();
+        }
+    });
+    LeaveList();
 }

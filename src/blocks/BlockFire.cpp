@@ -16,21 +16,58 @@ BlockFire::BlockFire(BlockRef covered)
     : overrideBlock(std::move(covered)), yRot(Facing::OffsetYRot(Facing::PlayerHeading())) {
     isFire = true;
     FireList.push_back(Ref<BlockFire>(this));
+    listed_ = true;
 }
 
 void BlockFire::OnUpdate(float deltaTime) {
-    std::size_t index = 0;
-    while (index < FireList.size()) {
-        // Held, since burning out drops the fire from the list and from its slot.
+    int actionsLeft = actionsPerFrame;
+    walking_ = true;
+    // By index and while below the current size: fires lit during the walk are appended and
+    // advanced in the same frame; the list may grow, so each fire is held by value.
+    for (std::size_t index = 0; index < FireList.size(); ++index) {
         Ref<BlockFire> fire = FireList[index];
+        if (!fire->listed_)
+            continue;
+        if (fire->DueToAct(deltaTime)) {
+            if (actionsLeft == 0) {
+                fire->Wait(deltaTime);
+                continue;
+            }
+            --actionsLeft;
+        }
         fire->AdvanceFire(deltaTime);
-        // A fire that burned out left the list; the next one now sits at this index.
-        if (index < FireList.size() && FireList[index] == fire)
-            ++index;
     }
+    walking_ = false;
+    std::erase_if(FireList, [](const Ref<BlockFire>& fire) { return !fire->listed_; });
+}
+
+void BlockFire::ClearFires() {
+    std::vector<Ref<BlockFire>> fires;
+    fires.swap(FireList);
+    for (const Ref<BlockFire>& fire : fires)
+        fire->listed_ = false;
+}
+
+bool BlockFire::DueToAct(float deltaTime) const {
+    return igniteCount_ + deltaTime >= timeTillIgnite ||
+           destroyCount_ + deltaTime >= timeTillDestroyed;
+}
+
+// The step is owed: the timers run on and the fire acts in a later frame.
+void BlockFire::Wait(float deltaTime) {
+    if (!HoldsItsCell()) {
+        GoOut();
+        return;
+    }
+    destroyCount_ += deltaTime;
+    igniteCount_ += deltaTime;
 }
 
 bool BlockFire::AdvanceFire(float deltaTime) {
+    if (!HoldsItsCell()) {
+        GoOut();
+        return false;
+    }
     destroyCount_ += deltaTime;
     igniteCount_ += deltaTime;
     if (igniteCount_ >= timeTillIgnite) {
@@ -39,7 +76,6 @@ bool BlockFire::AdvanceFire(float deltaTime) {
     }
     if (destroyCount_ < timeTillDestroyed)
         return false;
-    // Without a chunk these write nothing and the fire starts another cycle.
     if (static_cast<float>(worldPos_.y) <= TerrainGen::waterHeight) {
         // Below the water line water written onto the burning cell would land on top of it and
         // leave the fire burning for ever; clearing the cell first lets the water take its place.
@@ -52,12 +88,39 @@ bool BlockFire::AdvanceFire(float deltaTime) {
     return true;
 }
 
-void BlockFire::OnDestroy() {
-    Ref<BlockFire> self(this); // the list may hold the last reference
-    auto listed = std::find(FireList.begin(), FireList.end(), self);
+void BlockFire::Occupy(RuVoxel::Chunk& chunk, int x, int y, int z) {
+    chunk_ = &chunk;
+    worldPos_ = {chunk.worldPos.x + x, chunk.worldPos.y + y, chunk.worldPos.z + z};
+}
+
+bool BlockFire::HoldsItsCell() const {
+    RuVoxel::Chunk* chunk = chunk_.get();
+    if (!chunk || !chunk->world)
+        return false;
+    const int x = worldPos_.x - chunk->worldPos.x, y = worldPos_.y - chunk->worldPos.y,
+              z = worldPos_.z - chunk->worldPos.z;
+    return RuVoxel::Chunk::InRange(x, y, z) && chunk->Slot(x, y, z).get() == this;
+}
+
+void BlockFire::Unlist() {
+    if (!listed_)
+        return;
+    listed_ = false;
+    if (walking_)
+        return;
+    auto listed = std::find(FireList.begin(), FireList.end(), Ref<BlockFire>(this));
     if (listed != FireList.end())
         FireList.erase(listed);
+}
+
+void BlockFire::GoOut() {
+    Ref<BlockFire> self(this); // the list may hold the last reference
+    Unlist();
     flames_.Destroy();
+}
+
+void BlockFire::OnDestroy() {
+    GoOut();
     if (overrideBlock) {
         overrideBlock->OnDestroy();
         overrideBlock.reset();

@@ -16,17 +16,31 @@ public:
     static constexpr float timeTillDestroyed = 3.0f;
     static constexpr float timeTillIgnite = 1.0f;
 
-    // Every live fire in creation order. A fire is listed from its construction until its
-    // OnDestroy, and the list keeps it alive that long: a fire whose chunk was unloaded stays
-    // listed and keeps cycling, without a chunk to act on.
+    // Spreads and burn-outs one clock step may carry out; fires due beyond it wait for the next
+    // frame, so a field of fires lit together spreads its work over a few frames instead of
+    // stalling one.
+    static constexpr int actionsPerFrame = 800;
+
+    // Every live fire in creation order, and the list keeps it alive. A fire joins when it is
+    // made and leaves as soon as its clock finds it is no longer the block of its cell (it was
+    // overwritten, its chunk unloaded, or it was never placed), when it is destroyed, or when the
+    // world scene ends.
     static std::vector<Ref<BlockFire>> FireList;
 
     explicit BlockFire(BlockRef covered);
 
     // Advances every live fire once; the game runs it after all other per-frame work.
     static void OnUpdate(float deltaTime);
-    // True when the fire tried to burn out this step.
+    // True when the fire tried to burn out this step. A fire that no longer holds its cell
+    // leaves the list instead and touches nothing.
     bool AdvanceFire(float deltaTime);
+    // Empties the list: the world the fires burned in is gone.
+    static void ClearFires();
+
+    // The chunk stores the fire at local (x, y, z): from now on that is the one cell it acts on.
+    void Occupy(RuVoxel::Chunk& chunk, int x, int y, int z);
+    // The fire is still the block of the cell it was stored in, in a loaded chunk.
+    bool HoldsItsCell() const;
 
     // Stored with the fire.
     BlockRef overrideBlock;
@@ -59,10 +73,20 @@ public:
 
 private:
     void SpawnFlames(RuVoxel::Chunk& chunk, int x, int y, int z);
+    bool DueToAct(float deltaTime) const;
+    void Wait(float deltaTime);
+    // Off the list, flames gone; the covered block is left to whoever holds it.
+    void GoOut();
+    void Unlist();
 
     SpawnedObject flames_;
     engine::Weak<RuVoxel::Chunk> chunk_; // recorded at the first meshing
     WorldPos worldPos_;
     float destroyCount_ = 0.0f;
     float igniteCount_ = 0.0f;
+    bool listed_ = false;
+
+    // While the clock walks the list, fires that go out are only marked and dropped in one pass
+    // at its end, so that thousands burning out in one frame cost one sweep.
+    static inline bool walking_ = false;
 };

@@ -5,6 +5,7 @@
 #include "world/MeshData.h"
 
 #include <cmath>
+#include <vector>
 
 // A chunk holds 7,000 slots and a streamed world a few hundred chunks.
 static_assert(sizeof(BlockRef) == sizeof(void*));
@@ -36,6 +37,23 @@ void WarnOnceOfBrokenFace(const glm::vec3& corner) {
 }
 
 } // namespace
+
+void Block::Dispose(Block* block) {
+    // Never destroyed, so blocks released while the program's statics are torn down still find
+    // it.
+    static auto& dying = *new std::vector<Block*>();
+    static bool draining = false;
+    dying.push_back(block);
+    if (draining)
+        return;
+    draining = true;
+    while (!dying.empty()) {
+        Block* next = dying.back();
+        dying.pop_back();
+        delete next;
+    }
+    draining = false;
+}
 
 MeshData* Block::AppendQuad(Direction direction, const std::array<glm::vec3, 4>& corners,
                             MeshData* meshData) {

@@ -76,10 +76,14 @@ public:
     void RetainRef() { ++refs_; }
     void ReleaseRef() {
         if (--refs_ == 0)
-            delete this;
+            Dispose(this);
     }
 
 private:
+    // Deletes the block, and any block its destruction lets go of, one after another rather
+    // than nested: a stored chain of fences or fires may be a million links long.
+    static void Dispose(Block* block);
+
     std::uint32_t refs_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "world/Chunk.h"
 
 #include "blocks/BlockFire.h"
+#include "engine/core/GameObject.h"
 #include "generation/TerrainGen.h"
 #include "world/BlockAir.h"
 #include "world/World.h"
@@ -13,9 +14,6 @@ namespace {
 
 bool IsAirBlock(const BlockRef& block) {
     return dynamic_cast<BlockAir*>(block.get()) != nullptr;
-}
-bool IsFireBlock(const BlockRef& block) {
-    return dynamic_cast<BlockFire*>(block.get()) != nullptr;
 }
 
 } // namespace
@@ -38,8 +36,10 @@ void Chunk::SetBlock(int x, int y, int z, BlockRef block, bool onlyIfEmpty) {
         return;
     }
     BlockRef& slot = Slot(x, y, z);
-    if (!onlyIfEmpty || !slot)
+    if (!onlyIfEmpty || !slot) {
         slot = std::move(block);
+        ++editCount;
+    }
     update = true;
 }
 
@@ -51,35 +51,47 @@ void Chunk::SetBlockFromUser(int x, int y, int z, BlockRef block) {
         return;
     }
     ApplyReplacementRules(x, y, z, std::move(block));
+    ++editCount;
     updateFromUser = true;
 }
 
 void Chunk::ApplyReplacementRules(int x, int y, int z, BlockRef block) {
     BlockRef& slot = Slot(x, y, z);
     if (!slot) {
-        slot = std::move(block);
+        Store(x, y, z, std::move(block));
         return;
     }
-    bool placingFire = IsFireBlock(block);
-    if (IsAirBlock(block) || IsAirBlock(slot) || placingFire ||
+    auto* fire = dynamic_cast<BlockFire*>(block.get());
+    if (IsAirBlock(block) || IsAirBlock(slot) || fire ||
         static_cast<float>(y) == TerrainGen::waterHeight) {
-        // A fire covers the old block and keeps it alive, so it is not told.
-        if (!placingFire)
+        // A fire covers the old block and keeps it alive, so it is not told; a fire covering
+        // some other block has nothing to keep it for.
+        if (!fire || fire->overrideBlock != slot)
             slot->OnDestroy();
-        slot = std::move(block);
+        Store(x, y, z, std::move(block));
         return;
     }
     if (slot->IsGrass()) {
         slot->OnDestroy();
-        slot = std::move(block);
+        Store(x, y, z, std::move(block));
         RaiseHeights(x, y, z);
         return;
     }
-    // Anything else lands on top; at the top of the world it is dropped.
+    // Anything else lands on top; at the top of the world it is dropped. What it lands on goes
+    // exactly as if it had been dug: a block overwritten silently would leave its light, models
+    // and list entries behind.
     if (!InRangeY(y + 1))
         return;
-    Slot(x, y + 1, z) = std::move(block);
+    if (BlockRef& above = Slot(x, y + 1, z))
+        above->OnDestroy();
+    Store(x, y + 1, z, std::move(block));
     RaiseHeights(x, y + 1, z);
+}
+
+void Chunk::Store(int x, int y, int z, BlockRef block) {
+    if (auto* fire = dynamic_cast<BlockFire*>(block.get()))
+        fire->Occupy(*this, x, y, z);
+    Slot(x, y, z) = std::move(block);
 }
 
 void Chunk::RaiseHeights(int x, int y, int z) {
@@ -95,6 +107,10 @@ void Chunk::SetBlocksUnmodified() {
 }
 
 void Chunk::Update() {
+    // Unloaded and going at the end of the frame: meshing now would only bring its blocks back
+    // into the world's lists.
+    if (gameObject().destroyPending())
+        return;
     if (update) {
         update = false;
         StartRoutine(RebuildMeshesRoutine());
@@ -182,6 +198,7 @@ void Chunk::RebuildMeshesNow() {
 
 engine::Routine Chunk::RebuildMeshesRoutine() {
     BeginRebuild();
+    const std::uint64_t editsAtStart = editCount;
     Rebuild rebuild;
     int meshed = 0;
     for (int x = 0; x < chunkSizeX; ++x) {
@@ -202,6 +219,10 @@ engine::Routine Chunk::RebuildMeshesRoutine() {
             }
         }
     }
+    // A write while this routine waited has its own rebuild, which may already have finished:
+    // showing this older result would undo that write on screen and in the collider.
+    if (editCount != editsAtStart)
+        co_return;
     FinishRebuild(rebuild);
     co_await engine::EndOfFrame{};
 }

@@ -8,6 +8,7 @@
 #include "world/WorldPos.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,9 @@ public:
     World* world = nullptr;
     WorldPos worldPos;
     int chunksPerFrame = 100; // blocks meshed by the spread-out rebuild before it waits a frame
+    // Raised by every write into a slot. A spread-out rebuild that finishes after a write it
+    // did not start after drops its result: the write's own rebuild shows the newer state.
+    std::uint64_t editCount = 0;
 
     engine::MeshFilter* filter = nullptr;
     engine::MeshCollider* col = nullptr;
@@ -105,6 +109,8 @@ private:
     };
 
     void ApplyReplacementRules(int x, int y, int z, BlockRef block);
+    // Into the slot; a fire learns the one cell it may act on.
+    void Store(int x, int y, int z, BlockRef block);
     void RaiseHeights(int x, int y, int z);
     void BeginRebuild();
     void MeshBlock(Rebuild& rebuild, Block& block, int x, int y, int z);

@@ -1,5 +1,7 @@
 #include "world/World.h"
 
+#include "blocks/BlockFence.h"
+#include "blocks/BlockFire.h"
 #include "blocks/BlockTemplates.h"
 #include "blocks/ShapedBlockTemplates.h"
 #include "engine/core/GameObject.h"
@@ -37,12 +39,16 @@ World::World() : chunkPrefab(ChunkTemplates::Chunk) {}
 void World::Awake() {
     BlockTemplates::RegisterMissing();
     ShapedBlockTemplates::RegisterMissing();
+    // Posts of an earlier world scene (home, menu, play again) are not this world's.
+    BlockFence::ClearFences();
 }
 
 void World::OnDestroy() {
     for (auto& [origin, chunk] : chunks)
         chunk->world = nullptr;
     chunks.clear();
+    BlockFire::ClearFires();
+    BlockFence::ClearFences();
 }
 
 WorldPos World::ChunkOrigin(int x, int y, int z) {
@@ -81,6 +87,7 @@ void World::CreateChunk(int x, int y, int z) {
     chunk->SetBlocksUnmodified();
     if (loadChunk)
         loadChunk(*chunk);
+    BlockFence::ChunkLoaded(*chunk);
 }
 
 Chunk* World::GetChunk(int x, int y, int z) const {
@@ -98,6 +105,7 @@ bool World::DestroyChunk(int x, int y, int z) {
     Chunk* chunk = found->second;
     if (saveChunk && !saveChunk(*chunk) && HoldUnsaved(origin))
         return false;
+    BlockFence::ChunkUnloaded(*chunk);
     ChunkTemplates::ReleaseChildMeshes(chunk->gameObject());
     // Blocks are not told; whatever they spawned sits under the chunk and goes with it.
     engine::Destroy(&chunk->gameObject());
@@ -166,6 +174,7 @@ void World::SetBlockFromUser(int x, int y, int z, BlockRef block) {
     column = std::max(column, y);
     chunk->SetBlockFromUser(lx, ly, lz, std::move(block));
     chunk->updateFromUser = true;
+    ++userEdits;
     MarkBorders(x, y, z, origin, [this](int local, int edge, int nx, int ny, int nz) {
         MarkNeighbourForUserUpdate(local, edge, nx, ny, nz);
     });

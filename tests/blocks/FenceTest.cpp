@@ -87,7 +87,7 @@ TEST_F(FenceTest, ADestroyedTargetIsForgottenAndItsSpotCanBeRebuilt) {
     EXPECT_EQ(replacement->targetFence, second);
 }
 
-TEST_F(FenceTest, PostsOfAnUnloadedChunkStayListedAndSafe) {
+TEST_F(FenceTest, AnUnloadedChunksPostsLeaveTheListAndLinksToThemWaitForItsReturn) {
     AddChunk(0, 0);
     Chunk& east = AddChunk(10, 0);
     FenceRef west = Post(9, 1, 1);
@@ -95,31 +95,73 @@ TEST_F(FenceTest, PostsOfAnUnloadedChunkStayListedAndSafe) {
     ASSERT_EQ(linked->targetFence, west);
     world->DestroyChunk(0, 0, 0);
     RunFrames(1);
-    west.reset(); // only the list holds the unloaded post now
-    ASSERT_EQ(BlockFence::Fences().size(), 2u);
-    FenceRef unloaded = BlockFence::Fences()[0];
-    EXPECT_EQ(unloaded->chunk(), nullptr);
-    EXPECT_EQ(unloaded->pos, (WorldPos{9, 1, 1}));
+    ASSERT_EQ(BlockFence::Fences().size(), 1u);
+    EXPECT_EQ(BlockFence::Fences()[0], linked);
+    EXPECT_FALSE(west->targetFence);
 
-    // Links to the unloaded post still draw, and a new post may pick it without marking its
-    // vanished chunk.
+    // The link waits and still draws; new posts link only to listed ones.
+    ASSERT_TRUE(linked->targetFence);
     east.RebuildMeshesNow();
     EXPECT_EQ(MeshOf(east, 1, 1, 1).quadCount(), 8u);
-    FenceRef newcomer = Post(12, 1, 3);
-    EXPECT_EQ(newcomer->targetFence, linked);
-    FenceRef near = Post(10, 1, 4);
-    EXPECT_EQ(near->targetFence, newcomer);
     FenceRef nearTheGap = Post(10, 1, 0);
-    EXPECT_EQ(nearTheGap->targetFence, unloaded);
+    EXPECT_EQ(nearTheGap->targetFence, linked);
 
-    // Reloaded, the chunk's post joins again as a new object; the old entry at the same place is
-    // never its target.
+    // The chunk comes back with a post where the old one stood: the link takes the live post.
+    FenceRef returned;
+    world->loadChunk = [&](Chunk& chunk) {
+        returned = MakeRef<BlockFence>();
+        chunk.Slot(9, 1, 1) = returned;
+        chunk.BlockHeights[9][1] = 1;
+        return true;
+    };
     AddChunk(0, 0);
-    FenceRef again = Post(9, 1, 1);
-    EXPECT_NE(again->targetFence, unloaded);
-    EXPECT_EQ(BlockFence::Fences().size(), 6u);
-    unloaded->OnDestroy();
-    EXPECT_FALSE(nearTheGap->targetFence);
+    EXPECT_EQ(linked->targetFence, returned);
+    east.updateFromUser = false;
+
+    // Back again without the post: the link is dropped and its panel redrawn away.
+    world->DestroyChunk(0, 0, 0);
+    world->loadChunk = nullptr;
+    AddChunk(0, 0);
+    EXPECT_FALSE(linked->targetFence);
+    EXPECT_TRUE(east.updateFromUser);
+}
+
+TEST_F(FenceTest, ANewWorldSceneStartsWithNoPostsOfTheLastOne) {
+    AddChunk(0, 0);
+    FenceRef old = Post(1, 1, 1);
+    ASSERT_EQ(BlockFence::Fences().size(), 1u);
+    engine::DestroyImmediate(&world->gameObject());
+    EXPECT_TRUE(BlockFence::Fences().empty());
+    world = &engine::GameObject::Create("World")->AddComponent<World>();
+    AddChunk(0, 0);
+    FenceRef fresh = Post(3, 1, 1);
+    EXPECT_FALSE(fresh->targetFence);
+    ASSERT_EQ(BlockFence::Fences().size(), 1u);
+    EXPECT_EQ(BlockFence::Fences()[0], fresh);
+}
+
+// A stored chain as a damaged or hostile file can hold it: a million posts, each targeting the
+// next. Meshed, its first post waits for the unloaded chunk its target lies in; when the world
+// scene ends the chain is let go of post after post, never by nesting a call per link.
+TEST_F(FenceTest, AMillionPostChainIsHeldAndLetGoWithoutDeepCalls) {
+    constexpr int length = 1'000'000;
+    Chunk& chunk = AddChunk(0, 0);
+    FenceRef head = MakeRef<BlockFence>();
+    BlockFence* tail = head.get();
+    for (int i = 1; i < length; ++i) {
+        FenceRef next = MakeRef<BlockFence>();
+        next->pos = {11 + i % 3, 1, 5};
+        tail->targetFence = next;
+        tail = next.get();
+    }
+    Fill(9, 1, 5, head);
+    head.reset();
+    chunk.RebuildMeshesNow();
+    const BlockFence* post = dynamic_cast<BlockFence*>(chunk.Slot(9, 1, 5).get());
+    ASSERT_TRUE(post && post->targetFence);
+    EXPECT_EQ(post->targetFence->pos, WorldPos(12, 1, 5)) << "waiting for its chunk";
+    engine::DestroyImmediate(&world->gameObject());
+    world = nullptr;
 }
 
 TEST_F(FenceTest, FencePostIsAThinWalkableTransparentBlock) {

@@ -7,7 +7,10 @@
 #include "engine/render/MeshFilter.h"
 #include "generation/TerrainGen.h"
 #include "world/BlockAir.h"
+#include "world/Terrain.h"
 #include "world/WorldFixture.h"
+
+#include <functional>
 
 using RuVoxel::Chunk;
 
@@ -158,20 +161,117 @@ TEST_F(FireTest, AFireLitDuringTheWalkIsAdvancedInTheSameFrame) {
     EXPECT_EQ(chunk->Slot(6, 20, 5), BlockRef(BlockFire::FireList[1]));
 }
 
-TEST_F(FireTest, AFireWithoutAChunkKeepsCyclingHarmlessly) {
-    auto unplaced = MakeRef<BlockFire>(MakeRef<BlockWood>());
-    Tick(28);
-    EXPECT_EQ(BlockFire::FireList.size(), 1u);
-    EXPECT_EQ(unplaced->destroyCount(), 0.5f); // a new cycle began at 3 s
+namespace {
 
+// Counts the times a fire asks whether it would burn; it never would, so no number is drawn.
+class Asked : public BlockWood {
+public:
+    explicit Asked(int& asks) : asks_(asks) {}
+    bool IsFlammable() override {
+        ++asks_;
+        return false;
+    }
+
+private:
+    int& asks_;
+};
+
+} // namespace
+
+TEST_F(FireTest, AFireThatNoLongerHoldsItsCellLeavesTheListAndTouchesNothing) {
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        // Placing on the block below lands on the burning cell.
+        {"overwritten",
+         [&] {
+             world->SetBlockFromUser(5, 19, 5, MakeRef<BlockSnow>());
+         }},
+        {"dug",
+         [&] {
+             world->SetBlockFromUser(5, 20, 5, MakeRef<BlockAir>());
+         }},
+        {"unloaded",
+         [&] {
+             world->DestroyChunk(0, 0, 0);
+             RunFrames(1);
+             chunk = &AddChunk(0, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Fill(5, 19, 5, MakeRef<BlockWood>());
+        Fill(5, 20, 5, MakeRef<BlockWood>());
+        auto fire = Light(5, 20, 5);
+        engine::Weak<engine::GameObject> flames = fire->fireObject();
+        Tick(4);
+        c.end();
+        // What the player puts there now, and a neighbour the fire would try to light.
+        BlockRef marker = MakeRef<BlockSnow>();
+        Fill(5, 20, 5, marker);
+        int asks = 0;
+        Fill(6, 20, 5, MakeRef<Asked>(asks));
+        Tick(1);
+        EXPECT_TRUE(BlockFire::FireList.empty());
+        Tick(47); // six seconds in all
+        EXPECT_EQ(chunk->Slot(5, 20, 5), marker);
+        EXPECT_EQ(asks, 0);
+        RunFrames(1);
+        EXPECT_FALSE(flames);
+        BlockFire::FireList.clear();
+    }
+
+    // The fire button on the bottom layer makes a fire that is never placed.
+    auto unplaced = MakeRef<BlockFire>(MakeRef<BlockWood>());
+    EXPECT_TRUE(Terrain::SetBlockFromUser(WorldPos(5, 0, 5), chunk, unplaced));
+    Tick(1);
+    EXPECT_TRUE(BlockFire::FireList.empty());
+}
+
+TEST_F(FireTest, TheListIsEmptiedWhenTheWorldSceneEnds) {
     Fill(5, 20, 5, MakeRef<BlockWood>());
-    auto burning = Light(5, 20, 5);
-    world->DestroyChunk(0, 0, 0);
+    Light(5, 20, 5);
+    ASSERT_EQ(BlockFire::FireList.size(), 1u);
+    engine::DestroyImmediate(&world->gameObject());
+    EXPECT_TRUE(BlockFire::FireList.empty());
+}
+
+TEST_F(FireTest, PlacingOntoABurningPlantReplacesItAndEndsTheFire) {
+    Fill(4, 20, 4, MakeRef<BlockDaisy>());
+    auto fire = Light(4, 20, 4);
+    ASSERT_TRUE(fire->IsGrass()) << "the fire passes on its plant's answer";
+    engine::Weak<engine::GameObject> flames = fire->fireObject();
+    BlockRef stone = MakeRef<BlockSnow>();
+    world->SetBlockFromUser(4, 20, 4, stone);
     RunFrames(1);
-    EXPECT_EQ(burning->chunk(), nullptr);
-    Tick(40);
-    EXPECT_EQ(BlockFire::FireList.size(), 2u);
-    EXPECT_EQ(burning->destroyCount(), 2.0f);
+    EXPECT_EQ(chunk->Slot(4, 20, 4), stone);
+    EXPECT_EQ(chunk->Slot(4, 21, 4), nullptr);
+    EXPECT_TRUE(BlockFire::FireList.empty());
+    EXPECT_FALSE(flames);
+}
+
+// Fires lit in one frame fall due together; the clock carries out at most a frame's share of
+// their spreads and burn-outs and leaves the rest to the next frames, losing none.
+TEST_F(FireTest, AFieldOfFiresDueTogetherSpreadsItsWorkOverFrames) {
+    const int field = BlockFire::actionsPerFrame + 100;
+    int lit = 0;
+    for (int y = 20; lit < field; ++y)
+        for (int x = 0; x < 10 && lit < field; ++x)
+            for (int z = 0; z < 10 && lit < field; ++z, ++lit) {
+                Fill(x, y, z, MakeRef<BlockWood>());
+                world->SetBlockFromUser(x, y, z, MakeRef<BlockFire>(chunk->Slot(x, y, z)));
+            }
+    RunFrames(1);
+    ASSERT_EQ(BlockFire::FireList.size(), static_cast<std::size_t>(field));
+    Tick(23);
+    Tick(1); // 3 s: every fire is due to burn out
+    EXPECT_EQ(BlockFire::FireList.size(), 100u);
+    Tick(1);
+    EXPECT_TRUE(BlockFire::FireList.empty());
+    for (const BlockRef& block : chunk->blocks)
+        EXPECT_FALSE(block && block->isFire);
 }
 
 TEST_F(FireTest, DiggingABurningBlockRemovesTheFireTheFlamesAndTheCoveredModels) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "blocks/BlockFire.h"
+#include "blocks/CubeBlocks.h"
 #include "blocks/ShapedBlockTemplates.h"
 #include "creatures/RuAIController.h"
 #include "engine/EngineFixture.h"
@@ -78,6 +79,15 @@ protected:
         engine::Preferences::Reset();
         engine::Paths::ResetToDefaults();
         std::filesystem::remove_all(folder);
+    }
+
+    // A burning block in a loaded chunk: only a fire that holds its cell stays on the clock.
+    Ref<BlockFire> PlacedFire() {
+        if (!world->GetChunk(0, 0, 0))
+            world->CreateChunk(0, 0, 0);
+        auto fire = MakeRef<BlockFire>(MakeRef<BlockWood>());
+        world->SetBlockFromUser(5, 30, 5, fire);
+        return fire;
     }
 
     OfferingCreature& AddCreature(float distance) {

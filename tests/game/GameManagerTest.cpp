@@ -32,8 +32,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 TEST_F(GameManagerTest, AFrameRunsStreamingThenTheSaveThenSoundsAndDayAndTheFiresLast) {
     RunFrames(1, 0.25f);
-    BlockRef wood = MakeRef<BlockWood>();
-    BlockRef fire = MakeRef<BlockFire>(wood);
+    Ref<BlockFire> fire = PlacedFire();
     auto mark = [&] {
         return Marks{world->chunks.size(), manager->timeSinceLastSave, audio->timeTillNextWalk,
                      cycle->time + cycle->delayCount, BlockFire::FireList[0]->destroyCount()};
@@ -79,7 +78,7 @@ TEST_F(GameManagerTest, TheFireClockRunsAfterEveryUpdateOfTheFrame) {
         std::vector<float> seen;
         void Update() override { seen.push_back(BlockFire::FireList[0]->destroyCount()); }
     };
-    BlockRef fire = MakeRef<BlockFire>(MakeRef<BlockWood>());
+    Ref<BlockFire> fire = PlacedFire();
     auto& looker = engine::GameObject::Create("Looker")->AddComponent<LateLooker>();
     RunFrames(3, 0.25f);
     EXPECT_EQ(looker.seen, (std::vector<float>{0.0f, 0.25f, 0.5f}));
@@ -348,4 +347,29 @@ TEST_F(GameManagerTest, ASaveThatFailsTellsThePlayerOnceAndTheNextGoodSaveIsQuie
     EXPECT_EQ(box.QueuedCount(), 0u);
     diskFull = false;
     EXPECT_TRUE(manager->Save());
+}
+
+TEST_F(GameManagerTest, HomeAfterAFailedSaveLeavesOnlyWhenThePlayerAgrees) {
+    RuMessageBox& box = CreateMessageBoxPanel(engine_.scenes().activeScene());
+    engine_.scenes().Register("Menu", GameManager::menuBuildIndex, nullptr, 0.0f);
+    manager->loadChunks = nullptr;
+    world->CreateChunk(0, 0, 0);
+    world->saveChunk = [&](RuVoxel::Chunk&) {
+        return false;
+    };
+    RunFrames(1);
+    manager->Home();
+    RunFrames(1);
+    box.ButtonOk->Press(); // the game cannot save
+    RunFrames(1);
+    ASSERT_NE(box.CurrentMessage(), nullptr);
+    EXPECT_EQ(box.CurrentMessage()->Message, GameManager::leaveUnsavedText);
+    box.ButtonNo->Press();
+    RunFrames(2);
+    EXPECT_EQ(engine_.scenes().activeScene().name(), "Untitled");
+    manager->Home();
+    RunFrames(1);
+    box.ButtonYes->Press();
+    RunFrames(2);
+    EXPECT_EQ(engine_.scenes().activeScene().name(), "Menu");
 }

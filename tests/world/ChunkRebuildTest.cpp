@@ -7,6 +7,9 @@
 #include "engine/render/MeshFilter.h"
 #include "world/BlockAir.h"
 
+#include <memory>
+#include <vector>
+
 using RuVoxel::Chunk;
 
 class ChunkRebuildTest : public WorldTest {
@@ -140,4 +143,42 @@ TEST_F(ChunkRebuildTest, UnmodifiedMarkingClearsEveryChangedFlag) {
     chunk->SetBlocksUnmodified();
     EXPECT_FALSE(chunk->Slot(1, 1, 1)->changed);
     EXPECT_FALSE(chunk->Slot(9, 69, 9)->changed);
+}
+
+TEST_F(ChunkRebuildTest, ARebuildStartedBeforeADigNeverBringsTheDugBlockBack) {
+    // 250 separate blocks: the spread-out rebuild meshes 200 in its first frame, the rest and
+    // its result in the next one, after the dig's own rebuild.
+    int placed = 0;
+    for (int x = 0; x < 10 && placed < 250; x += 2)
+        for (int z = 0; z < 10 && placed < 250; z += 2)
+            for (int y = 1; y < 70 && placed < 250; y += 2, ++placed)
+                Fill(x, y, z, MakeRef<BlockSand>());
+    chunk->update = true;
+    RunFrames(1);
+    world->SetBlockFromUser(0, 1, 0, MakeRef<BlockAir>()); // meshed by the routine already
+    RunFrames(2);
+    EXPECT_EQ(SolidVertices(), 249u * 24u);
+    EXPECT_EQ(chunk->col->triangleCount(), 249 * 12);
+    EXPECT_EQ(engine_.scheduler().runningCount(), 0u);
+}
+
+TEST_F(ChunkRebuildTest, AnUnloadedChunkReleasesTheMeshesOfItsChildren) {
+    Fill(1, 10, 1, MakeRef<BlockWater>());
+    Fill(2, 5, 2, MakeRef<BlockGlass>());
+    Fill(3, 5, 3, MakeRef<BlockDaisy>());
+    chunk->RebuildMeshesNow();
+    std::vector<std::weak_ptr<engine::Mesh>> meshes;
+    for (engine::MeshFilter* filter :
+         {chunk->waterFilter, chunk->transparentFilter, chunk->transparentNoWalkFilter}) {
+        ASSERT_TRUE(filter && filter->sharedMesh());
+        meshes.push_back(filter->sharedMesh());
+    }
+    engine::MeshCollider* noWalk = chunk->transparentNoWalkCollider;
+    ASSERT_GT(noWalk->triangleCount(), 0);
+    world->DestroyChunk(0, 0, 0);
+    // Let go at once, not whenever the chunk object itself is torn down.
+    for (const auto& mesh : meshes)
+        EXPECT_TRUE(mesh.expired());
+    EXPECT_EQ(noWalk->triangleCount(), 0);
+    RunFrames(1);
 }

@@ -44,11 +44,39 @@ TEST_F(ReplacementRulesTest, ABlockOnAnOccupiedCellStacksAwayFromTheWaterLine) {
     EXPECT_EQ(destroyed, 0);
     EXPECT_TRUE(chunk->updateFromUser);
 
-    // The cell above is overwritten without telling its occupant.
+    // The occupant of the cell above goes as if it had been dug.
     int aboveDestroyed = 0;
     chunk->Slot(3, 5, 5) = MakeRef<Watched>(aboveDestroyed);
     chunk->SetBlockFromUser(3, 4, 5, MakeRef<BlockSnow>());
-    EXPECT_EQ(aboveDestroyed, 0);
+    EXPECT_EQ(aboveDestroyed, 1);
+    EXPECT_EQ(destroyed, 0);
+}
+
+TEST_F(ReplacementRulesTest, AFireWrittenOverABlockItDoesNotCoverDestroysThatBlock) {
+    int covered = 0, other = 0;
+    BlockRef wood = MakeRef<Watched>(covered);
+    chunk->Slot(2, 6, 2) = wood;
+    chunk->SetBlockFromUser(2, 6, 2, MakeRef<BlockFire>(wood));
+    EXPECT_EQ(covered, 0) << "the fire keeps the block it covers";
+    chunk->Slot(3, 6, 2) = MakeRef<Watched>(other);
+    chunk->SetBlockFromUser(3, 6, 2, MakeRef<BlockFire>(MakeRef<BlockWood>()));
+    EXPECT_EQ(other, 1) << "nothing keeps a block the fire does not cover";
+}
+
+TEST_F(ReplacementRulesTest, GameplayWritesOutsideTheChunkGoToTheWorld) {
+    Chunk& west = AddChunk(-10, 0);
+    west.Slot(9, 5, 3) = MakeRef<BlockSnow>();
+    west.updateFromUser = false;
+    BlockRef stone = MakeRef<BlockSnow>();
+    chunk->SetBlockFromUser(-1, 5, 3, stone);
+    // The neighbour applies its own rules: the stone stacks on its occupant.
+    EXPECT_EQ(west.Slot(9, 6, 3), stone);
+    EXPECT_EQ(west.BlockHeights[9][3], 6);
+    EXPECT_TRUE(west.updateFromUser);
+    EXPECT_EQ(chunk->Slot(0, 5, 3), nullptr);
+    // Where nothing is loaded the write is dropped.
+    chunk->SetBlockFromUser(4, 5, 10, MakeRef<BlockSnow>());
+    EXPECT_EQ(world->GetChunk(4, 5, 10), nullptr);
 }
 
 TEST_F(ReplacementRulesTest, AtTheWaterLineANewBlockReplacesTheOldOne) {

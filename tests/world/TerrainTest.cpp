@@ -7,6 +7,10 @@
 #include "engine/physics/MeshCollider.h"
 #include "world/BlockAir.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 using RuVoxel::Chunk;
 
 namespace {
@@ -126,4 +130,38 @@ TEST_F(WorldTest, IgniteNeighboursDrawsOnlyForFlammableNeighbours) {
     // Nothing happens without a chunk.
     Terrain::IgniteNeighbours({0, 3, 3}, nullptr);
     EXPECT_TRUE(BlockFire::FireList.empty());
+}
+
+namespace {
+
+// Records, in a shared log, when a fire asks it whether it burns; it never does.
+class Neighbour : public BlockWood {
+public:
+    Neighbour(std::vector<const char*>& log, const char* name) : log_(log), name_(name) {}
+    bool IsFlammable() override {
+        log_.push_back(name_);
+        return false;
+    }
+
+private:
+    std::vector<const char*>& log_;
+    const char* name_;
+};
+
+} // namespace
+
+TEST_F(WorldTest, IgniteNeighboursAsksInAxisOrderAndNeverTheBottomLayer) {
+    Chunk& chunk = AddChunk(0, 0);
+    AddChunk(-10, 0);
+    std::vector<const char*> asked;
+    // Around (0, 1, 5): the west neighbour lies in the next chunk, the one below on y = 0.
+    const std::pair<WorldPos, const char*> around[] = {
+        {{-1, 1, 5}, "x-1"}, {{1, 1, 5}, "x+1"}, {{0, 0, 5}, "y-1"},
+        {{0, 2, 5}, "y+1"},  {{0, 1, 4}, "z-1"}, {{0, 1, 6}, "z+1"},
+    };
+    for (const auto& [at, name] : around)
+        Fill(at.x, at.y, at.z, MakeRef<Neighbour>(asked, name));
+    Terrain::IgniteNeighbours({0, 1, 5}, &chunk);
+    EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.end()),
+              (std::vector<std::string>{"x-1", "x+1", "y+1", "z-1", "z+1"}));
 }
