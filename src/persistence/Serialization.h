@@ -136,8 +136,9 @@ public:
 
 private:
     static std::filesystem::path ChunkFile(const RuVoxel::Chunk& chunk);
-    // The record in the file; none when it is missing, damaged or `unreadable`.
-    static std::optional<Save> ReadFile(const std::filesystem::path& path, bool& unreadable);
+    // The record in the file; none when it is missing, damaged or unreadable (`present` tells
+    // a missing file from the others).
+    static std::optional<Save> ReadFile(const std::filesystem::path& path, bool& present);
     // The file was read only in part, or mended: it is set aside as NAME.bad before it is first
     // replaced in this run.
     static void KeepBeforeOverwrite(const std::filesystem::path& path);

@@ -16,6 +16,7 @@
 #include "generation/DayNightCycle.h"
 #include "generation/WorldScene.h"
 #include "inventory/InventoryScene.h"
+#include "player/GraphicsToggle.h"
 #include "player/PlayerController.h"
 #include "player/PlayerScene.h"
 #include "world/World.h"
@@ -84,7 +85,9 @@ void BuildGame(engine::Scene& scene) {
     engine::GameObject* sun = parts.dayNightCycle && parts.dayNightCycle->directionalLight
                                   ? &parts.dayNightCycle->directionalLight->gameObject()
                                   : nullptr;
-    InventoryScene::Build(scene, player.catalogue, player.hud, rig.player, sun);
+    InventoryScene::Build(
+        scene, player.catalogue, player.hud, rig.player, sun,
+        {&player.settings.openButton->gameObject(), &player.settings.graphicsToggle->gameObject()});
 
     manager.world = parts.world;
     manager.settingsController = player.settings.settings;
