@@ -91,7 +91,7 @@ void PreferenceStore::Load() {
         KeepUntilSetAside(file_, ".unreadable");
         log::Warning("preferences",
                      "the preference file {} cannot be read ({}); the game starts with default "
-                     "settings and keeps the file as {}.unreadable",
+                     "settings, and moves the file aside as {}.unreadable before it writes one",
                      file_.string(), contents.problem, file_.filename().string());
         return;
     }
