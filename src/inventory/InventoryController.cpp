@@ -265,6 +265,9 @@ void InventoryController::ToggleInventory() {
         InventoryPanel->SetActive(open);
     if (playerInteraction)
         playerInteraction->SetActive(!open);
+    for (engine::GameObject* object : hiddenWhileOpen)
+        if (object)
+            object->SetActive(!open);
     if (exclamationMark)
         exclamationMark->SetActive(false);
     engine::log::Info(kLog, "inventory {}", open ? "opened" : "closed");
@@ -283,6 +286,7 @@ void InventoryController::GetBlockRender(engine::GameObject& button, int index) 
     renderCam->SetEnabled(true);
     blockObjs[static_cast<std::size_t>(index)]->CreateMenuIcon(*renderCam, *image);
     renderCam->SetEnabled(false);
+    image->color = glm::vec4(1.0f);
     if (auto* selectable = button.GetComponentInChildren<engine::ui::Selectable>(true))
         selectable->SetTargetGraphic(image);
 }
