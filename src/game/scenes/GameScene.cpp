@@ -56,6 +56,7 @@ void AddRestorePoints(engine::Scene& scene, GameManager& manager, PlayerScene::P
     auto& keeper = manager.gameObject().AddComponent<RestorePointKeeper>();
     keeper.world = &world;
     keeper.camera = player.rig.camera;
+    keeper.loadChunks = manager.loadChunks;
     manager.restorePoints = &keeper;
     TimeMachineScreen& screen = TimeMachineScreen::Build(scene);
     screen.worldName = world.worldName;
