@@ -11,6 +11,7 @@
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
 #include "persistence/Serialization.h"
+#include "persistence/WorldSwap.h"
 #include "platform/Display.h"
 #include "platform/audio/AudioSession.h"
 #include "player/RuInputController.h"
@@ -87,6 +88,8 @@ bool Application::PrepareFolders() {
                              failure.message);
     else
         Serialization::RemoveStaleTemporaries();
+    // A restore that a crash interrupted is finished, or undone, before any world is read.
+    WorldSwap::RecoverAll(Serialization::SaveLocation("world2").parent_path().parent_path());
     return true;
 }
 

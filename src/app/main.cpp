@@ -1,6 +1,8 @@
 #include "AppOptions.h"
 #include "Application.h"
+#include "RestoreTool.h"
 #include "SaveTool.h"
+#include "engine/core/Paths.h"
 
 #include <cstdio>
 
@@ -21,5 +23,10 @@ int main(int argc, char** argv) {
     }
     if (!options->command.empty() && options->command.front() == "save")
         return app::RunSaveTool(options->command);
+    if (!options->command.empty() && options->command.front() == "restore") {
+        if (options->dataDir)
+            engine::Paths::SetRoot(*options->dataDir);
+        return app::RunRestoreTool(options->command);
+    }
     return app::Application(std::move(*options)).Run();
 }

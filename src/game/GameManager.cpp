@@ -10,7 +10,11 @@
 #include "engine/render/RenderSettings.h"
 #include "game/GameAudioController.h"
 #include "game/GameManagerCalls.h"
+#include "game/RestoreFlow.h"
+#include "game/RestorePicture.h"
+#include "game/RestorePointKeeper.h"
 #include "game/RuMessageBox.h"
+#include "game/scenes/GameScenes.h"
 #include "generation/DayNightCycle.h"
 #include "generation/LoadChunks.h"
 #include "persistence/Serialization.h"
@@ -124,6 +128,8 @@ bool GameManager::Save() {
     calls::SaveSettings(settingsController);
     calls::SaveCreatures(creatureManager);
     const bool prefsSaved = Serialization::SavePrefs();
+    if (restorePoints)
+        restorePoints->OnWorldSaved();
     // The creature manager's save reports only through the list of files that failed.
     const bool saved = chunksSaved && prefsSaved && Serialization::UnsavedFiles().empty();
     if (!saved)
@@ -135,7 +141,7 @@ void GameManager::TellCannotSave() {
     if (toldCannotSave)
         return;
     toldCannotSave = true;
-    engine::log::Error("game", "the game cannot save: {}", UnsavedWork(world));
+    engine::log::Error("game", "the game cannot save ({}); the player is told", UnsavedWork(world));
     RuMessageBox::Show(std::string(cannotSaveTitle), std::string(cannotSaveText));
 }
 
@@ -176,6 +182,32 @@ engine::Routine GameManager::RunDragonTutorial() {
 void GameManager::Home() {
     // Leaving the scene destroys the chunks without saving them; up to a minute of building
     // would be lost.
-    Save();
+    if (Save() || !RuMessageBox::Instance()) {
+        LeaveForMenu();
+        return;
+    }
+    // What could not be saved goes with the scene: the player decides, and staying keeps it for
+    // the next save.
+    RuMessageBox::Show(std::string(cannotSaveTitle), std::string(leaveUnsavedText),
+                       RuMsgBoxType::YES_NO, [](RuMsgBoxResponse answer) {
+                           if (answer == RuMsgBoxResponse::YES)
+                               LeaveForMenu();
+                       });
+}
+
+void GameManager::LeaveForMenu() {
     engine::Engine::Current().scenes().LoadScene(menuBuildIndex);
+}
+
+void GameManager::Restore(const RestorePoint& point) {
+    // The picture is taken before the leaving save, while the world is still drawn.
+    engine::Image picture =
+        RestorePicture::Capture(restorePoints ? restorePoints->camera : nullptr);
+    // What could not be saved would be lost with no point to bring it back.
+    if (!Save()) {
+        engine::log::Error("restore", "no restore while the game cannot save");
+        return;
+    }
+    RestoreFlow::Ask({point, world ? world->worldName : std::string("world2"), std::move(picture)});
+    engine::Engine::Current().scenes().LoadScene(GameScenes::loadingName);
 }

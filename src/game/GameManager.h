@@ -17,6 +17,8 @@ class GameAudioController;
 class LoadChunks;
 class PlayerController;
 class PopupVideo;
+class RestorePointKeeper;
+struct RestorePoint;
 class RuAIController;
 class SettingsController;
 class Tutorial;
@@ -39,6 +41,8 @@ public:
     static constexpr std::string_view cannotSaveTitle = "无法保存";
     static constexpr std::string_view cannotSaveText =
         "现在无法保存游戏。你建造的东西还在，游戏会再试着保存。请让大人检查设备的存储空间。";
+    static constexpr std::string_view leaveUnsavedText =
+        "还有作品没能保存。现在离开，这些作品会丢失。要离开吗？";
 
     PlayerController* playerController = nullptr;
     CreatureManager* creatureManager = nullptr;
@@ -55,6 +59,8 @@ public:
     engine::GameObject* ponyMount = nullptr;
     Tutorial* tutorial = nullptr;
     PopupVideo* popupVideo = nullptr;
+    // Told of every save, for the restore points made during play.
+    RestorePointKeeper* restorePoints = nullptr;
 
     float timeSinceLastSave = 0.0f;
     RuAIController* targetAIController = nullptr;
@@ -69,8 +75,12 @@ public:
     PlayerController* GetPlayerController() const { return playerController; }
     // Starts the dragon part of the tutorial once, while the offer button offers a dragon.
     void StartDragonTutorial();
-    // Saves, then returns to the menu.
+    // Saves, then returns to the menu; when the save failed, only if the player agrees to lose
+    // what could not be saved.
     void Home();
+    // Saves, then leaves for the "Loading" scene, which brings the point back and enters the
+    // world again. Refused while the game cannot save.
+    void Restore(const RestorePoint& point);
     // Player position, chunks, settings, creatures, then the preference store's flush. False
     // when anything did not reach the disk; the player is then told, once, that the game cannot
     // save.
@@ -85,5 +95,6 @@ public:
 private:
     void UpdateTargetPanel();
     void TellCannotSave();
+    static void LeaveForMenu();
     engine::Routine RunDragonTutorial();
 };

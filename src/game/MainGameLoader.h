@@ -6,7 +6,8 @@
 #include <memory>
 
 // The "Loading" scene's component: loads the world scene in the background and waits for it.
-// A load the menu started already is the same load, so it carries on where it was.
+// A load the menu started already is the same load, so it carries on where it was. A restore
+// chosen in the world scene is done here first, between leaving the world and entering it.
 class MainGameLoader : public engine::Component {
 public:
     void Start() override;

@@ -157,16 +157,17 @@ std::filesystem::path Serialization::ChunkFile(const Chunk& chunk) {
     return SaveLocation(name) / FileName(chunk.worldPos);
 }
 
-std::optional<Save> Serialization::ReadFile(const std::filesystem::path& path, bool& unreadable) {
+std::optional<Save> Serialization::ReadFile(const std::filesystem::path& path, bool& present) {
     engine::FileContents contents = engine::ReadRegularFile(path, kMaxSaveFileBytes);
-    unreadable = contents.status == engine::FileContents::Status::Unreadable;
-    if (unreadable) {
+    present = contents.status != engine::FileContents::Status::Missing;
+    if (contents.status == engine::FileContents::Status::Unreadable) {
         // Moving it now could fail as the read did; it moves aside when something is to be
         // written in its place, and until then it is never overwritten.
         engine::KeepUntilSetAside(path, kUnreadableSuffix);
         engine::log::Warning("saves",
-                             "{} cannot be read ({}); the game goes on without it, and keeps it "
-                             "as {}{}",
+                             "{} cannot be read ({}); the game goes on without it and leaves it "
+                             "where it is, until something is to be written in its place: then "
+                             "it is moved aside as {}{}",
                              path.string(), contents.problem, path.filename().string(),
                              kUnreadableSuffix);
         return std::nullopt;
@@ -251,12 +252,11 @@ bool Serialization::SaveChunk(const Chunk& chunk) {
 
 bool Serialization::Load(Chunk& chunk) {
     std::filesystem::path path = ChunkFile(chunk);
-    bool unreadable = false;
-    std::optional<Save> save = ReadFile(path, unreadable);
-    // A file that is there but cannot be read is not missing: the chunk stays as generated
+    bool present = false;
+    std::optional<Save> save = ReadFile(path, present);
+    // A file that is there but cannot be used is not missing: the chunk stays as generated
     // rather than taking the preset's blocks.
-    std::error_code error;
-    if (!save && !unreadable && !std::filesystem::exists(path, error))
+    if (!present)
         save = ReadPreset(SavePresets::ChunkPath(chunk.worldPos));
     if (!save)
         return false;
@@ -296,8 +296,8 @@ std::filesystem::path Serialization::CreatureFile(const World& world) {
 std::optional<Serialization::CreatureList> Serialization::LoadCreatures(const World& world,
                                                                         bool* fromPreset) {
     std::filesystem::path path = CreatureFile(world);
-    bool unreadable = false;
-    std::optional<Save> save = ReadFile(path, unreadable);
+    bool present = false;
+    std::optional<Save> save = ReadFile(path, present);
     if (fromPreset)
         *fromPreset = !save;
     if (!save)

@@ -126,8 +126,9 @@ public:
 
 private:
     static std::filesystem::path ChunkFile(const RuVoxel::Chunk& chunk);
-    // The record in the file; none when it is missing, damaged or `unreadable`.
-    static std::optional<Save> ReadFile(const std::filesystem::path& path, bool& unreadable);
+    // The record in the file; none when it is missing, damaged or unreadable (`present` tells
+    // a missing file from the others).
+    static std::optional<Save> ReadFile(const std::filesystem::path& path, bool& present);
     static std::optional<Save> ReadPreset(const std::string& path);
     static bool WriteFile(const std::filesystem::path& path, const Save& save);
     static void NoteWrite(const std::filesystem::path& path, bool written,

@@ -10,8 +10,6 @@
 #include "world/BlockAir.h"
 #include "world/Terrain.h"
 
-#include <glm/glm.hpp>
-
 namespace BlockEditing {
 
 void Dig(const engine::RayHit& hit) {
@@ -29,16 +27,15 @@ void Dig(const engine::RayHit& hit) {
                           waterLine ? ", water flows in" : "");
 }
 
-bool Place(const engine::RayHit& hit, glm::vec3 playerPosition,
+bool Place(const engine::RayHit& hit, const PlayerCapsule& body,
            const std::function<BlockRef()>& equipped) {
     GameAudioController::PlayPlace();
     const engine::GameObject* object = hit.gameObject();
     if (object && object->GetComponent<RuPonyController>())
         return false;
     const WorldPos cell = Terrain::GetBlockPos(hit, true);
-    const glm::vec3 centre{static_cast<float>(cell.x), static_cast<float>(cell.y),
-                           static_cast<float>(cell.z)};
-    if (glm::distance(centre, playerPosition) <= minPlaceDistance)
+    // Measured from the whole capsule: a block in the head cell would put the camera inside it.
+    if (body.Overlaps(cell))
         return false;
     if (!Terrain::SetBlockFromUser(hit, equipped(), true))
         return false;

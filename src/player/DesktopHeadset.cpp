@@ -4,14 +4,23 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
+#include "player/RuFirstPersonController.h"
 
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
+// A phone's sensors report the head wherever it points; on the desktop "ahead" is where the
+// player was facing, so putting the headset on turns nobody round.
+void DesktopHeadset::StartAhead() {
+    pitch = 0.0f;
+    const RuFirstPersonController* player = RuFirstPersonController::Instance;
+    yaw = player ? player->transform().eulerAngles().y : 0.0f;
+}
+
 void DesktopHeadset::Update() {
     const bool on = engine::XRSettings::enabled;
     if (on && !wasOn_)
-        yaw = pitch = 0.0f;
+        StartAhead();
     wasOn_ = on;
     engine::Camera* view = camera ? camera : engine::Camera::main();
     if (!on || !view)

@@ -8,7 +8,7 @@ class Camera;
 
 // The headset of a computer: while the headset mode is on, the look axes (the mouse) turn the
 // camera's own rotation as a phone's motion sensors would, so the look controller can follow
-// it. Each time the mode is entered the pose starts level and straight ahead.
+// it. Each time the mode is entered the pose starts level and facing the player's heading.
 class DesktopHeadset : public engine::Component {
 public:
     engine::Camera* camera = nullptr; // the main camera when not set
@@ -20,5 +20,7 @@ public:
     void Update() override;
 
 private:
+    void StartAhead();
+
     bool wasOn_ = false;
 };

@@ -18,12 +18,15 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 void PlayerController::Start() {
     inputController->mainCam = mainCamera;
     inputController->playerController = this;
     ruPony = nullptr;
     PlayerCont = this;
     digHash = ArmSwing::StringToHash("Dig");
+    firstPersonController->world = world;
     // A world never saved starts at (0, 100, 10) and waits there for its ground.
     firstPersonController->transform().SetPosition(Serialization::GetPlayerPos(*world));
 }
@@ -46,7 +49,9 @@ void PlayerController::OnFixedUpdate(float dt) {
 std::string PlayerController::FlyTimeText(float secondsRemaining) {
     if (!(secondsRemaining > 0.0f))
         return "";
-    const int whole = static_cast<int>(secondsRemaining);
+    // Rounded up: the readout never shows 0:00 while flight time is left, and shows 10:00 for the
+    // first second of ten minutes.
+    const int whole = static_cast<int>(std::ceil(secondsRemaining));
     return fmt::format("{0}:{1:02}", whole / 60, whole % 60);
 }
 

@@ -55,7 +55,22 @@ void PlayerLook::LookRotation(engine::Transform& body, engine::Transform& camera
     }
 }
 
+// Leaving the headset, the look goes on from where the headset left the view, not from the
+// heading and tilt of before: the body keeps the headset's yaw and the camera its pitch.
+void PlayerLook::TakeOverFromHeadset(const engine::Transform& body,
+                                     const engine::Transform& camera) {
+    m_CharacterTargetRot = body.localRotation();
+    const glm::quat holder =
+        camHolder ? camHolder->transform().localRotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 view = holder * camera.localRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    const float pitch = glm::degrees(std::asin(std::clamp(-view.y, -1.0f, 1.0f)));
+    m_CameraTargetRot =
+        ClampRotationAroundXAxis(glm::angleAxis(glm::radians(pitch), kRight), MinimumX, MaximumX);
+}
+
 void PlayerLook::LookFromAxes(engine::Transform& body, engine::Transform& camera) {
+    if (xrPreviousEnabled)
+        TakeOverFromHeadset(body, camera);
     xrPreviousEnabled = false;
     const float yawInput = engine::Input::GetAxis("Mouse X");
     const float pitchInput = engine::Input::GetAxis("Mouse Y");

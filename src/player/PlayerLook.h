@@ -41,4 +41,5 @@ public:
 private:
     void LookFromAxes(engine::Transform& body, engine::Transform& camera);
     void FollowHeadset(engine::Transform& body, engine::Transform& camera);
+    void TakeOverFromHeadset(const engine::Transform& body, const engine::Transform& camera);
 };

@@ -14,6 +14,7 @@
 #include "player/RidingWind.h"
 #include "player/RuFirstPersonController.h"
 #include "player/RuInputController.h"
+#include "player/RuXRManager.h"
 #include "world/ChunkTemplates.h"
 
 namespace {
@@ -24,7 +25,8 @@ engine::Camera& MainCamera(engine::Scene& scene) {
     engine::GameObject* view = engine::GameObject::Create("Main Camera", scene);
     view->SetTag("MainCamera");
     auto& camera = view->AddComponent<engine::Camera>();
-    camera.fieldOfView = 65.0f;
+    // What leaving the headset mode sets, so leaving it changes nothing.
+    camera.fieldOfView = RuXRManager::normalFieldOfView;
     camera.nearClipPlane = 0.05f; // the arm is close to the eye
     view->AddComponent<engine::ColorTintEffect>().SetEnabled(false);
     view->AddComponent<engine::UnderwaterEffect>().SetEnabled(false);

@@ -15,6 +15,7 @@
 #include "game/GameAudioController.h"
 #include "generation/TerrainGen.h"
 #include "player/InputFocus.h"
+#include "player/WaterCells.h"
 
 #include <glm/glm.hpp>
 
@@ -125,11 +126,20 @@ void RuFirstPersonController::CheckAutoJump() {
         jumpRequest = true;
 }
 
+// Height alone would make every hole below the water line a pool: the cells must hold water.
+bool RuFirstPersonController::WetAt(glm::vec3 point) const {
+    return !world || WaterCells::IsWet(*world, point);
+}
+
 void RuFirstPersonController::UpdateWaterState() {
-    const float y = transform().position().y;
+    const glm::vec3 position = transform().position();
     const float waterHeight = TerrainGen::waterHeight;
-    if (y < waterHeight) {
-        if (y < waterHeight - underwaterDepth) {
+    if (position.y < waterHeight && WetAt(position)) {
+        // A swimmer never lands, so a jump that ends in water ends on entering it; otherwise
+        // Jump would never be read again and the player could not climb out.
+        if (!swim)
+            jumping = false;
+        if (position.y < waterHeight - underwaterDepth && WetAt(cam->transform().position())) {
             Switch(colorCorrection, true);
             Switch(waterEffect, true);
             Switch(waterDrop, false);

@@ -18,6 +18,7 @@ class UnderwaterEffect;
 class WaterDropsEffect;
 struct ControllerColliderHit;
 } // namespace engine
+class World;
 
 // Moves the player's capsule through the block world: walking, stepping up onto single blocks,
 // jumping, climbing ladders, swimming, flying and riding, and switches the under-water camera
@@ -63,6 +64,7 @@ public:
     engine::GameObject* camHolder = nullptr;
     bool controlsEnabled = true; // off while the chat screen is open
     bool wasInWater = false;     // sank more than 0.5 below the water line since leaving it
+    World* world = nullptr;      // where the water is; the player controller hands it over
 
     // Heights of the auto-step rays relative to the position, and their reach.
     static constexpr float stepRayLow = 0.2f;
@@ -105,6 +107,7 @@ private:
     void SetVerticalVelocity(bool ladder, float dt);
     void RescueFromBelowWorld();
     void PushBody(const engine::ControllerColliderHit& hit) const;
+    bool WetAt(glm::vec3 point) const;
     void LeaveWater();
     engine::Routine WaterDropFade();
 

@@ -45,8 +45,10 @@ void RuInputController::PlaceStep() {
     const float reach = movement ? static_cast<float>(movement->BlockPlaceDistance()) : 8.0f;
     if (!RaycastForwardWithoutSelf(reach, hit, true))
         return;
-    const glm::vec3 player = movement ? movement->transform().position() : glm::vec3(0.0f);
-    BlockEditing::Place(hit, player, [this] { return playerController->GetEquippedBlock(); });
+    const PlayerCapsule body = movement && movement->controller
+                                   ? PlayerCapsule::Of(*movement->controller)
+                                   : PlayerCapsule{};
+    BlockEditing::Place(hit, body, [this] { return playerController->GetEquippedBlock(); });
 }
 
 // Each new hold of the fire button waits the full half second before its first ignition.

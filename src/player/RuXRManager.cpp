@@ -19,6 +19,21 @@ void RuXRManager::Update() {
     }
 }
 
+// The mode is process-wide: without these, a world entered again after Home would start in
+// stereo with no countdown, and the player would walk off on its own.
+void RuXRManager::Start() {
+    if (engine::XRSettings::enabled)
+        DisableVR();
+}
+
+// The scene's camera goes with the scene; only the mode needs switching off.
+void RuXRManager::OnDestroy() {
+    if (!engine::XRSettings::enabled)
+        return;
+    engine::XRSettings::enabled = false;
+    engine::log::Info("vr", "headset mode off: the world scene ended");
+}
+
 void RuXRManager::EnableVR() {
     if (RuMessageBox::IsShowingDialog())
         return;

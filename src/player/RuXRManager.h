@@ -9,7 +9,8 @@ class GameObject;
 
 // Switches the phone-in-headset mode: side-by-side stereo with a wide view. Entering asks the
 // child to put the phone in the headset with a seven-second countdown box; Escape (the phone's
-// back key) leaves. The mode is never saved: every start begins outside it.
+// back key, when no screen is up) leaves. The mode is never saved, and leaving the world scene
+// leaves it: every entry begins outside it.
 class RuXRManager : public engine::Component {
 public:
     static constexpr float countdownSeconds = 7.0f;
@@ -21,7 +22,9 @@ public:
 
     engine::GameObject* vrMessage = nullptr; // shown while the mode is on
 
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void EnableVR();
     void DisableVR();
     void OnCountdownAnswered(RuMsgBoxResponse answer);

@@ -34,6 +34,8 @@ struct SettingsPanel {
     engine::ui::Button* closeButton = nullptr;
     engine::ui::Button* homeButton = nullptr;
     engine::ui::Button* vrButton = nullptr;
+    // 时光机 (time machine), on the title band; what it opens is the world scene's to wire.
+    engine::ui::Button* timeMachineButton = nullptr;
     engine::ui::Toggle* soundOn = nullptr;
     engine::ui::Toggle* soundOff = nullptr;
     engine::ui::Toggle* low = nullptr;

@@ -156,6 +156,7 @@ void World::SetBlockFromUser(int x, int y, int z, BlockRef block) {
     column = std::max(column, y);
     chunk->SetBlockFromUser(lx, ly, lz, std::move(block));
     chunk->updateFromUser = true;
+    ++userEdits;
     MarkBorders(x, y, z, origin, [this](int local, int edge, int nx, int ny, int nz) {
         MarkNeighbourForUserUpdate(local, edge, nx, ny, nz);
     });

@@ -6,6 +6,7 @@
 #include "world/Structure.h"
 #include "world/WorldPos.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,9 @@ public:
     // Builds one chunk object carrying the Chunk component, its mesh holder and mesh collider.
     engine::Resources::Factory chunkPrefab;
     std::string worldName = "world2";
+    // Gameplay writes so far (digging, placing, fires burning out): tells whether anything was
+    // changed between two moments.
+    std::uint64_t userEdits = 0;
     std::vector<Structure> Trees;
     std::vector<Structure> PineTrees;
     std::vector<Structure> Grass;

@@ -5,6 +5,7 @@
 #include "engine/core/FileFaults.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/FolderLock.h"
+#include "engine/core/PreferenceStore.h"
 #include "engine/core/SetAside.h"
 #include "engine/core/TemporaryFiles.h"
 
@@ -250,6 +251,26 @@ TEST_F(FileLayerTest, MakeFoldersReportsAFailingStepAndAFileInTheWay) {
     EXPECT_TRUE(fs::is_directory(folder / "a" / "b"));
     Put(folder / "file", "x");
     EXPECT_FALSE(engine::files::MakeFolders(folder / "file" / "c", error));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileLayerTest, ADamagedPreferenceFileWithNoNameLeftIsNotOverwritten) {
+    const fs::path file = folder / "preferences.txt";
+    Put(file, "not a preference file");
+    Put(folder / "preferences.txt.damaged", "older");
+    for (int n = 1; n <= 999; ++n)
+        Put(folder / ("preferences.txt.damaged." + std::to_string(n)), "older");
+    engine::PreferenceStore store(file);
+    store.SetInt("Quality", 1);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(Text(file), "not a preference file");
+    fs::remove(folder / "preferences.txt.damaged.3");
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(Text(folder / "preferences.txt.damaged.3"), "not a preference file");
+    EXPECT_EQ(engine::PreferenceStore(file).GetInt("Quality"), 1);
 }
 
 } // namespace

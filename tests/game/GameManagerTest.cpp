@@ -348,3 +348,28 @@ TEST_F(GameManagerTest, ASaveThatFailsTellsThePlayerOnceAndTheNextGoodSaveIsQuie
     diskFull = false;
     EXPECT_TRUE(manager->Save());
 }
+
+TEST_F(GameManagerTest, HomeAfterAFailedSaveLeavesOnlyWhenThePlayerAgrees) {
+    RuMessageBox& box = CreateMessageBoxPanel(engine_.scenes().activeScene());
+    engine_.scenes().Register("Menu", GameManager::menuBuildIndex, nullptr, 0.0f);
+    manager->loadChunks = nullptr;
+    world->CreateChunk(0, 0, 0);
+    world->saveChunk = [&](RuVoxel::Chunk&) {
+        return false;
+    };
+    RunFrames(1);
+    manager->Home();
+    RunFrames(1);
+    box.ButtonOk->Press(); // the game cannot save
+    RunFrames(1);
+    ASSERT_NE(box.CurrentMessage(), nullptr);
+    EXPECT_EQ(box.CurrentMessage()->Message, GameManager::leaveUnsavedText);
+    box.ButtonNo->Press();
+    RunFrames(2);
+    EXPECT_EQ(engine_.scenes().activeScene().name(), "Untitled");
+    manager->Home();
+    RunFrames(1);
+    box.ButtonYes->Press();
+    RunFrames(2);
+    EXPECT_EQ(engine_.scenes().activeScene().name(), "Menu");
+}

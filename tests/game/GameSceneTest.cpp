@@ -6,6 +6,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/EventSystem.h"
 #include "game/DetectFocus.h"
 #include "game/GameManager.h"
@@ -119,12 +121,17 @@ TEST_F(GameSceneTest, TheNextLaunchStartsThePlayerWhereTheLastOneQuit) {
     session.reset();
 }
 
+// Home from inside the headset mode: the world comes back outside it, standing still.
 TEST_F(GameSceneTest, BackFromTheMenuThePlayerIsWhereItLeftAndTheOverlayStaysHidden) {
     Launch();
     ASSERT_TRUE(Land());
+    ASSERT_TRUE(ScriptedInput::PressObject("Settings"));
+    ASSERT_TRUE(ScriptedInput::PressObject("VR"));
+    Frames(8 * 60);
+    ASSERT_TRUE(engine::XRSettings::enabled);
+    ASSERT_TRUE(ScriptedInput::PressObject("Settings"));
+    ASSERT_TRUE(ScriptedInput::PressObject("Home"));
     const glm::vec3 left = PlayerAt();
-    ASSERT_NE(Manager(), nullptr);
-    Manager()->Home();
     ASSERT_TRUE(RunUntilScene(GameScenes::menuName));
     EXPECT_EQ(RuFirstPersonController::Instance, nullptr);
     Frames(2);
@@ -137,6 +144,10 @@ TEST_F(GameSceneTest, BackFromTheMenuThePlayerIsWhereItLeftAndTheOverlayStaysHid
     EXPECT_FALSE(Loading::Instance->loadingPanel->activeSelf())
         << "nothing would hide the overlay on a second entry";
     EXPECT_TRUE(Land()) << "the player fell through the world on the second entry";
+    EXPECT_FALSE(engine::XRSettings::enabled) << "the world came back in the headset mode";
+    EXPECT_EQ(engine::Camera::main()->fieldOfView, 60.0f);
+    Frames(60);
+    EXPECT_NEAR(glm::distance(PlayerAt(), left), 0.0f, 0.05f) << "the player walked off";
     session.reset();
 }
 

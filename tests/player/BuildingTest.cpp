@@ -62,29 +62,65 @@ TEST_F(BuildingTest, TheBottomLayerIsUntouchableButTheSoundsStillPlay) {
     hit.normal = {0.0f, -1.0f, 0.0f};
     world->SetBlock(0, 0, 2, MakeRef<BlockAir>());
     ASSERT_EQ(Terrain::GetBlockPos(hit, true), (WorldPos{0, 0, 2}));
-    BlockEditing::Place(hit, movement->transform().position(),
+    BlockEditing::Place(hit, PlayerCapsule::Of(*movement->controller),
                         [this] { return player->GetEquippedBlock(); });
     EXPECT_TRUE(Playing(placeClip));
     EXPECT_TRUE(Empty(0, 0, 2));
 }
 
-TEST_F(BuildingTest, PlacingIsRefusedWithinReachOfThePlayersCentre) {
+// The body takes up two cells: its feet cell and its head cell (where the camera is). A block
+// in either would trap the player or put the camera inside it; the cell in front is free.
+TEST_F(BuildingTest, PlacingIsRefusedInEveryCellThePlayersBodyTakesUp) {
     Slab(12);
-    // The player stands on (0, 12, 0); its position is 0.1 above the centre of (0, 13, 0).
+    Fill(1, 14, 0); // a wall block beside the head, to aim at
+    Rebuild();
+    // The player stands on (0, 12, 0): feet in (0, 13, 0), head and camera in (0, 14, 0).
     struct Case {
-        float aimZ;
-        int cellZ;
+        const char* what;
+        glm::vec3 aim;
+        WorldPos cell;
         bool placed;
     };
-    for (Case c : {Case{0.2f, 0, false}, Case{1.0f, 1, true}}) {
-        SCOPED_TRACE(c.cellZ);
+    const Case cases[] = {
+        {"feet", {0.0f, 12.5f, 0.2f}, {0, 13, 0}, false},
+        {"head", {0.5f, 14.0f, 0.0f}, {0, 14, 0}, false},
+        {"in front", {0.0f, 12.5f, 1.0f}, {0, 13, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Put(StandingOn(12));
         RunFrames(2);
-        AimAt({0.0f, 12.5f, c.aimZ});
+        AimAt(c.aim);
+        engine::RayHit hit;
+        ASSERT_TRUE(rig.input->RaycastForwardWithoutSelf(8.0f, hit, true));
+        ASSERT_EQ(Terrain::GetBlockPos(hit, true), c.cell) << "aimed at the wrong cell";
         Press("Place");
         EXPECT_TRUE(Playing(placeClip));
-        EXPECT_EQ(!Empty(0, 13, c.cellZ), c.placed);
+        EXPECT_EQ(!Empty(c.cell.x, c.cell.y, c.cell.z), c.placed);
     }
+}
+
+// The pillar: jump, look down and place into the cell the feet have just left, then land on it.
+TEST_F(BuildingTest, APillarJumpPlacesUnderTheFeetAndLandsOnTheBlock) {
+    Slab(12);
+    Put(StandingOn(12));
+    RunFrames(3);
+    ASSERT_TRUE(movement->grounded());
+    const float standing = movement->transform().position().y;
+    engine::Input::SetButton("Jump", true);
+    const float clear = StandingOn(13).y + 0.02f; // the feet above the top of (0, 13, 0)
+    for (int i = 0; i < 40 && movement->transform().position().y < clear; ++i)
+        RunFrames(1);
+    engine::Input::SetButton("Jump", false);
+    ASSERT_GE(movement->transform().position().y, clear) << "the jump is too low for a pillar";
+    AimAt({0.0f, 12.5f, 0.15f});
+    engine::Input::SetButton("Place", true);
+    RunFrames(1);
+    engine::Input::SetButton("Place", false);
+    EXPECT_FALSE(Empty(0, 13, 0)) << "no block under the feet";
+    RunFrames(60);
+    EXPECT_TRUE(movement->grounded());
+    EXPECT_NEAR(movement->transform().position().y, standing + 1.0f, 0.1f) << "not on the block";
 }
 
 // A camera behind the player's back at waist height, looking down past the body onto the

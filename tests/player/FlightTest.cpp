@@ -58,7 +58,7 @@ TEST_F(FlightTest, AWatchedVideoGivesTenMinutesOfFlightThatEndWithTheTimer) {
     Answer(RuMsgBoxResponse::ADVERT);
     EXPECT_TRUE(movement->fly);
     EXPECT_TRUE(hud.fly->toggled());
-    EXPECT_EQ(TimerText(), "9:59");
+    EXPECT_EQ(TimerText(), "10:00");
     // The rest of the ten minutes, a third of a second at a time, with the readout watched.
     std::vector<std::string> shown;
     while (player->flyTimeRemaining > 0.0f) {
@@ -67,22 +67,22 @@ TEST_F(FlightTest, AWatchedVideoGivesTenMinutesOfFlightThatEndWithTheTimer) {
             shown.push_back(TimerText());
     }
     EXPECT_EQ(shown.size(), 600u) << "one readout for every second";
-    EXPECT_EQ(shown[1], "9:58");
-    EXPECT_EQ(shown[598], "0:01");
-    EXPECT_EQ(shown[599], "0:00");
+    EXPECT_EQ(shown[1], "9:59");
+    EXPECT_EQ(shown[599], "0:01") << "the last second of flight reads 0:01, never 0:00";
     EXPECT_FALSE(hud.fly->toggled()) << "at zero the toggle switches off";
     RunFrames(2);
     EXPECT_FALSE(movement->fly) << "the toggle's release ends the flight";
     EXPECT_EQ(TimerText(), "");
 }
 
-TEST_F(FlightTest, TheReadoutShowsMinutesAndTwoDigitSeconds) {
+TEST_F(FlightTest, TheReadoutShowsMinutesAndTwoDigitSecondsRoundedUp) {
     struct Case {
         float seconds;
         const char* text;
     };
-    const Case cases[] = {{600.0f, "10:00"}, {599.99f, "9:59"}, {61.5f, "1:01"}, {1.0f, "0:01"},
-                          {0.4f, "0:00"},    {0.0f, ""},        {-0.5f, ""}};
+    const Case cases[] = {{600.0f, "10:00"}, {599.99f, "10:00"}, {599.0f, "9:59"},
+                          {61.5f, "1:02"},   {60.0f, "1:00"},    {1.0f, "0:01"},
+                          {0.4f, "0:01"},    {0.0f, ""},         {-0.5f, ""}};
     for (Case c : cases)
         EXPECT_EQ(PlayerController::FlyTimeText(c.seconds), c.text) << c.seconds;
 }

@@ -92,7 +92,7 @@ TEST_F(LookTest, PitchStaysWithinItsLimitsWhateverTheInputAndTheClampSetting) {
     EXPECT_NEAR(Pitch(camera->transform()), look.MinimumX, 1e-3f) << "pushing up looks up";
 }
 
-TEST_F(LookTest, VrResetsTheTiltOnceAndFollowsTheHeadsetAndLeavingItResetsTheHolder) {
+TEST_F(LookTest, VrResetsTheTiltOnceAndFollowsTheHeadsetAndLeavingItKeepsItsView) {
     Look(0.0f, -10.0f);
     ASSERT_GT(Pitch(camera->transform()), 10.0f);
     engine::XRSettings::enabled = true;
@@ -109,4 +109,9 @@ TEST_F(LookTest, VrResetsTheTiltOnceAndFollowsTheHeadsetAndLeavingItResetsTheHol
     Look(0.0f, 0.0f);
     EXPECT_EQ(holder->transform().localRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_FALSE(look.xrPreviousEnabled);
+    EXPECT_NEAR(Yaw(body->transform()), 40.0f, 1e-3f) << "the heading from before the headset";
+    EXPECT_NEAR(Pitch(camera->transform()), 20.0f, 1e-3f);
+    EXPECT_NEAR(camera->transform().eulerAngles().y, 40.0f, 1e-3f);
+    Look(1.0f, 0.0f);
+    EXPECT_NEAR(Yaw(body->transform()), 40.0f + 2.0f * 3.0f, 1e-3f) << "and the mouse goes on";
 }

@@ -1,4 +1,5 @@
 #include "PlayerFixture.h"
+#include "blocks/BlockWater.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/ImageEffects.h"
@@ -8,13 +9,18 @@
 #include <algorithm>
 #include <vector>
 
-// Swimming, the water line's two heights, and what leaving the water does. The ground lies
-// well below the water line (10), so the player floats where it is put.
+// Swimming, the water line's two heights, and what leaving the water does. The sea is laid as
+// the terrain lays it: a sheet of water at the water line (10) over open space down to the
+// ground, well below, so the player floats where it is put.
 class WaterTest : public PlayerTest {
 protected:
     void SetUp() override {
         PlayerTest::SetUp();
         Ground(4);
+        for (int x = -10; x < 10; ++x)
+            for (int z = -10; z < 10; ++z)
+                world->SetBlock(x, 10, z, MakeRef<BlockWater>());
+        Rebuild();
         engine::GameObject* sounds = engine::GameObject::Create("Sounds");
         sounds->AddComponent<engine::AudioSource>();
         sounds->AddComponent<engine::AudioSource>();
@@ -72,7 +78,6 @@ TEST_F(WaterTest, AJumpAtTheSurfaceLaunchesAndHoldingJumpRisesThreeFaster) {
         Put({0.0f, c.y, 0.0f});
         RunFrames(2);
         movement->jumpRequest = false;
-        movement->jumping = false;
         engine::Input::SetButton("Jump", true);
         RunFrames(2); // the press is seen in the frame's update, used in the next step
         EXPECT_FLOAT_EQ(movement->moveDir.y, c.expected);
@@ -130,4 +135,72 @@ TEST_F(WaterTest, GoingBackUnderAndOutAgainRestartsTheFadeFromFour) {
     RunFrames(60);
     EXPECT_TRUE(drops().enabled()) << "the first fade, stopped, does not switch the new one off";
     EXPECT_EQ(Holding(exitSound), 2);
+}
+
+// Below the water line under a roof there is no water: the player falls to the floor of the
+// hole with no tint, while the same depth in the open sea beside it still swims.
+TEST_F(WaterTest, ADryHoleBelowTheWaterLineHasGravityAndNoTint) {
+    for (int x = -3; x <= 3; ++x)
+        for (int z = -3; z <= 3; ++z)
+            for (int y = 5; y <= 12; ++y)
+                if (std::abs(x) > 1 || std::abs(z) > 1 || y > 8)
+                    Fill(x, y, z);
+    Rebuild();
+    Put({0.0f, 8.0f, 0.0f});
+    RunFrames(50);
+    EXPECT_FALSE(movement->swim);
+    EXPECT_FALSE(tint().enabled());
+    EXPECT_FALSE(movement->wasInWater) << "the water sounds would play";
+    EXPECT_TRUE(movement->grounded()) << "it hovered in the hole";
+    EXPECT_LT(At().y, 5.3f);
+
+    Put({6.0f, 8.0f, 6.0f});
+    RunFrames(50);
+    EXPECT_TRUE(movement->swim);
+    EXPECT_TRUE(tint().enabled());
+    EXPECT_GT(At().y, 7.5f) << "in the sea the swimmer floats as before";
+}
+
+// As a child meets it: run off the island's edge with a jump into the sea, swim, turn back and
+// climb out over the rim one block above the water with a single press of Jump.
+TEST_F(WaterTest, AfterAJumpIntoTheSeaOnePressClimbsBackOutOverTheRim) {
+    for (int x = -10; x < 10; ++x)
+        for (int z = -10; z < 0; ++z)
+            for (int y = 5; y <= 11; ++y)
+                Fill(x, y, z);
+    Rebuild();
+    RunFrames(100); // the chunks' own rebuild over frames, begun with the sea, runs out
+    const float onLand = Standing(11.5f);
+    Put({0.0f, onLand, -4.0f});
+    RunFrames(5);
+    ASSERT_TRUE(movement->grounded());
+
+    engine::Input::SetAxis("Vertical", 1.0f);
+    for (int i = 0; i < 200 && At().z < -1.0f; ++i)
+        RunFrames(1);
+    engine::Input::SetButton("Jump", true);
+    RunFrames(2);
+    engine::Input::SetButton("Jump", false);
+    for (int i = 0; i < 150 && !movement->swim; ++i)
+        RunFrames(1);
+    ASSERT_TRUE(movement->swim) << "never reached the sea";
+    RunFrames(40);
+    EXPECT_FALSE(movement->jumping) << "the jump into the water never ended";
+
+    movement->playerLook.m_CharacterTargetRot =
+        glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    for (int i = 0; i < 200 && At().z > 0.0f; ++i)
+        RunFrames(1);
+    RunFrames(10); // up against the rim
+    ASSERT_TRUE(movement->swim);
+    engine::Input::SetButton("Jump", true);
+    RunFrames(2);
+    engine::Input::SetButton("Jump", false);
+    RunFrames(60);
+    engine::Input::SetAxis("Vertical", 0.0f);
+    RunFrames(5);
+    EXPECT_FALSE(movement->swim);
+    EXPECT_TRUE(movement->grounded()) << "still in the water";
+    EXPECT_LT(At().z, -0.5f);
+    EXPECT_NEAR(At().y, onLand, 0.1f);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenOverlay.h"
+#include "game/GameManager.h"
 #include "game/GameSounds.h"
 #include "game/Loading.h"
 #include "game/MessageBoxPanel.h"
@@ -25,20 +26,17 @@
 namespace app::demos {
 namespace {
 
-// Stands in for the game manager's player calls, and reports what the player does in the log:
-// landings, jumps, swimming and flight, and where the player ends.
-class PlayerDemoDriver : public engine::Component {
+// Reports what the player does in the log: landings, jumps, swimming and flight, and where
+// the player ends. The game manager drives the player and the streaming, as in the game.
+class PlayerDemoReport : public engine::Component {
 public:
-    PlayerController* player = nullptr;
     RuFirstPersonController* movement = nullptr;
     bool showStatus = true;
 
-    void Update() override {
-        player->OnUpdate(engine::Time::deltaTime());
+    void LateUpdate() override {
         Report();
         DrawStatus();
     }
-    void FixedUpdate() override { player->OnFixedUpdate(engine::Time::fixedDeltaTime()); }
     void OnApplicationQuit() override {
         const glm::vec3 at = movement->transform().position();
         engine::log::Info("player", "player ends at ({:.2f}, {:.2f}, {:.2f}) after {} frames", at.x,
@@ -130,11 +128,15 @@ void BuildPlayerDemo(engine::Scene& scene) {
         Serialization::SavePlayerPos(*parts.world, words.at->x, words.at->y, words.at->z);
     rig.ConnectHud(PlayerHud::Build(scene));
     CreateMessageBoxPanel(scene);
-    auto& driver =
-        engine::GameObject::Create("Player Driver", scene)->AddComponent<PlayerDemoDriver>();
-    driver.player = rig.player;
-    driver.movement = rig.firstPerson;
-    driver.showStatus = !words.clean;
+    auto& manager = engine::GameObject::Create("Game Manager", scene)->AddComponent<GameManager>();
+    manager.world = parts.world;
+    manager.loadChunks = parts.loadChunks;
+    manager.dayNightCycle = parts.dayNightCycle;
+    manager.playerController = rig.player;
+    auto& report =
+        engine::GameObject::Create("Player Report", scene)->AddComponent<PlayerDemoReport>();
+    report.movement = rig.firstPerson;
+    report.showStatus = !words.clean;
 }
 
 const bool registered = Register(

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <system_error>
 
 namespace engine::log {
 namespace {
@@ -45,6 +46,13 @@ void OpenFile(const std::filesystem::path& path) {
     Sink& sink = TheSink();
     std::lock_guard lock(sink.mutex);
     sink.file.close();
+    // A link at the log's name would have the game append to whatever it points at.
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error)) {
+        std::fprintf(stderr, "[warning] log: %s is a link; the log is not written there\n",
+                     path.c_str());
+        return;
+    }
     sink.file.open(path, std::ios::app);
     if (!sink.file)
         std::fprintf(stderr, "[warning] log: cannot open log file %s\n", path.c_str());

@@ -91,14 +91,23 @@ void PreferenceStore::Load() {
         KeepUntilSetAside(file_, ".unreadable");
         log::Warning("preferences",
                      "the preference file {} cannot be read ({}); the game starts with default "
-                     "settings and keeps the file as {}.unreadable",
+                     "settings, and moves the file aside as {}.unreadable before it writes one",
                      file_.string(), contents.problem, file_.filename().string());
         return;
     }
     const std::string text(contents.bytes.begin(), contents.bytes.end());
     if (!Parse(text)) {
         values_.clear();
-        setAside_ = SetFileAside(file_, ".damaged");
+        std::string problem;
+        setAside_ = SetFileAside(file_, ".damaged", &problem);
+        if (setAside_.empty()) {
+            KeepUntilSetAside(file_, ".damaged");
+            log::Warning("preferences",
+                         "the preference file {} is damaged and cannot be moved aside ({}); the "
+                         "game starts with default settings and does not overwrite it",
+                         file_.string(), problem);
+            return;
+        }
         log::Warning("preferences",
                      "the preference file {} is damaged; it was moved to {} and the "
                      "game starts with default settings",

@@ -136,14 +136,13 @@ bool SetAsideIfKept(const std::filesystem::path& path, std::string* error) {
     std::filesystem::path aside = SetFileAside(path, found->second, &problem);
     struct stat still;
     if (aside.empty() && ::lstat(path.c_str(), &still) == 0) {
-        Report(fmt::format("{} could not be read and is not replaced while it cannot be kept "
-                           "aside ({})",
-                           path.string(), problem),
+        Report(fmt::format("{} is not replaced while it cannot be kept aside ({})", path.string(),
+                           problem),
                error);
         return false;
     }
     if (!aside.empty())
-        log::Warning("files", "{} could not be read; it is kept as {}", path.string(),
+        log::Warning("files", "{} is kept as {} before anything replaces it", path.string(),
                      aside.string());
     kept.suffixes.erase(found);
     return true;

@@ -5,9 +5,12 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Button.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
 #include "game/GameSounds.h"
+#include "game/RestorePointKeeper.h"
+#include "game/TimeMachineScreen.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
 #include "generation/DayNightCycle.h"
@@ -27,6 +30,27 @@ void AddMusic(engine::Camera& camera) {
     music.SetClip(engine::Resources::Load<engine::AudioClip>(SoundLibrary::music));
     music.SetLoop(true);
     music.playOnAwake = true;
+}
+
+// The restore points: made by the keeper, brought back from the time machine screen that the
+// settings screen opens.
+void AddRestorePoints(engine::Scene& scene, GameManager& manager, PlayerScene::Parts& player,
+                      World& world) {
+    auto& keeper = manager.gameObject().AddComponent<RestorePointKeeper>();
+    keeper.world = &world;
+    keeper.camera = player.rig.camera;
+    manager.restorePoints = &keeper;
+    TimeMachineScreen& screen = TimeMachineScreen::Build(scene);
+    screen.worldName = world.worldName;
+    screen.restore = [home = engine::Weak<GameManager>(&manager)](const RestorePoint& point) {
+        if (home)
+            home->Restore(point);
+    };
+    GameObject* settings = player.settings.panel;
+    player.settings.timeMachineButton->onClick.AddListener([settings, &screen] {
+        settings->SetActive(false);
+        screen.Open();
+    });
 }
 
 CreatureManager& AddCreatures(engine::Scene& scene, GameManager& manager, World& world) {
@@ -69,6 +93,7 @@ void BuildGame(engine::Scene& scene) {
     manager.audioController = &sounds;
     manager.playerController = rig.player;
     manager.creatureManager = &AddCreatures(scene, manager, *parts.world);
+    AddRestorePoints(scene, manager, player, *parts.world);
 }
 
 } // namespace GameScenes

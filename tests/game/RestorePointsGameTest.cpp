@@ -1,0 +1,282 @@
+// Restore points in the game: the points the world scene makes by itself, the time machine
+// screen, and a restore through the scene flow.
+
+#include "engine/EngineFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/DetectFocus.h"
+#include "game/GameManager.h"
+#include "game/Loading.h"
+#include "game/RestorePointKeeper.h"
+#include "game/RestoreTimeWords.h"
+#include "game/ScriptedInput.h"
+#include "game/TimeMachineScreen.h"
+#include "game/scenes/GameScenes.h"
+#include "persistence/RestorePoints.h"
+#include "persistence/Serialization.h"
+#include "player/RuFirstPersonController.h"
+#include "world/BlockFactory.h"
+#include "world/World.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <typeinfo>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FreshFolder(const char* what) {
+    fs::path folder = fs::temp_directory_path() /
+                      (std::string("hh-restore-") + what + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    engine::Paths::SetRoot(folder);
+    engine::Preferences::Reset();
+    return folder;
+}
+
+std::size_t PointCount() {
+    return RestorePoints(engine::Paths::DataFolder(), "world2").List().size();
+}
+
+class RestoreKeeperTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        folder = FreshFolder("keeper");
+        auto* object = engine::GameObject::Create("World");
+        world = &object->AddComponent<World>();
+        keeper = &object->AddComponent<RestorePointKeeper>();
+        keeper->world = world;
+    }
+    void TearDown() override {
+        engine::Paths::ResetToDefaults();
+        engine::Preferences::Reset();
+        fs::remove_all(folder);
+    }
+    // Frames until the worker is done (the point is read in the frame after); the worker's
+    // file work takes real time, frames hardly any.
+    void Settle() {
+        for (int i = 0; i < 5000; ++i) {
+            RunFrames(2);
+            if (!keeper->Making())
+                return;
+            ::usleep(1000);
+        }
+        FAIL() << "the point is still being made";
+    }
+    void Edit(const char* text) {
+        ++world->userEdits;
+        std::ofstream(Serialization::SaveLocation("world2") / "0,0,0.bin") << text;
+    }
+
+    fs::path folder;
+    World* world = nullptr;
+    RestorePointKeeper* keeper = nullptr;
+};
+
+TEST_F(RestoreKeeperTest, APointAtTheStartAndAfterTenMinutesOfPlayWithChanges) {
+    RunFrames(1);
+    Settle();
+    EXPECT_EQ(PointCount(), 1u) << "the scene's start makes a point";
+
+    struct Step {
+        const char* what;
+        float played;
+        bool edited;
+        std::size_t points;
+    };
+    const Step steps[] = {
+        {"a save after ten minutes without changes", 600.0f, false, 1},
+        {"a save after nine minutes with changes", 540.0f, true, 1},
+        {"a save after ten minutes with changes", 600.0f, true, 2},
+    };
+    float clockAfterSave = 0.0f;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        keeper->playSinceLastPoint = step.played;
+        if (step.edited)
+            Edit(step.what);
+        keeper->OnWorldSaved();
+        RunFrames(1);
+        clockAfterSave = keeper->playSinceLastPoint;
+        Settle();
+        EXPECT_EQ(PointCount(), step.points);
+    }
+    EXPECT_LT(clockAfterSave, 0.1f) << "the clock starts again with the point";
+}
+
+TEST_F(RestoreKeeperTest, APointThatASaveOverlapsIsMadeAgain) {
+    RunFrames(1);
+    Settle();
+    keeper->playSinceLastPoint = 600.0f;
+    Edit("before");
+    keeper->OnWorldSaved();
+    RunFrames(1); // the point starts
+    ASSERT_TRUE(keeper->Making());
+    Edit("during");
+    keeper->OnWorldSaved(); // a save while the worker copies
+    Settle();
+    auto points = RestorePoints(engine::Paths::DataFolder(), "world2").List();
+    ASSERT_EQ(points.size(), 2u);
+    std::ifstream held(points.front().WorldFiles() / "0,0,0.bin");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(held), {}), "during");
+}
+
+TEST(RestoreTimeWords, SaysTodayYesterdayOrTheDate) {
+    auto at = [](int year, int month, int day, int hour, int minute) {
+        std::tm local{};
+        local.tm_year = year - 1900;
+        local.tm_mon = month - 1;
+        local.tm_mday = day;
+        local.tm_hour = hour;
+        local.tm_min = minute;
+        local.tm_isdst = -1;
+        return static_cast<std::int64_t>(std::mktime(&local));
+    };
+    const std::int64_t now = at(2026, 12, 25, 16, 0);
+    struct Case {
+        std::int64_t time;
+        const char* words;
+    };
+    for (Case c :
+         {Case{at(2026, 12, 25, 14, 5), "今天 14:05"}, Case{at(2026, 12, 25, 0, 0), "今天 00:00"},
+          Case{at(2026, 12, 24, 23, 59), "昨天 23:59"}, Case{at(2026, 12, 23, 9, 30), "前天 09:30"},
+          Case{at(2026, 3, 1, 8, 0), "3月1日 08:00"},
+          Case{at(2025, 12, 31, 8, 0), "2025年12月31日"}})
+        EXPECT_EQ(RestoreTimeWords::Describe(c.time, now), c.words);
+}
+
+// The world scene as the game builds it, run headless.
+class RestoreSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = FreshFolder("scene");
+        engine::Input::Reset();
+        engine::ui::EventSystem::Reset();
+        DetectFocus::focused = true;
+    }
+    void TearDown() override {
+        session.reset();
+        engine::Input::Reset();
+        engine::ui::EventSystem::Reset();
+        engine::Preferences::Reset();
+        engine::Paths::ResetToDefaults();
+        fs::remove_all(folder);
+    }
+    void Launch() {
+        engine::Preferences::Reset();
+        Loading::Showing = true;
+        session.emplace();
+        GameScenes::Register(session->scenes());
+        session->scenes().LoadScene(GameScenes::gameIndex);
+        session->scenes().ApplyPendingLoad();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            session->Frame(1.0f / 60.0f);
+    }
+    bool Land() {
+        for (int frame = 0; frame < 900; ++frame) {
+            if (RuFirstPersonController::Instance && RuFirstPersonController::Instance->grounded())
+                return true;
+            Frames(1);
+        }
+        return false;
+    }
+    template <typename Component>
+    Component* Find() {
+        for (const auto& root : session->scenes().activeScene().roots())
+            if (auto* found = root->GetComponentInChildren<Component>())
+                return found;
+        return nullptr;
+    }
+    // Frames until `done`, each taking a little real time for the workers' file work.
+    bool RunUntil(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 5000; ++frame) {
+            if (done())
+                return true;
+            Frames(1);
+            ::usleep(1000);
+        }
+        return false;
+    }
+    bool KeeperIdle() {
+        auto* keeper = Find<RestorePointKeeper>();
+        return keeper && !keeper->Making();
+    }
+    std::string BlockAt(const WorldPos& at) {
+        BlockRef block = Find<World>()->GetBlock(at);
+        return block ? std::string(typeid(*block).name()) : "empty";
+    }
+
+    fs::path folder;
+    std::optional<engine::Engine> session;
+};
+
+TEST_F(RestoreSceneTest, TheTimeMachineBringsTheHouseBackThroughTheSceneFlow) {
+    Launch();
+    ASSERT_TRUE(Land());
+    ASSERT_TRUE(RunUntil([&] { return KeeperIdle(); }));
+    ASSERT_EQ(PointCount(), 1u);
+    // Build, and play on until the save after ten minutes makes a point of the house.
+    const glm::vec3 built = RuFirstPersonController::Instance->transform().position();
+    const WorldPos wall{static_cast<int>(std::floor(built.x)) + 2,
+                        static_cast<int>(std::round(built.y)) + 1,
+                        static_cast<int>(std::floor(built.z))};
+    Find<World>()->SetBlockFromUser(wall, CreateBlock(BlockType::BrickRed));
+    const std::string house = BlockAt(wall);
+    Find<RestorePointKeeper>()->playSinceLastPoint = RestorePointKeeper::pointInterval;
+    Find<GameManager>()->Save();
+    ASSERT_TRUE(RunUntil([&] { return PointCount() == 2u && KeeperIdle(); }));
+    // Wreck it.
+    Find<World>()->SetBlockFromUser(wall, CreateBlock(BlockType::Air));
+    ASSERT_NE(BlockAt(wall), house);
+
+    // Settings, 时光机: the newest point first, with its time in words.
+    ASSERT_TRUE(ScriptedInput::PressObject("Settings"));
+    ASSERT_TRUE(ScriptedInput::PressObject("TimeMachine"));
+    auto* screen = Find<TimeMachineScreen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->IsOpen());
+    ASSERT_EQ(screen->points().size(), 2u);
+    EXPECT_GT(screen->points()[0].time, 0);
+    EXPECT_GE(screen->points()[0].time, screen->points()[1].time);
+    Frames(1);
+    // No: nothing happens.
+    ASSERT_TRUE(ScriptedInput::PressObject("Restore1"));
+    Frames(2);
+    ASSERT_TRUE(ScriptedInput::PressObject("No"));
+    Frames(2);
+    EXPECT_EQ(session->scenes().activeScene().name(), GameScenes::gameName);
+    // Yes: out of the world, restored, and back in.
+    ASSERT_TRUE(ScriptedInput::PressObject("Restore1"));
+    Frames(2);
+    ASSERT_TRUE(ScriptedInput::PressObject("Yes"));
+    ASSERT_TRUE(RunUntil([&] {
+        return session->scenes().activeScene().name() == std::string(GameScenes::loadingName);
+    }));
+    ASSERT_TRUE(RunUntil([&] {
+        return session->scenes().activeScene().name() == std::string(GameScenes::gameName);
+    }));
+    ASSERT_TRUE(Land());
+    ASSERT_TRUE(RunUntil([&] { return KeeperIdle(); }));
+    EXPECT_EQ(BlockAt(wall), house);
+    // The point made before the restore, and no start point of the restored world.
+    EXPECT_EQ(PointCount(), 3u);
+}
+
+} // namespace
