@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <string>
 
 namespace engine {
 class Camera;
 }
+class LoadChunks;
 class World;
 
 // Makes the world scene's restore points: one when the scene starts (before the first edit, of
@@ -24,6 +26,9 @@ public:
 
     World* world = nullptr;
     engine::Camera* camera = nullptr; // the player's view, for the picture
+    // The start point's files are those of the scene's first frame, but its picture waits for
+    // the land around the player (streaming's first sweep) or the first edit, if sooner.
+    LoadChunks* loadChunks = nullptr;
     float playSinceLastPoint = 0.0f;
 
     // Told by the game manager after each of its saves.
@@ -38,10 +43,14 @@ private:
     void BeginPoint(bool skipIfUnchanged, const char* reason);
     engine::Routine AwaitPoint(std::string reason);
     void Finish(RestorePoints::Made made, const std::string& reason);
+    void TakeLatePicture();
 
     std::future<RestorePoints::Made> work_;
+    std::future<void> pictureWork_;
     std::uint64_t editsAtLastPoint_ = 0;
     int saves_ = 0;
     int savesAtRequest_ = 0;
     bool due_ = false;
+    std::optional<RestorePoint> waitingForPicture_;
+    float gatherMilliseconds_ = 0.0f; // what the point cost the frame that started it
 };
