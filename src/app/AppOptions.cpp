@@ -1,5 +1,6 @@
 #include "AppOptions.h"
 
+#include "game/DebugView.h"
 #include "publisher/PublisherService.h"
 
 #include <charconv>
@@ -30,7 +31,9 @@ std::string HelpText() {
            "  --input-script FILE  play timed input events from FILE (see the README)\n"
            "  --ads MODE           publisher stand-in: interactive (default), reward, fail, none\n"
            "  --debug-keys         developer keys (F10: the stand-in's logout; F12: erase every\n"
-           "                       preference: unlocks, settings, progress)\n";
+           "                       preference: unlocks, settings, progress)\n"
+           "  --show-frame-time    show the frame time in the corner of the world\n"
+           "  --sky WORD           start the world at dusk, at night or in a storm\n";
 }
 
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error) {
@@ -104,6 +107,15 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             options.ads = std::string(*mode);
         } else if (arg == "--debug-keys") {
             options.debugKeys = true;
+        } else if (arg == "--show-frame-time") {
+            options.showFrameTime = true;
+        } else if (arg == "--sky") {
+            auto word = value(arg);
+            if (!word || !DebugView::IsSkyWord(std::string(*word))) {
+                error = "--sky needs dusk, night or storm";
+                return std::nullopt;
+            }
+            options.sky = std::string(*word);
         } else if (arg.starts_with("--")) {
             error = "unknown option " + std::string(arg);
             return std::nullopt;

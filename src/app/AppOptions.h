@@ -24,6 +24,9 @@ struct AppOptions {
     std::string ads = "interactive";
     // Developer keys (the stand-in's logout on F10, and more to come).
     bool debugKeys = false;
+    // The frame-time label in the world, and the sky the world starts with (dusk, night, storm).
+    bool showFrameTime = false;
+    std::optional<std::string> sky;
     // Words after the options, for tools such as "save dump FILE".
     std::vector<std::string> command;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "game/DebugView.h"
 #include "game/ScriptedInput.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/scenes/GameScenes.h"
@@ -54,6 +55,8 @@ int Application::Run() {
         return 2;
     // The erase-everything key is a developer's tool only.
     RuInputController::debugKeys = options_.debugKeys;
+    DebugView::showFrameTime = options_.showFrameTime;
+    DebugView::sky = options_.sky.value_or("");
     std::unique_ptr<ScriptedInput> script;
     if (!StartScript(engine, script))
         return 2;

@@ -2,8 +2,11 @@
 
 #include "world/Block.h"
 
+#include <glm/vec4.hpp>
+
 // Still water: only a lowered surface in the chunk's water mesh, without collision. Water does
-// not flow.
+// not flow. Each corner of the surface is tinted by the depth of water below it, so the floor
+// shows through by the shore and open water turns deep blue.
 class BlockWater : public Block {
 public:
     BlockWater() = default;
@@ -15,4 +18,10 @@ public:
     bool IsSolid(Direction direction) override;
     Tile TexturePosition(Direction direction) override;
     MeshData* BlockData(RuVoxel::Chunk* chunk, int x, int y, int z, MeshData* meshData) override;
+
+    // Depths are counted in water cells, down from the surface cell; past this the sea is deep.
+    static constexpr int deepWater = 6;
+    // Tint and opacity of a surface over `depth` cells of water: clear turquoise at the shore
+    // (0), deep blue from `deepWater` on.
+    static glm::vec4 DepthColour(float depth);
 };

@@ -79,7 +79,7 @@ void AddTexts(RuMessageBox& box, GameObject& card, const Look& look) {
 // Yes and the video share the left place and No the right, as no box shows Yes and the video
 // together; Ok stands alone in the middle.
 void AddButtons(RuMessageBox& box, GameObject& card, const Look& look) {
-    box.ButtonYes = &MakeButton(card, "Yes", "是", look.yes, look.light, -kButtonSlot);
+    box.ButtonYes = &MakeButton(card, "Yes", "好呀", look.yes, look.light, -kButtonSlot);
     box.ButtonNo = &MakeButton(card, "No", "不要", look.no, look.light, kButtonSlot);
     box.ButtonOk = &MakeButton(card, "Ok", "好的", look.ok, look.dark, 0.0f);
     box.ButtonAdvert = &MakeButton(card, "Advert", "看视频", look.advert, look.light, -kButtonSlot);

@@ -6,17 +6,23 @@
 
 namespace engine {
 class GameObject;
-}
+class MeshRenderer;
+} // namespace engine
 
-// The sky's scene objects, built from boxes: white voxel clouds in a few shapes, darker rain
-// clouds that rain, and the sky body that carries the sun and, opposite it, the moon.
+// The sky's scene objects: soft white voxel clouds in a few shapes, grey rain clouds that rain,
+// and the sky body that carries the sun, the moon opposite it and a field of stars.
 namespace SkyTemplates {
 
 std::vector<engine::Resources::Factory> Clouds();
 std::vector<engine::Resources::Factory> RainClouds();
 
-// The sun sits on the body's +y side 150 units out, the moon on its -y side; the day cycle keeps
-// the body on the camera and turns it.
-engine::GameObject* SkyBody(engine::GameObject* parent);
+struct SkyBodyParts {
+    engine::GameObject* body = nullptr;
+    engine::MeshRenderer* stars = nullptr; // their own material: the sky look fades them in
+};
+
+// The sun sits on the body's +y side 150 units out, the moon on its -y side, the stars all round
+// farther out; the day cycle keeps the body on the camera and turns it.
+SkyBodyParts SkyBody(engine::GameObject* parent);
 
 } // namespace SkyTemplates

@@ -9,6 +9,7 @@
 #include "generation/CloudController.h"
 #include "generation/DayNightCycle.h"
 #include "generation/LoadChunks.h"
+#include "generation/SkyLook.h"
 #include "generation/SkyTemplates.h"
 #include "generation/TerrainGen.h"
 #include "generation/WorldTemplates.h"
@@ -42,14 +43,20 @@ DayNightCycle& AddSky(engine::Scene& scene, engine::Camera& camera) {
     sun->transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
     auto& light = sun->AddComponent<engine::Light>(engine::LightType::Directional, 1.0f);
     light.color = {1.0f, 0.97f, 0.9f};
-    engine::GameObject* body = SkyTemplates::SkyBody(engine::GameObject::Create("Sky", scene));
-    // Begins high in the north-east; the cycle turns it south and down.
-    body->transform().SetEulerAngles({25.0f, 30.0f, 0.0f});
-    auto& cycle =
-        engine::GameObject::Create("Day Night Cycle", scene)->AddComponent<DayNightCycle>();
+    SkyTemplates::SkyBodyParts body =
+        SkyTemplates::SkyBody(engine::GameObject::Create("Sky", scene));
+    // The sun begins 30 degrees up in the south-east, where the light comes from, and the
+    // cycle's turn takes it straight down to set there; the moon rises to the same place.
+    body.body->transform().SetEulerAngles({-60.0f, -30.0f, 0.0f});
+    engine::GameObject* cycleObject = engine::GameObject::Create("Day Night Cycle", scene);
+    auto& cycle = cycleObject->AddComponent<DayNightCycle>();
     cycle.mainCam = &camera;
     cycle.directionalLight = &light;
-    cycle.celestialBody = &body->transform();
+    cycle.celestialBody = &body.body->transform();
+    auto& look = cycleObject->AddComponent<SkyLook>();
+    look.cycle = &cycle;
+    look.sunLight = &light;
+    look.stars = body.stars;
     return cycle;
 }
 

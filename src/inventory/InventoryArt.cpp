@@ -27,7 +27,7 @@ float PlayTriangle(glm::vec2 p, float size) {
         c{0.6f * size, 0.0f};
     auto edge = [&](glm::vec2 from, glm::vec2 to) {
         glm::vec2 d = to - from;
-        glm::vec2 n = glm::normalize(glm::vec2(d.y, -d.x));
+        glm::vec2 n = glm::normalize(glm::vec2(-d.y, d.x)); // outward: a, b, c run clockwise
         return glm::dot(p - from, n);
     };
     return std::max({edge(a, b), edge(b, c), edge(c, a)});

@@ -265,6 +265,9 @@ void InventoryController::ToggleInventory() {
         InventoryPanel->SetActive(open);
     if (playerInteraction)
         playerInteraction->SetActive(!open);
+    for (engine::GameObject* object : hiddenWhileOpen)
+        if (object)
+            object->SetActive(!open);
     if (exclamationMark)
         exclamationMark->SetActive(false);
     engine::log::Info(kLog, "inventory {}", open ? "opened" : "closed");
@@ -283,6 +286,7 @@ void InventoryController::GetBlockRender(engine::GameObject& button, int index) 
     renderCam->SetEnabled(true);
     blockObjs[static_cast<std::size_t>(index)]->CreateMenuIcon(*renderCam, *image);
     renderCam->SetEnabled(false);
+    image->color = glm::vec4(1.0f);
     if (auto* selectable = button.GetComponentInChildren<engine::ui::Selectable>(true))
         selectable->SetTargetGraphic(image);
 }
@@ -297,7 +301,7 @@ int InventoryController::NumberBlocksInCategory(BlockCategory category) const {
 
 void InventoryController::Update() {
     StepNews(engine::Time::deltaTime());
-    if (engine::Input::GetButtonDown("Inventory"))
+    if (engine::Input::GetButtonDown("Inventory") && MenuButtonReachable())
         ToggleInventory();
     constexpr std::array<engine::Key, 4> slotKeys = {engine::Key::Alpha1, engine::Key::Alpha2,
                                                      engine::Key::Alpha3, engine::Key::Alpha4};
@@ -307,6 +311,14 @@ void InventoryController::Update() {
     HandleBackKey();
     videoFromRewardScreen = false;
     videoFromHatchScreen = false;
+}
+
+// The menu button opens the menu over the bare world and closes it while it is on top; under
+// another screen (a box, the settings, the reward screen) it does nothing.
+bool InventoryController::MenuButtonReachable() const {
+    if (!engine::ui::ModalScreen::AnyUp())
+        return true;
+    return InventoryPanel && IsOpen() && engine::ui::ModalScreen::On(*InventoryPanel).IsTopmost();
 }
 
 // While the menu is open the clock keeps running, so the mark shows as soon as it closes.

@@ -60,6 +60,8 @@ public:
     engine::GameObject* playerControls = nullptr;
     engine::GameObject* directionalLight = nullptr;
     engine::GameObject* playerInteraction = nullptr; // the build controls, hidden with the menu
+    // Other HUD buttons the open menu would overlap (the settings corner), hidden with it too.
+    std::vector<engine::GameObject*> hiddenWhileOpen;
     engine::GameObject* exclamationMark = nullptr;
     VideoWatchReward* videoWatchReward = nullptr;
     bool isTutorial = false; // the back key is the tutorial's then
@@ -136,6 +138,7 @@ private:
     void FillQuickBar();
     void StepNews(float dt);
     void HandleBackKey();
+    bool MenuButtonReachable() const;
     void OnQuitAnswered(RuMsgBoxResponse answer);
     void OfferUnlock(const BlockObj& entry);
     BlockCategory PickCategory(BlockCategory requested);

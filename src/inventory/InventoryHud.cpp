@@ -9,6 +9,7 @@
 #include "game/motion/ExclamationShaker.h"
 #include "inventory/BlockUIItem.h"
 #include "inventory/InventoryController.h"
+#include "inventory/InventoryWidgets.h"
 
 #include <glm/glm.hpp>
 #include <string>
@@ -33,7 +34,7 @@ void MenuButton(GameObject& hudRoot, InventoryHud& built) {
     controls.AddComponent<engine::TouchLayer>();
     built.menuControls = &controls;
     engine::TouchButton& button = engine::CreateTouchButton(controls, "Inventory", "包", false);
-    ui::RectOf(button).Place({0.0f, 1.0f}, {214.0f, -80.0f}, {120.0f, 120.0f});
+    ui::RectOf(button).Place({0.0f, 1.0f}, {156.0f, -20.0f}, {120.0f, 120.0f});
     auto* caption = button.gameObject().GetComponentInChildren<ui::Text>();
     caption->fontSize = 56.0f;
     button.gameObject().GetComponent<ui::Image>()->color = {1.0f, 0.85f, 0.45f, 0.9f};
@@ -55,14 +56,10 @@ void MenuButton(GameObject& hudRoot, InventoryHud& built) {
 BlockUIItem& Slot(GameObject& bar, int index, ui::ToggleGroup& group, engine::Camera* iconCamera) {
     GameObject& object =
         ui::CreateWidget(InventoryHud::slotNames[static_cast<std::size_t>(index)], &bar);
-    ui::RectOf(object).Place(
-        {0.0f, 0.5f}, {kSlotSize * 0.5f + static_cast<float>(index) * (kSlotSize + kSlotGap), 0.0f},
-        glm::vec2(kSlotSize));
-    ui::Image& background = object.AddComponent<ui::Image>();
-    background.sprite = ui::WidgetTheme::Rounded();
-    background.type = ui::Image::Type::Sliced;
-    background.sliceScale = 0.6f;
-    background.color = kSlot;
+    ui::RectOf(object).Place({0.0f, 0.5f},
+                             {static_cast<float>(index) * (kSlotSize + kSlotGap), 0.0f},
+                             glm::vec2(kSlotSize));
+    InventoryWidgets::RoundedBackground(object, kSlot, 0.6f);
     ui::Image& selected = ui::CreatePanel(object, "Selected", kSelected);
     selected.raycastTarget = false;
     ui::RectOf(selected).Stretch(glm::vec4(-6.0f));
@@ -96,8 +93,7 @@ void QuickBar(engine::Scene& scene, engine::Camera* iconCamera, InventoryControl
     GameObject& bar = ui::CreateWidget("Quick Bar", &built.quickBarCanvas->gameObject());
     const float width =
         InventoryHud::slotCount * kSlotSize + (InventoryHud::slotCount - 1) * kSlotGap;
-    ui::RectOf(bar).Place({0.5f, 0.0f}, {kQuickBarCentre, 24.0f + kSlotSize * 0.5f},
-                          {width, kSlotSize});
+    ui::RectOf(bar).Place({0.5f, 0.0f}, {kQuickBarCentre, 24.0f}, {width, kSlotSize});
     auto& group = bar.AddComponent<ui::ToggleGroup>();
     for (int index = 0; index < InventoryHud::slotCount; ++index) {
         BlockUIItem& item = Slot(bar, index, group, iconCamera);

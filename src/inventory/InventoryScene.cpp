@@ -28,7 +28,8 @@ engine::Camera& CreateIconCamera(engine::Scene& scene) {
 }
 
 Parts Build(engine::Scene& scene, std::span<BlockObj* const> catalogue, const PlayerHud& hud,
-            PlayerController* player, engine::GameObject* sun) {
+            PlayerController* player, engine::GameObject* sun,
+            std::vector<engine::GameObject*> hudCorner) {
     Parts parts;
     parts.iconCamera = &CreateIconCamera(scene);
     engine::GameObject* holder = engine::GameObject::Create("Inventory", scene);
@@ -38,6 +39,7 @@ Parts Build(engine::Scene& scene, std::span<BlockObj* const> catalogue, const Pl
     controller.renderCam = parts.iconCamera;
     controller.playerController = player;
     controller.directionalLight = sun;
+    controller.hiddenWhileOpen = std::move(hudCorner);
 
     parts.screen = InventoryScreen::Build(scene, controller);
     parts.hud = InventoryHud::Build(scene, hud.canvas->gameObject(), parts.iconCamera, controller);

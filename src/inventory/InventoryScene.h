@@ -4,6 +4,7 @@
 #include "inventory/InventoryScreen.h"
 
 #include <span>
+#include <vector>
 
 namespace engine {
 class Camera;
@@ -32,7 +33,9 @@ struct Parts {
 engine::Camera& CreateIconCamera(engine::Scene& scene);
 
 // `sun`, when given, is hidden with the world while the reward screen shows.
+// `hudCorner`: HUD buttons hidden while the menu is open.
 Parts Build(engine::Scene& scene, std::span<BlockObj* const> catalogue, const PlayerHud& hud,
-            PlayerController* player, engine::GameObject* sun);
+            PlayerController* player, engine::GameObject* sun,
+            std::vector<engine::GameObject*> hudCorner = {});
 
 } // namespace InventoryScene

@@ -10,6 +10,7 @@
 #include "inventory/InventoryBlockImages.h"
 #include "inventory/InventoryController.h"
 #include "inventory/InventoryVideoIcon.h"
+#include "inventory/InventoryWidgets.h"
 #include "inventory/UnlockedBlocksText.h"
 #include "world/BlockObj.h"
 
@@ -25,7 +26,8 @@ constexpr glm::vec2 kCardSize{1220.0f, 560.0f};
 // The card sits above the quick bar, which stays in reach while the menu is open.
 constexpr float kCardLift = 68.0f;
 constexpr glm::vec2 kCellSize{128.0f, 128.0f};
-constexpr float kCellSpacing = 14.0f;
+constexpr float kCellSpacing = 10.0f;
+constexpr int kColumns = 8;
 constexpr glm::vec4 kBackdrop{0.03f, 0.06f, 0.14f, 0.55f};
 constexpr glm::vec4 kCard{1.0f, 0.97f, 0.88f, 1.0f};
 constexpr glm::vec4 kGridBackground{0.86f, 0.93f, 0.98f, 1.0f};
@@ -50,13 +52,7 @@ constexpr std::array<TabLook, InventoryScreen::tabCount> kTabs = {{
     {"飞龙", BlockCategory::None},
 }};
 
-ui::Text& Label(GameObject& parent, const char* name, std::string text, float size,
-                glm::vec4 colour, ui::TextAnchor anchor = ui::TextAnchor::MiddleCenter) {
-    ui::Text& label = ui::CreateText(parent, name, std::move(text), size, anchor);
-    label.color = colour;
-    label.raycastTarget = false;
-    return label;
-}
+using InventoryWidgets::Label;
 
 // The video badge at the bottom right: the painted video icon and the count beside it.
 void VideoBadge(GameObject& button, InventoryVideoIcon& marks) {
@@ -67,10 +63,10 @@ void VideoBadge(GameObject& button, InventoryVideoIcon& marks) {
     ui::Image& icon = ui::CreatePanel(badge.gameObject(), "Video Icon", kWhite, false);
     icon.sprite = InventoryArt::VideoIcon();
     icon.raycastTarget = false;
-    ui::RectOf(icon).Place({0.0f, 0.5f}, {24.0f, 0.0f}, {40.0f, 30.0f});
+    ui::RectOf(icon).Place({0.0f, 0.5f}, {6.0f, 0.0f}, {40.0f, 30.0f});
     ui::Text& count =
         Label(badge.gameObject(), "Count", "0", 30.0f, kWhite, ui::TextAnchor::MiddleCenter);
-    ui::RectOf(count).Stretch({44.0f, 0.0f, 2.0f, 0.0f});
+    ui::RectOf(count).Stretch({46.0f, 0.0f, 2.0f, 0.0f});
     marks.icon = &badge.gameObject();
     marks.videoAmount = &count;
 }
@@ -95,7 +91,9 @@ GameObject& ScrollingGrid(GameObject& page, const char* name) {
     auto& layout = grid.AddComponent<ui::GridLayoutGroup>();
     layout.cellSize = kCellSize;
     layout.spacing = glm::vec2(kCellSpacing);
-    layout.padding = {18.0f, 18.0f, 22.0f, 18.0f};
+    layout.padding = {12.0f, 12.0f, 20.0f, 16.0f};
+    layout.constraint = ui::GridLayoutGroup::Constraint::FixedColumnCount;
+    layout.constraintCount = kColumns;
     layout.fitHeight = true;
     return grid;
 }
@@ -107,20 +105,18 @@ ui::Toggle& Tab(GameObject& strip, int index, ui::ToggleGroup& group) {
                              {24.0f + static_cast<float>(index) * (width + 12.0f), -18.0f},
                              {width, 96.0f});
     ui::RectOf(object).pivot = {0.0f, 1.0f};
-    ui::Image& background = object.AddComponent<ui::Image>();
-    background.sprite = ui::WidgetTheme::Rounded();
-    background.type = ui::Image::Type::Sliced;
-    background.sliceScale = 0.7f;
-    background.color = kTab;
+    ui::Image& background = InventoryWidgets::RoundedBackground(object, kTab, 0.7f);
     ui::Image& on = ui::CreatePanel(object, "Selected", kTabOn);
     on.raycastTarget = false;
     ui::RectOf(on).Stretch();
     ui::RawImage& icon = ui::CreateWidget("Icon", &object).AddComponent<ui::RawImage>();
     icon.raycastTarget = false;
-    ui::RectOf(icon).Place({0.0f, 0.5f}, {50.0f, 0.0f}, {84.0f, 84.0f});
+    ui::RectOf(icon).Place({0.0f, 0.5f}, {8.0f, 0.0f}, {84.0f, 84.0f});
+    icon.color = glm::vec4(0.0f); // until a picture is rendered onto it
     ui::Text& label = Label(object, "Label", kTabs[static_cast<std::size_t>(index)].label, 36.0f,
                             kInk, ui::TextAnchor::MiddleLeft);
     ui::RectOf(label).Stretch({100.0f, 0.0f, 6.0f, 0.0f});
+    label.wrap = false;
     ui::Toggle& toggle = object.AddComponent<ui::Toggle>();
     toggle.SetTargetGraphic(&background);
     toggle.graphic = &on;
@@ -143,9 +139,9 @@ GameObject& Page(GameObject& card, int index, InventoryScreen& built,
     unlocked.inventoryController = &controller;
     unlocked.label = &counter;
     if (index == InventoryScreen::creatureTab) {
-        ui::Text& later = Label(*built.holders[static_cast<std::size_t>(index)], "Empty",
-                                "孵化飞龙蛋, 飞龙就会来这里!", 36.0f, kInk);
-        ui::RectOf(later).sizeDelta = kCellSize * glm::vec2(6.0f, 1.0f);
+        ui::Text& hint = Label(page, "Empty", "孵化飞龙蛋, 飞龙就会来这里!", 36.0f, kInk);
+        ui::RectOf(hint).Place({0.5f, 0.5f}, {0.0f, 30.0f}, {900.0f, 80.0f});
+        built.creatureHint = &hint.gameObject();
     }
     return page;
 }
@@ -156,11 +152,7 @@ GameObject& InventoryScreen::MakeBlockButton(GameObject* holder, const BlockObj&
     const std::string name(BlockTypeName(entry.type));
     GameObject& object = holder ? ui::CreateWidget(name, holder) : ui::CreateWidget(name, nullptr);
     ui::RectOf(object).sizeDelta = kCellSize;
-    ui::Image& card = object.AddComponent<ui::Image>();
-    card.sprite = ui::WidgetTheme::Rounded();
-    card.type = ui::Image::Type::Sliced;
-    card.sliceScale = 0.6f;
-    card.color = kSlot;
+    InventoryWidgets::RoundedBackground(object, kSlot, 0.6f);
     ui::RawImage& icon = ui::CreateWidget("Icon", &object).AddComponent<ui::RawImage>();
     ui::RectOf(icon).Stretch(glm::vec4(6.0f));
     Label(object, "Label", "", 20.0f, kInk);
@@ -200,9 +192,8 @@ InventoryScreen InventoryScreen::Build(engine::Scene& scene, InventoryController
     built.tabs[0]->SetIsOnWithoutNotify(true);
     built.ShowTab(0);
 
-    ui::Button& close = ui::CreateButton(card.gameObject(), "InventoryClose", "关闭 Close");
-    close.gameObject().GetComponent<ui::Image>()->color = kClose;
-    close.gameObject().GetComponentInChildren<ui::Text>()->color = kWhite;
+    ui::Button& close = InventoryWidgets::ColouredButton(card.gameObject(), "InventoryClose",
+                                                         "关闭 Close", kClose, 32.0f);
     ui::RectOf(close).Place({1.0f, 0.0f}, {-24.0f, 10.0f}, {220.0f, 68.0f});
     ui::RectOf(close).pivot = {1.0f, 0.0f};
     close.onClick.AddListener([self = engine::Weak<InventoryController>(&controller)] {

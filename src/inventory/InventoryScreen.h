@@ -33,6 +33,8 @@ struct InventoryScreen {
     std::array<engine::GameObject*, tabCount> pages{};
     std::array<engine::GameObject*, tabCount> holders{};
     engine::ui::Button* closeButton = nullptr;
+    // The creature tab's text while it has no buttons; hide it once they are there.
+    engine::GameObject* creatureHint = nullptr;
     InventoryBlockImages* tabImages = nullptr;
 
     static InventoryScreen Build(engine::Scene& scene, InventoryController& controller);

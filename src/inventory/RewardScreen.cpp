@@ -7,6 +7,7 @@
 #include "game/motion/ScaleBounce.h"
 #include "inventory/InventoryArt.h"
 #include "inventory/InventoryController.h"
+#include "inventory/InventoryWidgets.h"
 #include "inventory/VideoWatchReward.h"
 #include "world/BlockObj.h"
 
@@ -19,7 +20,7 @@ using engine::GameObject;
 namespace {
 
 constexpr glm::vec4 kSky{0.22f, 0.52f, 0.90f, 1.0f};
-constexpr glm::vec4 kGlow{1.0f, 0.95f, 0.70f, 0.35f};
+constexpr glm::vec4 kCard{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.86f, 0.25f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kOffer{0.98f, 0.36f, 0.42f, 1.0f};
@@ -27,13 +28,8 @@ constexpr glm::vec4 kContinue{0.33f, 0.80f, 0.45f, 1.0f};
 constexpr glm::vec4 kDark{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr float kBlockCell = 180.0f;
 
-ui::Text& Label(GameObject& parent, const char* name, std::string text, float size,
-                glm::vec4 colour) {
-    ui::Text& label = ui::CreateText(parent, name, std::move(text), size);
-    label.color = colour;
-    label.raycastTarget = false;
-    return label;
-}
+using InventoryWidgets::ColouredButton;
+using InventoryWidgets::Label;
 
 ScaleBounce& Bouncing(GameObject& object, float large) {
     auto& bounce = object.AddComponent<ScaleBounce>();
@@ -44,23 +40,13 @@ ScaleBounce& Bouncing(GameObject& object, float large) {
     return bounce;
 }
 
-ui::Button& ColouredButton(GameObject& parent, const char* name, const char* label,
-                           glm::vec4 colour, float fontSize) {
-    ui::Button& button = ui::CreateButton(parent, name, label);
-    button.gameObject().GetComponent<ui::Image>()->color = colour;
-    auto* caption = button.gameObject().GetComponentInChildren<ui::Text>();
-    caption->color = kWhite;
-    caption->fontSize = fontSize;
-    return button;
-}
-
 GameObject& ShownBlock(GameObject& holder, const BlockObj& entry) {
     GameObject& block =
         ui::CreateWidget("Reward " + std::string(BlockTypeName(entry.type)), &holder);
     ui::RectOf(block).sizeDelta = glm::vec2(kBlockCell);
-    ui::Image& glow = ui::CreatePanel(block, "Glow", kGlow);
-    glow.raycastTarget = false;
-    ui::RectOf(glow).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {108.0f, 108.0f});
+    ui::Image& card = ui::CreatePanel(block, "Card", kCard);
+    card.raycastTarget = false;
+    ui::RectOf(card).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {114.0f, 114.0f});
     ui::RawImage& icon = ui::CreateWidget("Icon", &block).AddComponent<ui::RawImage>();
     ui::RectOf(icon).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {104.0f, 104.0f});
     Label(block, "Label", "", 20.0f, kWhite);
@@ -70,13 +56,13 @@ GameObject& ShownBlock(GameObject& holder, const BlockObj& entry) {
 void OneMoreButton(GameObject& screen, VideoWatchReward& reward) {
     ui::Button& button =
         ColouredButton(screen, "OneMore", "再看一个视频  解锁更多!", kOffer, 34.0f);
-    ui::RectOf(button).Place({0.5f, 0.0f}, {0.0f, 150.0f}, {560.0f, 96.0f});
+    ui::RectOf(button).Place({0.5f, 0.0f}, {0.0f, 126.0f}, {560.0f, 96.0f});
     auto* caption = button.gameObject().GetComponentInChildren<ui::Text>();
     ui::RectOf(*caption).Stretch({96.0f, 6.0f, 16.0f, 6.0f});
     ui::Image& icon = ui::CreatePanel(button.gameObject(), "Video Icon", kWhite, false);
     icon.sprite = InventoryArt::VideoIcon();
     icon.raycastTarget = false;
-    ui::RectOf(icon).Place({0.0f, 0.5f}, {58.0f, 0.0f}, {72.0f, 54.0f});
+    ui::RectOf(icon).Place({0.0f, 0.5f}, {18.0f, 0.0f}, {72.0f, 54.0f});
     reward.unlockMoreBlocksButton = &Bouncing(button.gameObject(), 1.1f);
     button.onClick.AddListener([self = engine::Weak<VideoWatchReward>(&reward)] {
         if (self)
@@ -110,15 +96,15 @@ VideoWatchReward& Build(engine::Scene& scene, InventoryController& controller,
     reward.rewardScreen = &screen;
 
     ui::Text& title = Label(screen, "Congratulations", "恭喜你!", 96.0f, kGold);
-    ui::RectOf(title).Place({0.5f, 1.0f}, {0.0f, -110.0f}, {900.0f, 140.0f});
+    ui::RectOf(title).Place({0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 140.0f});
     reward.congratulations = &Bouncing(title.gameObject(), 1.25f);
 
     ui::Text& count = Label(screen, "Block Text", "", 48.0f, kWhite);
-    ui::RectOf(count).Place({0.5f, 1.0f}, {0.0f, -215.0f}, {700.0f, 70.0f});
+    ui::RectOf(count).Place({0.5f, 1.0f}, {0.0f, -235.0f}, {700.0f, 70.0f});
     reward.blockText = &Bouncing(count.gameObject(), 1.15f);
 
     GameObject& holder = ui::CreateWidget("Blocks", &screen);
-    ui::RectOf(holder).Place({0.5f, 0.5f}, {0.0f, 10.0f}, {kBlockCell, kBlockCell});
+    ui::RectOf(holder).Place({0.5f, 0.5f}, {0.0f, -40.0f}, {kBlockCell, kBlockCell});
     auto& grid = holder.AddComponent<ui::GridLayoutGroup>();
     grid.cellSize = glm::vec2(kBlockCell);
     reward.blockHolder = &holder;

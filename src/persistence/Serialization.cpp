@@ -8,9 +8,11 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SetAside.h"
 #include "engine/core/TemporaryFiles.h"
+#include "engine/serialization/GraphAudit.h"
 #include "engine/serialization/ObjectCodec.h"
 #include "persistence/SavePresets.h"
 #include "persistence/SavedClasses.h"
+#include "persistence/SavedRanges.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 
@@ -130,23 +132,35 @@ std::vector<std::uint8_t> Serialization::Encode(const Save& save) {
 }
 
 std::optional<Save> Serialization::Decode(std::span<const std::uint8_t> bytes,
-                                          std::string_view what, std::string* error) {
+                                          std::string_view what, std::string* error,
+                                          ReadNotes* notes) {
     engine::nrbf::ReadResult read = engine::nrbf::ReadGraph(bytes);
     if (!read.graph) {
         if (error)
             *error = read.error.Describe();
         return std::nullopt;
     }
+    ReadNotes found;
+    found.dropped = engine::nrbf::FindLeftOvers(*read.graph, SavedClasses::Registry());
     std::set<std::string> unknown = DropUnknownClasses(*read.graph);
     if (!unknown.empty())
-        engine::log::Warning("saves", "{}: left out objects of unknown classes: {}", what,
-                             fmt::join(unknown, ", "));
+        found.dropped.push_back(
+            fmt::format("objects of unknown classes: {}", fmt::join(unknown, ", ")));
+    SavedRanges::Report clamped = SavedRanges::BringIntoRange(*read.graph);
+    found.clamped = clamped.total;
     auto loaded = engine::nrbf::DecodeGraph<Save>(SavedClasses::Registry(), *read.graph);
     if (!loaded.object) {
         if (error)
             *error = loaded.error.Describe();
         return std::nullopt;
     }
+    if (!found.dropped.empty())
+        engine::log::Warning("saves", "{}: left out {}", what, fmt::join(found.dropped, "; "));
+    if (!clamped.empty())
+        engine::log::Warning("saves", "{}: {} stored numbers out of range ({})", what,
+                             clamped.total, clamped.Describe());
+    if (notes)
+        *notes = std::move(found);
     Save save = std::move(*loaded.object);
     save.CutRings();
     return save;
@@ -157,16 +171,17 @@ std::filesystem::path Serialization::ChunkFile(const Chunk& chunk) {
     return SaveLocation(name) / FileName(chunk.worldPos);
 }
 
-std::optional<Save> Serialization::ReadFile(const std::filesystem::path& path, bool& unreadable) {
+std::optional<Save> Serialization::ReadFile(const std::filesystem::path& path, bool& present) {
     engine::FileContents contents = engine::ReadRegularFile(path, kMaxSaveFileBytes);
-    unreadable = contents.status == engine::FileContents::Status::Unreadable;
-    if (unreadable) {
+    present = contents.status != engine::FileContents::Status::Missing;
+    if (contents.status == engine::FileContents::Status::Unreadable) {
         // Moving it now could fail as the read did; it moves aside when something is to be
         // written in its place, and until then it is never overwritten.
         engine::KeepUntilSetAside(path, kUnreadableSuffix);
         engine::log::Warning("saves",
-                             "{} cannot be read ({}); the game goes on without it, and keeps it "
-                             "as {}{}",
+                             "{} cannot be read ({}); the game goes on without it and leaves it "
+                             "where it is, until something is to be written in its place: then "
+                             "it is moved aside as {}{}",
                              path.string(), contents.problem, path.filename().string(),
                              kUnreadableSuffix);
         return std::nullopt;
@@ -174,8 +189,12 @@ std::optional<Save> Serialization::ReadFile(const std::filesystem::path& path, b
     if (!contents.read())
         return std::nullopt;
     std::string error;
-    if (auto save = Decode(contents.bytes, path.string(), &error))
+    ReadNotes notes;
+    if (auto save = Decode(contents.bytes, path.string(), &error, &notes)) {
+        if (notes.Lossy())
+            KeepBeforeOverwrite(path);
         return save;
+    }
     std::string problem;
     std::filesystem::path aside = engine::SetFileAside(path, kBadSuffix, &problem);
     if (aside.empty()) {
@@ -190,6 +209,14 @@ std::optional<Save> Serialization::ReadFile(const std::filesystem::path& path, b
                          "{} is damaged ({}); kept aside as {}, the game goes on without it",
                          path.string(), error, aside.string());
     return std::nullopt;
+}
+
+void Serialization::KeepBeforeOverwrite(const std::filesystem::path& path) {
+    if (engine::IsKeptUntilSetAside(path))
+        return;
+    engine::KeepUntilSetAside(path, kBadSuffix);
+    engine::log::Info("saves", "{} will be kept as {}{} before it is next saved", path.string(),
+                      path.filename().string(), kBadSuffix);
 }
 
 std::optional<Save> Serialization::ReadPreset(const std::string& path) {
@@ -251,12 +278,12 @@ bool Serialization::SaveChunk(const Chunk& chunk) {
 
 bool Serialization::Load(Chunk& chunk) {
     std::filesystem::path path = ChunkFile(chunk);
-    bool unreadable = false;
-    std::optional<Save> save = ReadFile(path, unreadable);
-    // A file that is there but cannot be read is not missing: the chunk stays as generated
+    bool present = false;
+    std::optional<Save> save = ReadFile(path, present);
+    const bool fromFile = save.has_value();
+    // A file that is there but cannot be used is not missing: the chunk stays as generated
     // rather than taking the preset's blocks.
-    std::error_code error;
-    if (!save && !unreadable && !std::filesystem::exists(path, error))
+    if (!present)
         save = ReadPreset(SavePresets::ChunkPath(chunk.worldPos));
     if (!save)
         return false;
@@ -275,9 +302,12 @@ bool Serialization::Load(Chunk& chunk) {
             chunk.BlockHeights[static_cast<std::size_t>(key.x)][static_cast<std::size_t>(key.z)];
         column = std::max(column, key.y);
     }
-    if (outside > 0)
+    if (outside > 0) {
         engine::log::Warning("saves", "{}: left out {} blocks outside the chunk", path.string(),
                              outside);
+        if (fromFile)
+            KeepBeforeOverwrite(path);
+    }
     return true;
 }
 
@@ -296,8 +326,8 @@ std::filesystem::path Serialization::CreatureFile(const World& world) {
 std::optional<Serialization::CreatureList> Serialization::LoadCreatures(const World& world,
                                                                         bool* fromPreset) {
     std::filesystem::path path = CreatureFile(world);
-    bool unreadable = false;
-    std::optional<Save> save = ReadFile(path, unreadable);
+    bool present = false;
+    std::optional<Save> save = ReadFile(path, present);
     if (fromPreset)
         *fromPreset = !save;
     if (!save)

@@ -99,7 +99,7 @@ void Choices(GameObject& card, SettingsPanel& built) {
         &Choice(qualityHolder, "Medium", "中 Mid", qualityGroup, kChoiceX + kChoiceStep, -250.0f);
     built.high = &Choice(qualityHolder, "High", "高 High", qualityGroup,
                          kChoiceX + 2.0f * kChoiceStep, -250.0f);
-    RowLabel(card, "灵敏度 Look", -340.0f);
+    RowLabel(card, "转动快慢 Look", -340.0f);
     built.sensitivity = &ui::CreateSlider(card, "Sensitivity");
     built.sensitivity->minValue = SettingsPanel::minSensitivity;
     built.sensitivity->maxValue = SettingsPanel::maxSensitivity;

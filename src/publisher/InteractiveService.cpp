@@ -24,24 +24,40 @@ constexpr glm::vec4 kPageText{0.15f, 0.18f, 0.25f, 1.0f};
 constexpr glm::vec4 kLightText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kBoxCover{0.13f, 0.20f, 0.33f, 1.0f};
 
+using Look = InteractiveService::Look;
+
 // What each command stands for, as the overlay says it.
 struct Placeholder {
     std::string title;
     std::string body;
-    bool fullScreen;
+    Look look;
 };
 
 Placeholder Describe(const PublisherCommand& command) {
     const std::string slot = command.FirstText();
     if (command.name == "ADShowNative")
-        return {"原生广告位 " + slot, "Native advert slot " + slot + "\n(desktop stand-in)", false};
+        return {"原生广告位 " + slot, "Native advert slot " + slot + "\n(desktop stand-in)",
+                Look::Native};
     if (command.name == "ADInterstitial")
-        return {"插屏广告", "Interstitial advert\n(desktop stand-in)", true};
+        return {"插屏广告", "Interstitial advert\n(desktop stand-in)", Look::Page};
     if (command.name == "ADShowMoreExciting")
-        return {"更多精彩", "The publisher's \"more games\" page\n(desktop stand-in)", true};
+        return {"更多精彩", "The publisher's \"more games\" page\n(desktop stand-in)", Look::Page};
     if (command.name == "YinSiZhengCe")
-        return {"隐私政策", "The privacy-policy page\n(desktop stand-in)", true};
-    return {command.name, "Unknown publisher command\n(desktop stand-in)", false};
+        return {"隐私政策", "The privacy-policy page\n(desktop stand-in)", Look::Page};
+    return {command.name, "Unknown publisher command\n(desktop stand-in)", Look::Box};
+}
+
+// Title and words on the left, the close button on the right, in a 330 x 112 box 16 pixels in
+// from the top-left corner. Places put a rectangle's corner of the anchor at the position.
+void PlaceNative(Image& panel, Text& heading, Text& words, Button& close) {
+    RectOf(panel).Place({0.0f, 1.0f}, {16.0f, -16.0f}, {330.0f, 112.0f});
+    heading.fontSize = 24.0f;
+    words.fontSize = 16.0f;
+    RectOf(heading).Place({0.0f, 1.0f}, {12.0f, -14.0f}, {220.0f, 34.0f});
+    RectOf(words).Place({0.0f, 0.0f}, {12.0f, 12.0f}, {220.0f, 50.0f});
+    RectOf(close).Place({1.0f, 0.5f}, {-12.0f, 0.0f}, {88.0f, 60.0f});
+    if (Text* label = close.gameObject().GetComponentInChildren<Text>())
+        label->fontSize = 20.0f;
 }
 
 } // namespace
@@ -69,7 +85,7 @@ engine::GameObject* InteractiveService::overlay() const {
 engine::GameObject& InteractiveService::OpenOverlay(const std::string& title,
                                                     const std::string& body, Look look) {
     CloseOverlay();
-    bool fullScreen = look != Look::Box;
+    bool fullScreen = look == Look::Page || look == Look::Video;
     glm::vec4 cover = look == Look::Video  ? kVideoCover
                       : look == Look::Page ? kPageCover
                                            : kBoxCover;
@@ -85,6 +101,8 @@ engine::GameObject& InteractiveService::OpenOverlay(const std::string& title,
         RectOf(heading).Place({0.5f, 1.0f}, {0.0f, -90.0f}, {1000.0f, 70.0f});
         RectOf(words).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 120.0f});
         RectOf(close).Place({1.0f, 1.0f}, {-130.0f, -50.0f}, {200.0f, 70.0f});
+    } else if (look == Look::Native) {
+        PlaceNative(panel, heading, words, close);
     } else {
         RectOf(panel).Place({0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 340.0f});
         RectOf(heading).Place({0.5f, 1.0f}, {0.0f, -60.0f}, {600.0f, 60.0f});
@@ -114,7 +132,7 @@ void InteractiveService::Handle(const PublisherCommand& command) {
     if (video_.get())
         return;
     Placeholder shown = Describe(command);
-    OpenOverlay(shown.title, shown.body, shown.fullScreen ? Look::Page : Look::Box);
+    OpenOverlay(shown.title, shown.body, shown.look);
 }
 
 void InteractiveService::ShowVideo(const std::string& tag) {

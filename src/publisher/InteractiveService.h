@@ -14,9 +14,9 @@ class Text;
 
 // The desktop build's stand-in for the publisher's service, answered by the player. A video is
 // a full-screen placeholder with a countdown and a close button: watching to the end answers
-// callMsg, closing early callFail. Native slots, interstitials, the "more" page and the privacy
-// policy each show a small overlay saying what they stand for, with a close button. It draws on
-// a canvas of its own that outlives scene changes.
+// callMsg, closing early callFail. Native slots (a small corner box), interstitials, the "more"
+// page and the privacy policy each show a small overlay saying what they stand for, with a close
+// button. It draws on a canvas of its own that outlives scene changes.
 //
 // The service's logout (wipe the preference store, say so, quit) happens only through Logout(),
 // which a debug key reaches when debugKeys is set.
@@ -41,9 +41,12 @@ public:
     // The overlay on show (video, advert or page), or null.
     engine::GameObject* overlay() const;
 
+    // A native slot is a small box in the top-left corner, as a phone shows one: it never hides
+    // the screen's main button. Other boxes sit in the middle; pages and videos fill the screen.
+    enum class Look { Native, Box, Page, Video };
+
 private:
     engine::GameObject& Canvas();
-    enum class Look { Box, Page, Video };
     engine::GameObject& OpenOverlay(const std::string& title, const std::string& body, Look look);
     void ShowVideo(const std::string& tag);
     void FinishVideo(bool watched);

@@ -1,5 +1,6 @@
 #include "world/BlockMenuModel.h"
 
+#include "blocks/BlockWater.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Materials.h"
 #include "engine/render/Mesh.h"
@@ -40,6 +41,11 @@ std::shared_ptr<engine::Mesh> MeshOf(Block& block) {
     mesh->SetVertices(data.vertices);
     mesh->SetTriangles(data.triangles);
     mesh->SetUVs(data.uv);
+    if (block.IsWater())
+        // Alone it has no depth below it; a model shows water as a child pictures it.
+        data.colors.assign(data.vertices.size(), BlockWater::DepthColour(3.0f));
+    if (data.colors.size() == data.vertices.size())
+        mesh->SetColors(data.colors);
     mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     return mesh;

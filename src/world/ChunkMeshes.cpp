@@ -18,6 +18,8 @@ void WriteRenderMesh(engine::MeshFilter& filter, const MeshData& data) {
     mesh.SetVertices(data.vertices);
     mesh.SetTriangles(data.triangles);
     mesh.SetUVs(data.uv);
+    if (!data.colors.empty() && data.colors.size() == data.vertices.size())
+        mesh.SetColors(data.colors);
     mesh.RecalculateNormals();
 }
 

@@ -33,6 +33,43 @@ TEST_F(ActiveBlocksTest, WaterShowsOnlyALoweredSurfaceWithoutCollision) {
     EXPECT_EQ(QuadsOf(chunk, 4, 9, 3), 6u);
 }
 
+// A sea floor sloping away from a beach at x = 0: column x holds min(x, 6) cells of water under
+// a surface at y = 10; beyond x = 9 lies the chunk's edge, its neighbour chunk not built.
+TEST_F(ActiveBlocksTest, WaterIsClearAtTheShoreAndDeepBlueOverDeepWater) {
+    Chunk& chunk = AddChunk(0, 0);
+    for (int z = 0; z <= 9; ++z) {
+        Fill(0, 10, z, MakeRef<BlockSand>());
+        for (int x = 1; x <= 9; ++x) {
+            const int depth = std::min(x, 6);
+            for (int y = 10 - depth + 1; y <= 10; ++y)
+                Fill(x, y, z, MakeRef<BlockWater>());
+            Fill(x, 10 - depth, z, MakeRef<BlockSand>());
+        }
+    }
+    auto tint = [&](int x, std::size_t corner) {
+        MeshData data = MeshOf(chunk, x, 10, 5);
+        EXPECT_EQ(data.colors.size(), data.vertices.size());
+        return data.colors.at(corner);
+    };
+    // Corner 0 is on the -x side, towards the beach; corner 1 on the +x side.
+    const glm::vec4 shore = tint(1, 0), shallow = tint(1, 1), deep = tint(6, 1);
+    EXPECT_LT(shore.a, shallow.a) << "the corner on the beach is the clearest";
+    EXPECT_LT(shallow.a, deep.a);
+    EXPECT_GT(deep.a, 0.85f);
+    EXPECT_LT(shore.a, 0.6f);
+    EXPECT_GT(deep.b, deep.g * 2.0f) << "deep water is deep blue";
+    EXPECT_LT(shallow.b, shallow.g * 2.0f) << "shallow water is turquoise";
+    // The far edge borders an unbuilt chunk, which is no shore: no clear rim there.
+    EXPECT_FLOAT_EQ(tint(9, 1).a, tint(9, 0).a);
+
+    // Blocks before the water carry no tint; the colours still line up with the vertices.
+    MeshData mixed;
+    chunk.GetBlock(1, 9, 0)->BlockData(&chunk, 1, 9, 0, &mixed);
+    chunk.GetBlock(1, 10, 0)->BlockData(&chunk, 1, 10, 0, &mixed);
+    ASSERT_EQ(mixed.colors.size(), mixed.vertices.size());
+    EXPECT_EQ(mixed.colors.front(), glm::vec4(1.0f));
+}
+
 TEST_F(ActiveBlocksTest, ADroppingCarriesItsModelAndIsCulledLikeACubeEvenAtTheBottom) {
     Chunk& chunk = AddChunk(0, 0);
     auto poop = MakeRef<BlockPoop>();

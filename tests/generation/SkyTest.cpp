@@ -3,10 +3,16 @@
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "generation/CloudController.h"
+#include "generation/CloudMesh.h"
 #include "generation/DayNightCycle.h"
+#include "generation/SkyLook.h"
+#include "generation/SkyTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -173,4 +179,63 @@ TEST_F(DayNightCycleTest, NothingChangesDuringAHoldAndTheBodyTurnsHalfPerTransit
     glm::vec3 up = body->transform().rotation() * glm::vec3(0, 1, 0);
     glm::vec3 heldUp = held * glm::vec3(0, 1, 0);
     EXPECT_LT(glm::dot(up, heldUp), -0.99f) << "half a turn from day to night";
+}
+
+// The whole sky body as the game builds it, coloured by the sky look as the cycle runs.
+TEST_F(DayNightCycleTest, StarsComeOutAndTheLightTurnsMoonBlueOnlyAtNight) {
+    SkyTemplates::SkyBodyParts parts = SkyTemplates::SkyBody(body);
+    ASSERT_NE(parts.stars, nullptr);
+    auto* lookObject = engine::GameObject::Create("Look");
+    auto& look = lookObject->AddComponent<SkyLook>();
+    look.cycle = cycle;
+    look.sunLight = sun;
+    look.stars = parts.stars;
+    auto settle = [&](float seconds) {
+        Advance(seconds);
+        RunFrames(1, 0.02f);
+    };
+    settle(1.0f);
+    EXPECT_FLOAT_EQ(parts.stars->material().color.a, 0.0f) << "no stars by day";
+    EXPECT_GT(sun->color.r, sun->color.b) << "warm sunlight";
+    settle(129.0f); // the middle of dusk
+    EXPECT_LT(parts.stars->material().color.a, 0.3f);
+    EXPECT_GT(sun->color.r - sun->color.b, 0.4f) << "a golden dusk";
+    settle(20.0f); // the night hold
+    EXPECT_FLOAT_EQ(parts.stars->material().color.a, 1.0f);
+    EXPECT_GT(sun->color.b, sun->color.r) << "cool moonlight";
+    EXPECT_GT(engine::RenderSettings::ambientLight.b, engine::RenderSettings::ambientLight.r);
+    EXPECT_NEAR(sun->intensity, cycle->nightDirectionalIntensity, 0.01f) << "intensities stay";
+    const glm::vec4 dayAmbient(look.dayAmbient, 1.0f);
+    engine::DestroyImmediate(lookObject);
+    EXPECT_EQ(engine::RenderSettings::ambientLight, dayAmbient) << "other scenes start at day";
+}
+
+// Soft edges: the outline is thinner and more see-through than the middle; a rain cloud is
+// darker underneath than on top.
+TEST(CloudMesh, EdgesAreSoftAndRainCloudsAreDarkUnderneath) {
+    const CloudMesh::Shades rain{
+        {0.7f, 0.7f, 0.7f}, {0.5f, 0.5f, 0.5f}, {0.3f, 0.3f, 0.3f}, 0.6f, 0.95f};
+    auto mesh = CloudMesh::Build({{{0, 0}, {10, 10}}}, rain);
+    const auto& v = mesh->vertices();
+    const auto& c = mesh->colors();
+    ASSERT_EQ(c.size(), v.size());
+    ASSERT_FALSE(v.empty());
+    float highestCore = 0.0f, highestEdge = 0.0f;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const bool edge = c[i].a < 0.9f;
+        EXPECT_FLOAT_EQ(c[i].a, edge ? 0.6f : 0.95f);
+        (edge ? highestEdge : highestCore) = std::max(edge ? highestEdge : highestCore, v[i].y);
+        if (edge) {
+            EXPECT_GT(glm::length(glm::vec2(v[i].x, v[i].z)), 4.0f) << "edges lie outside";
+        }
+    }
+    EXPECT_GT(highestCore, highestEdge) << "the middle billows above the rim";
+    const auto& n = mesh->normals();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (n[i].y > 0.99f) {
+            EXPECT_FLOAT_EQ(c[i].r, 0.7f);
+        } else if (n[i].y < -0.99f) {
+            EXPECT_FLOAT_EQ(c[i].r, 0.3f);
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
+#include "game/MessageBoxFixture.h"
 #include "game/MessageBoxPanel.h"
 #include "game/RuMessageBox.h"
 #include "game/motion/ScaleBounce.h"
@@ -33,17 +34,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-// Keeps every command it is sent; the test answers videos itself.
-class RecordingService : public PublisherService {
-public:
-    explicit RecordingService(std::vector<PublisherCommand>& sent) : sent_(sent) {}
-    void Handle(const PublisherCommand& command) override { sent_.push_back(command); }
-    std::string_view name() const override { return "recording"; }
-
-private:
-    std::vector<PublisherCommand>& sent_;
-};
 
 struct CatalogueRow {
     BlockType type;

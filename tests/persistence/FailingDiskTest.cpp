@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -165,6 +166,23 @@ TEST_F(FailingDiskTest, AnUnreadableFileIsLeftAloneAndMovedAsideBeforeTheFirstWr
     }
     EXPECT_EQ(Bytes(file), stored);
     EXPECT_TRUE(engine::IsKeptUntilSetAside(file));
+}
+
+TEST_F(FailingDiskTest, AFileThatIsThereButUnusableNeverFallsBackToThePreset) {
+    auto blocks = [](const Chunk& chunk) {
+        return std::count_if(chunk.blocks.begin(), chunk.blocks.end(),
+                             [](const auto& block) { return block != nullptr; });
+    };
+    // The start area has a preset; with no file it is what the chunk gets.
+    EXPECT_GT(blocks(AddChunk(0, 10)), 0);
+    world->DestroyChunk(0, 0, 10);
+    fs::remove(ChunkPath(0, 10));
+    WriteText(ChunkPath(0, 10), "damaged");
+    EXPECT_EQ(blocks(AddChunk(0, 10)), 0);
+    world->DestroyChunk(0, 0, 10);
+    fs::remove_all(ChunkPath(0, 10));
+    fs::create_directories(ChunkPath(0, 10));
+    EXPECT_EQ(blocks(AddChunk(0, 10)), 0);
 }
 
 TEST_F(FailingDiskTest, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {

@@ -2,9 +2,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
+#include "engine/render/Light.h"
 #include "engine/render/Materials.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenOverlay.h"
@@ -274,4 +276,96 @@ TEST_F(RendererTest, WorldTextIsDrawnFacingACameraThatLooksAtIt) {
     text.SetAlpha(-0.5f); // a fade that ran past zero shows nothing
     image = Frame();
     EXPECT_EQ(Centre(image), (Rgba8{0, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, ForegroundLayersAreDrawnOverWallsAndWaterNearerTheEye) {
+    auto& hand = Add(Quad(2.0f), Flat({1, 0, 0, 1}), {0, 0, 6});
+    hand.gameObject().SetLayer(7);
+    Add(Quad(2.0f), Flat({0, 1, 0, 1}), {0, 0, 3});
+    Add(Quad(2.0f), Flat({0, 0, 0, 0.5f}, BlendMode::Transparent), {0, 0, 1});
+    EXPECT_EQ(Centre(Frame()).r, 0) << "without the mask the wall hides it";
+    camera_->foregroundMask = 1 << 7;
+    EXPECT_EQ(Centre(Frame()), (Rgba8{255, 0, 0, 255}));
+}
+
+TEST_F(RendererTest, TheSkyShowsBeyondTheFarClippingDistanceThatBoundsTheWorld) {
+    camera_->farClipPlane = 30.0f;
+    auto sky = Flat({1, 1, 0, 1});
+    sky->sky = true;
+    Add(Quad(200.0f), sky, {0, 0, 100});
+    const Rgba8 yellow{255, 255, 0, 255};
+    EXPECT_EQ(Centre(Frame()), yellow);
+    Add(Quad(60.0f), Flat({1, 0, 0, 1}), {0, 0, 60});
+    EXPECT_EQ(Centre(Frame()), yellow) << "the world beyond the far clipping distance";
+    Add(Quad(4.0f), Flat({0, 1, 0, 1}), {0, 0, 10});
+    EXPECT_EQ(Centre(Frame()), (Rgba8{0, 255, 0, 255})) << "the world in front of the sky";
+}
+
+// A torch right by a wall: white and half-grey texels keep their difference, and the warm light
+// stays warm instead of turning the wall white.
+TEST_F(RendererTest, StrongLightBrightensWithoutBleachingAndKeepsItsWarmth) {
+    Image picture(2, 1);
+    picture.Set(0, 0, {255, 255, 255, 255});
+    picture.Set(1, 0, {128, 128, 128, 255});
+    auto material = Materials::Textured(std::make_shared<Texture2D>(picture));
+    material->fog = false;
+    Add(Quad(8.0f), material, {0, 0, 3});
+    GameObject* torch = GameObject::Create("torch");
+    torch->transform().SetPosition({0, 0, 2});
+    torch->AddComponent<Light>(LightType::Point, 6.0f, 10.0f).color = {1.0f, 0.6f, 0.3f};
+    Image image = Frame();
+    const Rgba8 white = image.At(40, 32), grey = image.At(24, 32);
+    EXPECT_GE(white.r, 235);
+    EXPECT_LT(white.b, white.r * 0.6f) << "warm light stays warm";
+    EXPECT_NEAR(static_cast<float>(grey.r) / static_cast<float>(white.r), 0.5f, 0.05f)
+        << "the pattern survives";
+}
+
+// The day cycle's stated intensities reach every kind of surface the world is drawn with.
+TEST_F(RendererTest, NightDarkensBlocksPlantsWaterModelsAndSmokeAlike) {
+    // Black sky, so the water's mirrored sky adds nothing and only the light is measured.
+    camera_->backgroundColor = {0, 0, 0, 1};
+    RenderSettings::fogColor = {0, 0, 0, 1};
+    GameObject* sunObject = GameObject::Create("sun");
+    auto& sun = sunObject->AddComponent<Light>(LightType::Directional, 1.0f); // shines along +z
+    auto smoke = [] {
+        ParticleSettings settings;
+        settings.startSpeed = {0.0f, 0.0f};
+        settings.startSize = {4.0f, 4.0f};
+        settings.startLifetime = {100.0f, 100.0f};
+        settings.rateOverTime = 0.0f;
+        settings.blend = BlendMode::Transparent;
+        settings.shape = EmitterShape::Point;
+        return settings;
+    };
+    const std::pair<const char*, std::shared_ptr<Material>> surfaces[] = {
+        {"blocks", Materials::SolidBlocks()},
+        {"plants", Materials::NoWalk()},
+        {"water", Materials::Water()},
+        {"models", Materials::VertexColoured()},
+        {"smoke", nullptr},
+    };
+    for (const auto& [name, material] : surfaces) {
+        GameObject* object = GameObject::Create(name);
+        object->transform().SetPosition({0, 0, 3});
+        if (material) {
+            object->AddComponent<MeshFilter>().SetMesh(Quad(8.0f));
+            object->AddComponent<MeshRenderer>(material);
+        } else {
+            object->AddComponent<ParticleSystem>(smoke()).Emit(1);
+        }
+        auto brightness = [&](float ambient, float sunlight) {
+            RenderSettings::ambientIntensity = ambient;
+            sun.intensity = sunlight;
+            Rgba8 c = Centre(Frame());
+            return static_cast<float>(c.r + c.g + c.b);
+        };
+        const float day = brightness(0.85f, 1.0f), night = brightness(0.35f, 0.35f);
+        EXPECT_GT(day, 60.0f) << name;
+        EXPECT_LT(night, day * 0.5f) << name;
+        EXPECT_GT(night, day * 0.25f) << name << ": dark, not black";
+        DestroyImmediate(object);
+    }
+    RenderSettings::ambientIntensity = 1.0f;
+    RenderSettings::fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
 }

@@ -6,7 +6,9 @@
 #include "engine/core/Preferences.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
 #include "publisher/PublisherBridge.h"
 #include "publisher/PublisherMessages.h"
 #include "publisher/PublisherReceiver.h"
@@ -104,6 +106,25 @@ TEST_F(InteractiveServiceTest, AdvertsAndPagesShowWhatTheyStandForUntilClosed) {
         EXPECT_EQ(service->overlay(), nullptr) << command;
     }
     EXPECT_TRUE(answers.empty());
+}
+
+// As on a phone: a small box at the screen's edge, clear of the middle where a menu keeps its
+// main button (the start menu's 开始游戏 spans 420 units across the centre).
+TEST_F(InteractiveServiceTest, NativeSlotsAreSmallBoxesInTheTopLeftCorner) {
+    PublisherBridge::Send("ADShowNative", "102");
+    ASSERT_NE(service->overlay(), nullptr);
+    auto& canvas =
+        *service->overlay()->transform().parent()->gameObject().GetComponent<engine::ui::Canvas>();
+    for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(2400, 1080), glm::vec2(2048, 1536)}) {
+        SCOPED_TRACE(screen.x);
+        canvas.Layout(screen);
+        auto box = engine::ui::RectOf(*service->overlay()).CanvasCorners();
+        const glm::vec2 size = canvas.size();
+        EXPECT_GE(box[0].x, 0.0f);
+        EXPECT_LE(box[2].y, size.y);
+        EXPECT_GT(box[0].y, size.y - 150.0f) << "near the top";
+        EXPECT_LT(box[2].x, size.x * 0.5f - 210.0f) << "clear of the main button";
+    }
 }
 
 TEST_F(InteractiveServiceTest, LogoutOnlyThroughTheDebugKeyWipesThePreferencesAndQuits) {

@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "inventory/InventoryScene.h"
 #include "world/BlockCatalogue.h"
 #include "world/BlockObj.h"
 #include "world/World.h"
@@ -115,20 +116,6 @@ std::shared_ptr<engine::Mesh> Card() {
     return mesh;
 }
 
-engine::Camera& IconCamera(engine::Scene& scene) {
-    GameObject* eye = GameObject::Create("Icon camera", scene);
-    eye->transform().SetPosition(BlockObj::iconStage + glm::vec3(1.7f, 1.4f, -1.7f));
-    eye->transform().LookAt(BlockObj::iconStage);
-    auto& camera = eye->AddComponent<engine::Camera>();
-    camera.fieldOfView = 45.0f;
-    camera.nearClipPlane = 0.1f;
-    camera.farClipPlane = 10.0f;
-    camera.backgroundColor = {0.82f, 0.88f, 0.94f, 0.0f};
-    // Drawn only when an icon is made.
-    camera.SetEnabled(false);
-    return camera;
-}
-
 // Draws the icons once the renderer runs, as the inventory does when it starts.
 class IconSheet : public engine::Component {
 public:
@@ -152,7 +139,7 @@ void BuildIconsDemo(engine::Scene& scene) {
 
     GameObject* catalogue = GameObject::Create("Catalogue", scene);
     auto& sheet = catalogue->AddComponent<IconSheet>();
-    sheet.iconCamera = &IconCamera(scene);
+    sheet.iconCamera = &InventoryScene::CreateIconCamera(scene);
     std::vector<BlockObj*> entries = BlockCatalogue::Instantiate(*catalogue);
     auto card = Card();
     const int columns = 14;

@@ -24,6 +24,9 @@ public:
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     int cullingMask = ~0; // bit n set: objects on layer n are drawn
+    // Layers drawn last, over a cleared depth buffer, so nothing in the world can cut into them
+    // (the first-person hand and what it holds). They must also be in the culling mask.
+    int foregroundMask = 0;
     float depth = 0.0f;
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f}; // viewport x, y, width, height as screen fractions
 

@@ -12,7 +12,8 @@ glm::mat4 CameraView::View() const {
 
 glm::mat4 CameraView::Projection() const {
     // Left-handed with clip z in -w..w: world +z goes into the screen as GL expects.
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip,
+                                 std::max(farClip, depthFar));
 }
 
 void FrameScene::Clear() {
@@ -22,6 +23,7 @@ void FrameScene::Clear() {
     particles.clear();
     texts.clear();
     blended.clear();
+    foreground.clear();
     lighting.points.clear();
 }
 
@@ -39,6 +41,14 @@ void SortFrameScene(FrameScene& scene) {
                          if (a.queue != b.queue)
                              return a.queue < b.queue;
                          return a.distance > b.distance;
+                     });
+    std::stable_sort(scene.foreground.begin(), scene.foreground.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) {
+                         bool ba = a.material->isTransparentQueue();
+                         bool bb = b.material->isTransparentQueue();
+                         if (ba != bb)
+                             return bb;
+                         return ba && a.distance > b.distance;
                      });
 }
 

@@ -23,6 +23,9 @@ struct CameraView {
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     float aspect = 16.0f / 9.0f;
+    // Where the projection ends: the far clipping distance, or beyond it when the sky reaches
+    // farther. Culling keeps to farClip.
+    float depthFar = 0.0f;
 
     glm::mat4 View() const;
     glm::mat4 Projection() const;
@@ -88,12 +91,16 @@ struct BlendedDraw {
 struct FrameScene {
     CameraView view;
     LightingData lighting;
-    std::vector<MeshDraw> opaque; // queue below alpha test, sorted by material
-    std::vector<MeshDraw> cutout; // alpha-tested, after opaque
+    glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f}; // what the view is cleared to
+    std::vector<MeshDraw> opaque;                 // queue below alpha test, sorted by material
+    std::vector<MeshDraw> cutout;                 // alpha-tested, after opaque
     std::vector<MeshDraw> blendedMeshes;
     std::vector<ParticleDraw> particles;
     std::vector<TextDraw> texts;
     std::vector<BlendedDraw> blended; // back to front
+    // The camera's foreground layers: opaque and cut-out first, then blended farthest first;
+    // drawn after everything else over a cleared depth buffer.
+    std::vector<MeshDraw> foreground;
 
     void Clear();
 };

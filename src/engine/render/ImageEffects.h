@@ -20,6 +20,11 @@ class UnderwaterEffect : public Component {
 public:
     float amount = 0.006f;   // fraction of the screen
     float frequency = 18.0f; // waves across the screen
+    // While the effect is on, the scene's fog becomes murky water: what lies fogEnd away fades
+    // fully into fogColor. A fogEnd of 0 keeps the scene's fog.
+    glm::vec4 fogColor{0.07f, 0.3f, 0.55f, 1.0f};
+    float fogStart = 1.0f;
+    float fogEnd = 22.0f;
 };
 
 // Drops of water running down the lens.

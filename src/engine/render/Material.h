@@ -41,6 +41,16 @@ public:
     bool fog = true;
     float wrapLighting = 0.0f;  // 1: lit from both sides alike (thin crossed plant quads)
     float waveAmplitude = 0.0f; // >0: vertices bob and the texture drifts (water)
+    // >0: a level surface seen at a grazing angle turns opaque and takes on the fog colour, as
+    // water mirrors the sky towards the horizon; 1 is full strength.
+    float fresnel = 0.0f;
+    bool twoSided = false; // both faces drawn (a water surface seen from below)
+    // Part of the sky (sun, moon, stars, clouds): drawn whatever the camera's far clipping
+    // distance, which bounds only the world.
+    bool sky = false;
+    // The material's own fog start and end in units; negative: the scene's. Sky objects far
+    // beyond the land's fog melt into the sky at their own distance.
+    glm::vec2 fogRange{-1.0f, -1.0f};
     int renderQueueOverride = -1;
 
     int renderQueue() const;

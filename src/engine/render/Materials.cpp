@@ -34,6 +34,11 @@ std::shared_ptr<Material> Water() {
     auto cells = static_cast<float>(atlas::kCellsPerSide);
     m->SetTextureScale("_MainTex", {cells, cells});
     m->waveAmplitude = 0.03f;
+    // The surface's vertices carry its depth tint; it mirrors the sky at a grazing angle and is
+    // seen from below too, by a swimmer.
+    m->useVertexColors = true;
+    m->fresnel = 1.0f;
+    m->twoSided = true;
     return m;
 }
 

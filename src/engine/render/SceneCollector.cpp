@@ -27,6 +27,11 @@ float DistanceToBox(glm::vec3 point, const Bounds& box) {
     return glm::length(point - nearest);
 }
 
+float FarthestCorner(glm::vec3 point, const Bounds& box) {
+    glm::vec3 far = glm::max(glm::abs(box.min - point), glm::abs(box.max - point));
+    return glm::length(far);
+}
+
 void CollectMeshes(const Camera& camera, const CameraView& view, const Frustum& frustum,
                    FrameScene& out) {
     for (MeshRenderer* renderer : RenderRegistry<MeshRenderer>::All()) {
@@ -38,12 +43,18 @@ void CollectMeshes(const Camera& camera, const CameraView& view, const Frustum& 
         const Mesh& mesh = *filter->sharedMesh();
         glm::mat4 model = renderer->transform().localToWorldMatrix();
         Bounds world = mesh.bounds().Transformed(model);
-        if (DistanceToBox(view.position, world) > view.farClip || !frustum.Intersects(world))
+        const bool sky = renderer->sharedMaterial()->sky;
+        if ((!sky && DistanceToBox(view.position, world) > view.farClip) ||
+            !frustum.Intersects(world))
             continue;
+        if (sky)
+            out.view.depthFar = std::max(out.view.depthFar, FarthestCorner(view.position, world));
         MeshDraw draw{&mesh, renderer->sharedMaterial().get(), model,
                       glm::length(world.center() - view.position)};
         const Material& material = *draw.material;
-        if (material.isTransparentQueue()) {
+        if (OnMask(*renderer, camera.foregroundMask)) {
+            out.foreground.push_back(draw);
+        } else if (material.isTransparentQueue()) {
             out.blended.push_back({BlendedDraw::Kind::Mesh, out.blendedMeshes.size(), draw.distance,
                                    material.renderQueue()});
             out.blendedMeshes.push_back(draw);
@@ -130,7 +141,22 @@ void SceneCollector::Collect(const Camera& camera, float aspect, FrameScene& out
     out.Clear();
     out.view = camera.View(aspect);
     out.lighting = Lighting(out.view);
-    Frustum frustum(out.view.ViewProjection());
+    out.background = camera.backgroundColor;
+    if (auto* water = camera.gameObject().GetComponent<UnderwaterEffect>();
+        water && water->isActiveAndEnabled() && water->fogEnd > 0.0f) {
+        // Under water the light is the water's: murky by day, near black by night.
+        const float daylight = glm::clamp(RenderSettings::ambientIntensity, 0.0f, 1.0f);
+        out.lighting.fog = true;
+        out.lighting.fogColor = glm::vec3(water->fogColor) * daylight;
+        out.lighting.fogEnd = std::min(water->fogEnd, out.view.farClip);
+        out.lighting.fogStart = std::min(water->fogStart, out.lighting.fogEnd * 0.9f);
+        out.background = glm::vec4(out.lighting.fogColor, 1.0f);
+    }
+    // The sides of the view bound everything; its far end only the world, which the distance
+    // test below handles, so the sky beyond it stays in.
+    CameraView unbounded = out.view;
+    unbounded.depthFar = 1.0e5f;
+    Frustum frustum(unbounded.ViewProjection());
     CollectMeshes(camera, out.view, frustum, out);
     CollectParticles(camera, out.view, out);
     CollectTexts(camera, out.view, out);

@@ -1,4 +1,5 @@
 #include "creatures/CreatureManager.h"
+#include "creatures/CreaturePanel.h"
 #include "creatures/CreatureTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -6,16 +7,20 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
+#include "game/DebugView.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
 #include "game/GameSounds.h"
 #include "game/RestorePointKeeper.h"
 #include "game/TimeMachineScreen.h"
 #include "game/audio/SoundLibrary.h"
+#include "game/motion/FPSDisplay.h"
 #include "game/scenes/GameScenes.h"
 #include "generation/DayNightCycle.h"
+#include "generation/SkyStart.h"
 #include "generation/WorldScene.h"
 #include "inventory/InventoryScene.h"
+#include "player/GraphicsToggle.h"
 #include "player/PlayerController.h"
 #include "player/PlayerScene.h"
 #include "world/World.h"
@@ -32,6 +37,18 @@ void AddMusic(engine::Camera& camera) {
     music.playOnAwake = true;
 }
 
+void AddDebugView(GameObject& managerObject, const WorldScene::Parts& parts) {
+    if (DebugView::showFrameTime)
+        managerObject.AddComponent<FPSDisplay>();
+    if (DebugView::sky == "storm")
+        SkyStart::Storm(*parts.clouds);
+    if (auto target = SkyStart::TargetFor(DebugView::sky); target != SkyStart::Target::None) {
+        auto& start = managerObject.AddComponent<SkyStart>();
+        start.cycle = parts.dayNightCycle;
+        start.target = target;
+    }
+}
+
 // The restore points: made by the keeper, brought back from the time machine screen that the
 // settings screen opens.
 void AddRestorePoints(engine::Scene& scene, GameManager& manager, PlayerScene::Parts& player,
@@ -39,6 +56,7 @@ void AddRestorePoints(engine::Scene& scene, GameManager& manager, PlayerScene::P
     auto& keeper = manager.gameObject().AddComponent<RestorePointKeeper>();
     keeper.world = &world;
     keeper.camera = player.rig.camera;
+    keeper.loadChunks = manager.loadChunks;
     manager.restorePoints = &keeper;
     TimeMachineScreen& screen = TimeMachineScreen::Build(scene);
     screen.worldName = world.worldName;
@@ -84,7 +102,9 @@ void BuildGame(engine::Scene& scene) {
     engine::GameObject* sun = parts.dayNightCycle && parts.dayNightCycle->directionalLight
                                   ? &parts.dayNightCycle->directionalLight->gameObject()
                                   : nullptr;
-    InventoryScene::Build(scene, player.catalogue, player.hud, rig.player, sun);
+    InventoryScene::Build(
+        scene, player.catalogue, player.hud, rig.player, sun,
+        {&player.settings.openButton->gameObject(), &player.settings.graphicsToggle->gameObject()});
 
     manager.world = parts.world;
     manager.settingsController = player.settings.settings;
@@ -93,7 +113,9 @@ void BuildGame(engine::Scene& scene) {
     manager.audioController = &sounds;
     manager.playerController = rig.player;
     manager.creatureManager = &AddCreatures(scene, manager, *parts.world);
+    CreaturePanel::Build(player.hud, manager);
     AddRestorePoints(scene, manager, player, *parts.world);
+    AddDebugView(*managerObject, parts);
 }
 
 } // namespace GameScenes

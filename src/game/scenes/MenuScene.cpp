@@ -9,9 +9,12 @@ namespace {
 
 using namespace engine::ui;
 
+// The game's Chinese name, big, with the English one under it.
 void Title(engine::GameObject& parent) {
-    SceneLook::CreateShadowedText(parent, "Title", "Hatchling Hills", 96.0f, 4.0f)
-        .Place({0.5f, 1.0f}, {0.0f, -150.0f}, {1100.0f, 130.0f});
+    SceneLook::CreateShadowedText(parent, "Title", "小龙山丘", 104.0f, 5.0f)
+        .Place({0.5f, 1.0f}, {0.0f, -118.0f}, {1100.0f, 130.0f});
+    SceneLook::CreateShadowedText(parent, "English Title", "Hatchling Hills", 50.0f, 3.0f)
+        .Place({0.5f, 1.0f}, {0.0f, -226.0f}, {1100.0f, 66.0f});
 }
 
 Button& SmallButton(engine::GameObject& parent, const char* name, const char* label, float x) {

@@ -148,7 +148,7 @@ void GlRenderer::Clear(const engine::Camera& camera, glm::ivec4 viewport) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
     glDepthMask(GL_TRUE);
-    const glm::vec4& c = camera.backgroundColor;
+    const glm::vec4& c = scene_.background;
     glClearColor(c.r, c.g, c.b, 1.0f);
     switch (camera.clearFlags) {
     case engine::CameraClearFlags::SolidColor:
@@ -165,9 +165,9 @@ void GlRenderer::Clear(const engine::Camera& camera, glm::ivec4 viewport) {
 
 void GlRenderer::DrawView(engine::Camera& camera, glm::ivec4 viewport, float eyeOffset) {
     glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
-    Clear(camera, viewport);
     float aspect = static_cast<float>(viewport.z) / static_cast<float>(viewport.w);
     engine::SceneCollector::Collect(camera, aspect, scene_);
+    Clear(camera, viewport);
     scene_.view.position += scene_.view.Right() * eyeOffset;
     DrawScene(static_cast<float>(engine::Time::time()));
 }
@@ -197,8 +197,24 @@ void GlRenderer::DrawScene(float time) {
             sprites_->DrawText(scene_.texts[item.index]);
         ++stats_.drawCalls;
     }
+    DrawForeground(time);
     meshes_->End();
     glBindVertexArray(0);
+}
+
+void GlRenderer::DrawForeground(float time) {
+    if (scene_.foreground.empty())
+        return;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    meshes_->Begin(scene_, time);
+    for (const auto& draw : scene_.foreground)
+        meshes_->Draw(draw, stats_);
 }
 
 void GlRenderer::RequestScreenshot(const std::filesystem::path& path) {

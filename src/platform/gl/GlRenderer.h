@@ -54,6 +54,8 @@ private:
     // Draws the camera's view into the bound framebuffer's viewport.
     void DrawView(engine::Camera& camera, glm::ivec4 viewport, float eyeOffset);
     void DrawScene(float time);
+    // The camera's foreground layers, over a depth buffer cleared within the current view.
+    void DrawForeground(float time);
     void Clear(const engine::Camera& camera, glm::ivec4 viewport);
     void DrawInterface();
 

@@ -35,7 +35,8 @@ MeshPass::MeshPass(std::shared_ptr<DeletionQueue> queue)
            program_.Location("uVertexColors"), program_.Location("uCutoff"),
            program_.Location("uLit"),          program_.Location("uWrap"),
            program_.Location("uUvTransform"),  program_.Location("uWave"),
-           program_.Location("uFog")};
+           program_.Location("uFog"),          program_.Location("uFresnel"),
+           program_.Location("uFogRange")};
 }
 
 void MeshPass::Begin(const engine::FrameScene& scene, float time) {
@@ -60,7 +61,8 @@ void MeshPass::Begin(const engine::FrameScene& scene, float time) {
     sceneFog_ = light.fog;
     program_.Set("uFog", light.fog ? 1 : 0);
     program_.Set("uFogColor", light.fogColor);
-    program_.Set("uFogRange", glm::vec2(light.fogStart, light.fogEnd));
+    sceneFogRange_ = glm::vec2(light.fogStart, light.fogEnd);
+    program_.Set("uFogRange", sceneFogRange_);
     current_ = nullptr;
     glEnable(GL_CULL_FACE);
 }
@@ -93,8 +95,15 @@ void MeshPass::ApplyMaterial(const engine::Material& m) {
     glm::vec2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
     glUniform4f(at_.uvTransform, scale.x, scale.y, offset.x, offset.y);
     glUniform1f(at_.wave, m.waveAmplitude);
-    // Sky objects far beyond the fog opt out of it.
+    glUniform1f(at_.fresnel, m.fresnel);
+    // Sky objects far beyond the fog opt out of it, or fade at their own distance.
     glUniform1i(at_.fog, sceneFog_ && m.fog ? 1 : 0);
+    glm::vec2 fogRange = m.fogRange.y > 0.0f ? m.fogRange : sceneFogRange_;
+    glUniform2f(at_.fogRange, fogRange.x, fogRange.y);
+    if (m.twoSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
     ApplyBlend(m.blend);
     current_ = &m;
 }

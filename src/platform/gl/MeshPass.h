@@ -36,9 +36,10 @@ private:
     GlProgram program_;
     const engine::Material* current_ = nullptr;
     bool sceneFog_ = false;
+    glm::vec2 sceneFogRange_{0.0f};
     struct Locations {
         GLint model, normalMatrix, color, hasTexture, vertexColors, cutoff, lit, wrap, uvTransform,
-            wave, fog;
+            wave, fog, fresnel, fogRange;
     } at_{};
 };
 

@@ -2,6 +2,19 @@
 
 namespace platform::gl::shaders {
 
+// Light above 1 would push painted texels to white and wash out their pattern. Past the knee the
+// brightest channel is squeezed smoothly towards 1 and the others in proportion, so a torch or
+// the noon sun brightens without bleaching and warm light stays warm.
+#define LIGHT_FUNCTIONS                                                                            \
+    "vec3 Shoulder(vec3 light) {\n"                                                                \
+    "    const float knee = 0.75;\n"                                                               \
+    "    float peak = max(max(light.r, light.g), light.b);\n"                                      \
+    "    if (peak <= knee)\n"                                                                      \
+    "        return light;\n"                                                                      \
+    "    float squeezed = knee + (1.0 - knee) * (1.0 - exp((knee - peak) / (1.0 - knee)));\n"      \
+    "    return light * (squeezed / peak);\n"                                                      \
+    "}\n"
+
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,6 +57,7 @@ uniform int uVertexColors;
 uniform float uCutoff;     // < 0: no alpha test
 uniform int uLit;
 uniform float uWrap;       // 1: light wraps round (thin cut-outs lit from both sides)
+uniform float uFresnel;    // > 0: a level water surface
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -55,6 +69,13 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
 out vec4 outColor;
+)" LIGHT_FUNCTIONS R"(
+// Falls smoothly to nothing at the range, brightest close to the light but never a hard spot.
+float PointFalloff(float distance, float range) {
+    float t = distance / range;
+    float window = clamp(1.0 - t * t, 0.0, 1.0);
+    return window * window / (1.0 + 16.0 * t * t);
+}
 void main() {
     vec4 colour = uColor;
     if (uHasTexture != 0)
@@ -72,16 +93,24 @@ void main() {
         for (int i = 0; i < uPointCount; ++i) {
             vec3 toLight = uPointPositionRange[i].xyz - vWorld;
             float distance = length(toLight);
-            float fall = clamp(1.0 - distance / uPointPositionRange[i].w, 0.0, 1.0);
             float lambert = mix(max(dot(n, toLight / max(distance, 1e-4)), 0.0), 1.0, 0.35 + uWrap * 0.4);
-            light += uPointColor[i] * fall * fall * lambert;
+            light += uPointColor[i] * PointFalloff(distance, uPointPositionRange[i].w) * lambert;
         }
-        colour.rgb *= min(light, vec3(1.3));
+        colour.rgb *= Shoulder(light);
+    }
+    if (uFresnel > 0.0) {
+        // Looking across water rather than into it, the surface mirrors the sky.
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        float grazing = pow(1.0 - abs(toEye.y), 5.0) * uFresnel;
+        colour.rgb = mix(colour.rgb, uFogColor * 0.9 + colour.rgb * 0.25, grazing * 0.6);
+        colour.a = mix(colour.a, 1.0, grazing);
     }
     if (uFog != 0) {
         float distance = length(vWorld - uCameraPosition);
         float keep = clamp((uFogRange.y - distance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
         colour.rgb = mix(uFogColor, colour.rgb, keep);
+        if (uFresnel > 0.0)
+            colour.a = mix(1.0, colour.a, keep);
     }
     outColor = colour;
 }
@@ -114,12 +143,19 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
 uniform int uAdditive;
+uniform int uLit;         // smoke, rain and hearts take the scene's light; glows and text do not
+uniform vec3 uAmbient;
+uniform vec3 uSunColor;
 out vec4 outColor;
+)" LIGHT_FUNCTIONS R"(
 void main() {
     vec4 texel = texture(uTexture, vUv);
     vec4 colour = uAlphaOnly != 0 ? vec4(vColor.rgb, vColor.a * texel.r) : vColor * texel;
     if (colour.a < 0.003)
         discard;
+    // A sprite faces the camera, not the sun: lit as a surface half turned to it.
+    if (uLit != 0)
+        colour.rgb *= Shoulder(uAmbient + uSunColor * 0.45);
     if (uFog != 0) {
         float distance = length(vWorld - uCameraPosition);
         float keep = clamp((uFogRange.y - distance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);

@@ -28,6 +28,9 @@ void SpritePass::Begin(const engine::FrameScene& scene) {
     program_.Set("uFog", light.fog ? 1 : 0);
     program_.Set("uFogColor", light.fogColor);
     program_.Set("uFogRange", glm::vec2(light.fogStart, light.fogEnd));
+    program_.Set("uAmbient", light.ambient);
+    program_.Set("uSunColor", light.sunColor);
+    program_.Set("uLit", 0);
     right_ = scene.view.Right();
     up_ = scene.view.Up();
     glDisable(GL_CULL_FACE);
@@ -40,6 +43,7 @@ void SpritePass::DrawParticles(const engine::ParticleDraw& draw) {
     glBindTexture(GL_TEXTURE_2D, TextureOnGpu(*sheet, queue_).name());
     program_.Set("uAlphaOnly", 0);
     program_.Set("uAdditive", draw.blend == engine::BlendMode::Additive ? 1 : 0);
+    program_.Set("uLit", draw.blend == engine::BlendMode::Additive ? 0 : 1);
     ApplyBlend(draw.blend == engine::BlendMode::Additive ? engine::BlendMode::Additive
                                                          : engine::BlendMode::Transparent);
     glm::vec2 u = engine::ParticleSpriteU(draw.sprite);
@@ -119,6 +123,7 @@ void SpritePass::UseGlyphs() {
     glBindTexture(GL_TEXTURE_2D, glyphs_.texture());
     program_.Set("uAlphaOnly", 1);
     program_.Set("uAdditive", 0);
+    program_.Set("uLit", 0);
     ApplyBlend(engine::BlendMode::Transparent);
 }
 
@@ -163,6 +168,7 @@ void SpritePass::DrawImage(const engine::ScreenImage& image) {
         glBindTexture(GL_TEXTURE_2D, White());
     program_.Set("uAlphaOnly", 0);
     program_.Set("uAdditive", 0);
+    program_.Set("uLit", 0);
     ApplyBlend(engine::BlendMode::Transparent);
     const glm::vec4& r = image.rect;
     // Pixel rows run down; the picture's v runs up.

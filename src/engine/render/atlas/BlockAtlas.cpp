@@ -6,7 +6,6 @@
 #include "engine/render/atlas/PlantPainters.h"
 
 #include <functional>
-
 #include <glm/glm.hpp>
 
 namespace engine::atlas {
@@ -177,8 +176,10 @@ std::shared_ptr<Texture2D> WaterTexture() {
         Image tile(kCellPixels, kCellPixels);
         CellCanvas canvas(tile, 0, 0, 77);
         PaintWater(canvas);
-        auto texture = std::make_shared<Texture2D>(std::move(tile));
-        texture->filter = TextureFilter::Nearest;
+        // Filtered and mipmapped: far off the ripples blend into a calm surface, never a
+        // shimmering speckle.
+        auto texture = std::make_shared<Texture2D>(std::move(tile), true);
+        texture->filter = TextureFilter::Linear;
         texture->wrap = TextureWrap::Repeat;
         return texture;
     }();

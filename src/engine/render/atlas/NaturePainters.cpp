@@ -1,6 +1,8 @@
 #include "engine/render/atlas/NaturePainters.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine::atlas {
 namespace {
@@ -170,12 +172,15 @@ void PaintObsidian(CellCanvas& c) {
 void PaintWater(CellCanvas& c) {
     for (int y = 0; y < c.size(); ++y)
         for (int x = 0; x < c.size(); ++x) {
-            // Tiles seamlessly: the ripple pattern repeats every 16 pixels.
+            // Tiles seamlessly: the ripple pattern repeats every 16 pixels. Nearly white, so the
+            // surface's depth tint gives the colour; the crests are brighter and more opaque.
             float fx = static_cast<float>(x) * 6.2831853f / 16.0f;
             float fy = static_cast<float>(y) * 6.2831853f / 16.0f;
             float ripple = std::sin(fx + std::sin(fy) * 1.5f) * std::cos(fy * 2.0f - fx);
-            Rgba8 colour = ripple > 0.55f ? Rgb(0x8fd8ff, 200) : Rgb(0x3b9be8, 170);
-            c.Set(x, y, colour);
+            float crest = std::clamp((ripple - 0.35f) * 2.5f, 0.0f, 1.0f);
+            auto level = static_cast<std::uint8_t>(196.0f + 59.0f * crest);
+            auto alpha = static_cast<std::uint8_t>(200.0f + 55.0f * crest);
+            c.Set(x, y, {level, level, 255, alpha});
         }
 }
 
