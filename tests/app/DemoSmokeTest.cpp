@@ -132,6 +132,10 @@ const std::vector<Expectation>& Expectations() {
         {"audio", SoundPlaying},
         {"ui", TextShown},
         {"world", WorldIn},
+        {"creatures",
+         [](engine::Scene& s) {
+             return Meshes(s, 21);
+         }}, // every dragon kind
     };
     return table;
 }
