@@ -190,6 +190,8 @@ void EggController::CloseEggScreen() {
     Show(worldSpaceCanvas, true);
     Show(screenSpaceCanvas, true);
     Show(playerControls, true);
+    for (engine::GameObject* object : alsoHidden)
+        Show(object, true);
     Show(unlockMoreButton, false);
     if (IsOpen())
         engine::log::Info(kLog, "egg screen closed");

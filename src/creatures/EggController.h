@@ -50,6 +50,8 @@ public:
     engine::GameObject* worldSpaceCanvas = nullptr;
     engine::GameObject* screenSpaceCanvas = nullptr;
     engine::GameObject* playerControls = nullptr;
+    // More of the game screen (the settings corner) hidden with the canvases.
+    std::vector<engine::GameObject*> alsoHidden;
     engine::GameObject* eggCanvas = nullptr; // the screen; active = open
     // The staged egg with its pedestal, light and camera, away from the world; shown with the
     // screen.

@@ -54,8 +54,8 @@ GameObject& Stage(engine::Scene& scene, EggController& egg) {
     AddLight(*root, "Back Light", {0.0f, 2.5f, 2.5f}, {1.0f, 0.85f, 0.6f}, 1.0f, 8.0f);
 
     GameObject* eye = GameObject::Create("Egg Camera", root);
-    eye->transform().SetLocalPosition({0.9f, 2.1f, -5.6f});
-    eye->transform().LookAt(stage + glm::vec3(0.0f, 1.05f, -0.2f));
+    eye->transform().SetLocalPosition({1.0f, 2.3f, -6.4f});
+    eye->transform().LookAt(stage + glm::vec3(0.0f, 0.95f, -0.2f));
     auto& camera = eye->AddComponent<engine::Camera>();
     camera.fieldOfView = 40.0f;
     camera.nearClipPlane = 0.1f;
@@ -131,13 +131,14 @@ EggController& Build(engine::Scene& scene, InventoryController& inventory,
     egg.worldSpaceCanvas = inventory.worldSpaceCanvas;
     egg.screenSpaceCanvas = inventory.screenSpaceCanvas;
     egg.playerControls = inventory.playerControls;
+    egg.alsoHidden = inventory.hiddenWhileOpen;
     egg.hatchPonyButton = hatchButton;
     egg.ponyTitle = hatchTitle;
     egg.eggStage = &Stage(scene, egg);
 
     // See-through: the stage's camera fills the screen beneath it; the image takes the taps.
     GameObject& screen =
-        ui::CreatePanel(canvas.gameObject(), "EggScreen", glm::vec4(0.0f), false).gameObject();
+        ui::CreatePanel(canvas.gameObject(), "Egg", glm::vec4(0.0f), false).gameObject();
     ui::RectOf(screen).Stretch();
     Controls(screen, egg);
     egg.eggCanvas = &screen;

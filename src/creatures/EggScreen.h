@@ -23,8 +23,8 @@ namespace EggScreen {
 inline constexpr int sortingOrder = 55; // above the menu and the quick bar, below the reward screen
 inline constexpr glm::vec3 stage{0.0f, 3000.0f, 0.0f};
 // The hatchling's parent is scaled down, so the full-grown hatchling (scale 4) is a little
-// larger than a dragon in the world.
-inline constexpr float holderScale = 0.3f;
+// a little smaller than a dragon in the world.
+inline constexpr float holderScale = 0.22f;
 
 EggController& Build(engine::Scene& scene, InventoryController& inventory,
                      CreatureManager* creatures, engine::GameObject* hatchButton,

@@ -28,10 +28,20 @@ void InventoryController::BuildCreatureButtons() {
         return;
     if (ponyRenderCam)
         ponyRenderCam->SetEnabled(true);
-    for (int index = 0; index < Creature::kindCount; ++index)
-        MakeCreatureButton(static_cast<Creature::CreatureType>(index));
+    std::string owned;
+    int count = 0;
+    for (int index = 0; index < Creature::kindCount; ++index) {
+        const auto type = static_cast<Creature::CreatureType>(index);
+        MakeCreatureButton(type);
+        if (!Serialization::GetCreatureUnlocked(type))
+            continue;
+        ++count;
+        owned += (owned.empty() ? "" : ", ") + std::string(CreatureTypeName(type));
+    }
     if (ponyRenderCam)
         ponyRenderCam->SetEnabled(false);
+    engine::log::Info(kLog, "creature buttons: {} of {} owned ({})", count, Creature::kindCount,
+                      owned);
 }
 
 void InventoryController::MakeCreatureButton(Creature::CreatureType type) {
@@ -174,6 +184,9 @@ void InventoryController::ShowCreatureEgg() {
     if (eggController)
         eggController->StartHatching(videoFromHatchScreen);
     for (engine::GameObject* object : {screenSpaceCanvas, worldSpaceCanvas, playerControls})
+        if (object)
+            object->SetActive(false);
+    for (engine::GameObject* object : hiddenWhileOpen)
         if (object)
             object->SetActive(false);
 }

@@ -31,7 +31,7 @@ engine::Camera& CreateIconCamera(engine::Scene& scene) {
 engine::Camera& CreateCreatureIconCamera(engine::Scene& scene) {
     engine::GameObject* eye = engine::GameObject::Create("Creature Icon Camera", scene);
     // In front of the dragon's face as the icon turns it, seeing it from head to tail.
-    eye->transform().SetPosition(CreatureManager::iconStage + glm::vec3(2.3f, 1.5f, -3.6f));
+    eye->transform().SetPosition(CreatureManager::iconStage + glm::vec3(1.8f, 1.1f, -2.8f));
     eye->transform().LookAt(CreatureManager::iconStage + glm::vec3(0.0f, 0.1f, 0.0f));
     auto& camera = eye->AddComponent<engine::Camera>();
     camera.fieldOfView = 45.0f;
