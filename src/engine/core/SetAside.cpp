@@ -25,7 +25,7 @@ std::filesystem::path AsideName(const std::filesystem::path& path, std::string_v
     std::filesystem::path aside = path;
     aside += suffix;
     if (number > 0)
-        aside += "." + std::to_string(number);
+        aside += fmt::format(".{}", number);
     return aside;
 }
 
