@@ -111,7 +111,11 @@ std::string HelpText() {
            "  --debug-keys         developer keys (F10: the stand-in's logout; F12: erase every\n"
            "                       preference: unlocks, settings, progress)\n"
            "  --show-frame-time    show the frame time in the corner of the world\n"
-           "  --sky WORD           start the world at dusk, at night or in a storm\n";
+           "  --sky WORD           start the world at dusk, at night or in a storm\n"
+           "tools:\n"
+           "  save dump FILE | save pack JSON FILE      look into or write a save file\n"
+           "  restore list | restore make | restore apply N\n"
+           "                       the world's restore points (see the README)\n";
 }
 
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error) {
