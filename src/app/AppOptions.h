@@ -27,11 +27,14 @@ struct AppOptions {
     // The frame-time label in the world, and the sky the world starts with (dusk, night, storm).
     bool showFrameTime = false;
     std::optional<std::string> sky;
+    // Hours added to the wall clock the game reads (the dragon timer), for playtests.
+    double clockOffsetHours = 0.0;
     // Words after the options, for tools such as "save dump FILE".
     std::vector<std::string> command;
 };
 
-// Parses argv; on a mistake returns nothing and fills error.
+// Parses argv and checks what it names (the data folder, the script, the screenshot's folder);
+// on a mistake returns nothing and fills error, having written nothing.
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error);
 std::string HelpText();
 
