@@ -248,17 +248,10 @@ engine::ui::RawImage& CreatureManager::CreateMenuIcon(engine::Camera& camera,
 }
 
 engine::Camera& CreatureManager::AddIconCamera(engine::Scene& scene) {
-    engine::GameObject* eye = engine::GameObject::Create("Creature Icon Camera", scene);
     // The icon's turn of 150 degrees shows the face and the left flank from here.
-    eye->transform().SetPosition(iconStage + glm::vec3(4.7f, 2.6f, -2.0f));
-    eye->transform().LookAt(iconStage + glm::vec3(0.0f, 0.3f, 0.0f));
-    auto& camera = eye->AddComponent<engine::Camera>();
-    camera.fieldOfView = 40.0f;
-    camera.nearClipPlane = 0.1f;
-    camera.farClipPlane = 20.0f;
-    camera.backgroundColor = {0.82f, 0.88f, 0.94f, 1.0f};
-    camera.SetEnabled(false);
-    return camera;
+    return engine::CreateSnapshotCamera(
+        scene, "Creature Icon Camera", iconStage + glm::vec3(4.7f, 2.6f, -2.0f),
+        iconStage + glm::vec3(0.0f, 0.3f, 0.0f), 40.0f, 20.0f, {0.82f, 0.88f, 0.94f, 1.0f});
 }
 
 std::vector<std::shared_ptr<Creature>> CreatureManager::Records() const {
