@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "persistence/RestorePoints.h"
 
+#include <array>
 #include <cstdint>
 #include <future>
 #include <optional>
@@ -33,7 +34,8 @@ public:
 
     // Told by the game manager after each of its saves.
     void OnWorldSaved();
-    bool Making() const { return work_.valid(); }
+    // A point (or a late picture) is being made; the next one waits.
+    bool Making() const { return making_; }
 
     void Start() override;
     void Update() override;
@@ -41,9 +43,9 @@ public:
 
 private:
     void BeginPoint(bool skipIfUnchanged, const char* reason);
-    engine::Routine AwaitPoint(std::string reason);
+    engine::Routine MakePoint(RestorePointRequest request, bool picture, std::string reason);
+    engine::Routine TakeLatePicture();
     void Finish(RestorePoints::Made made, const std::string& reason);
-    void TakeLatePicture();
 
     std::future<RestorePoints::Made> work_;
     std::future<void> pictureWork_;
@@ -52,5 +54,7 @@ private:
     int savesAtRequest_ = 0;
     bool due_ = false;
     std::optional<RestorePoint> waitingForPicture_;
-    float gatherMilliseconds_ = 0.0f; // what the point cost the frame that started it
+    bool making_ = false;
+    // What the point cost the main thread in the frame that started it and the one after.
+    std::array<float, 2> mainThreadMilliseconds_{};
 };
