@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace SavedRanges {
 namespace {
@@ -112,42 +113,69 @@ const Object* ClassObject(const Graph& graph, const Value& value) {
     return object.kind == Object::Kind::Class ? &object : nullptr;
 }
 
-// The stored `pos` of a fence, if it has a readable one.
-std::optional<std::array<std::int64_t, 3>> PositionOf(const Graph& graph, const Object& fence) {
-    int at = MemberIndex(graph.ClassOf(fence), "pos");
-    const Object* pos = at < 0 ? nullptr : ClassObject(graph, graph.ValuesOf(fence)[at]);
-    if (!pos)
-        return std::nullopt;
-    std::array<std::int64_t, 3> xyz{};
-    for (int axis = 0; axis < 3; ++axis) {
-        int m = MemberIndex(graph.ClassOf(*pos), std::array{"x", "y", "z"}[axis]);
-        if (m < 0 || graph.ValuesOf(*pos)[m].kind != Value::Kind::Primitive)
-            return std::nullopt;
-        xyz[axis] = static_cast<std::int32_t>(graph.ValuesOf(*pos)[m].bits);
+// Where the members that fence links are judged by sit, per class; -1 where there is none.
+struct FenceLayout {
+    std::vector<std::array<int, 3>> links; // targetFence, previousFence, pos
+    std::vector<std::array<int, 3>> axes;  // x, y, z of a position
+    std::vector<bool> isFence;
+
+    explicit FenceLayout(const Graph& graph) {
+        for (const auto& info : graph.classes) {
+            links.push_back({MemberIndex(info, "targetFence"), MemberIndex(info, "previousFence"),
+                             MemberIndex(info, "pos")});
+            axes.push_back(
+                {MemberIndex(info, "x"), MemberIndex(info, "y"), MemberIndex(info, "z")});
+            isFence.push_back(info.name == "BlockFence");
+        }
     }
-    return xyz;
-}
 
+    // The stored `pos` of a fence, if it has a readable one.
+    std::optional<std::array<std::int64_t, 3>> PositionOf(const Graph& graph,
+                                                          const Object& fence) const {
+        int at = links[fence.info][2];
+        const Object* pos = at < 0 ? nullptr : ClassObject(graph, graph.ValuesOf(fence)[at]);
+        if (!pos)
+            return std::nullopt;
+        std::array<std::int64_t, 3> xyz{};
+        for (int axis = 0; axis < 3; ++axis) {
+            int m = axes[pos->info][static_cast<std::size_t>(axis)];
+            if (m < 0 || graph.ValuesOf(*pos)[m].kind != Value::Kind::Primitive)
+                return std::nullopt;
+            xyz[static_cast<std::size_t>(axis)] =
+                static_cast<std::int32_t>(graph.ValuesOf(*pos)[m].bits);
+        }
+        return xyz;
+    }
+};
+
+// Positions of any 32-bit value (one the bounds did not reach, in a record of another class):
+// each difference is bounded before it is squared.
 bool TooFar(const std::array<std::int64_t, 3>& a, const std::array<std::int64_t, 3>& b) {
-    std::int64_t dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return dx * dx + dy * dy + dz * dz > std::int64_t{fenceReach} * fenceReach;
+    std::int64_t squares = 0;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        std::int64_t d = a[axis] - b[axis];
+        if (d > fenceReach || d < -fenceReach)
+            return true;
+        squares += d * d;
+    }
+    return squares > std::int64_t{fenceReach} * fenceReach;
 }
 
-void DropFarLinks(Graph& graph, const Object& fence, Report& report) {
-    auto here = PositionOf(graph, fence);
-    for (const char* link : {"targetFence", "previousFence"}) {
-        int at = MemberIndex(graph.ClassOf(fence), link);
+void DropFarLinks(Graph& graph, const FenceLayout& layout, const Object& fence, Report& report) {
+    auto here = layout.PositionOf(graph, fence);
+    for (int link = 0; link < 2; ++link) {
+        int at = layout.links[fence.info][static_cast<std::size_t>(link)];
         if (at < 0)
             continue;
         Value& value = graph.ValuesOf(fence)[at];
         const Object* target = ClassObject(graph, value);
-        if (!target || graph.ClassOf(*target).name != "BlockFence")
+        if (!target || !layout.isFence[target->info])
             continue; // null, or not a fence: the decoder says so
-        auto there = PositionOf(graph, *target);
+        auto there = layout.PositionOf(graph, *target);
         if (here && there && !TooFar(*here, *there))
             continue;
         value = Value::Null();
-        ++report.clamped[link];
+        ++report.clamped[link == 0 ? "targetFence" : "previousFence"];
         ++report.total;
     }
 }
@@ -180,17 +208,20 @@ std::string Report::Describe() const {
 
 Report BringIntoRange(Graph& graph) {
     Report report;
+    // Looked up once per class, not per object: a file may hold a million of one class.
+    std::vector<std::vector<const Bound*>> bounds(graph.classes.size());
+    for (std::size_t c = 0; c < graph.classes.size(); ++c)
+        for (const std::string& member : graph.classes[c].memberNames)
+            bounds[c].push_back(Find(graph.classes[c].name, member));
     // Numbers first, so that fence links are judged by positions already in range.
     for (const Object& object : graph.objects) {
         if (object.kind != Object::Kind::Class)
             continue;
-        const auto& info = graph.ClassOf(object);
-        for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
+        const std::vector<const Bound*>& members = bounds[object.info];
+        for (std::size_t i = 0; i < members.size(); ++i) {
             Value& value = graph.ValuesOf(object)[i];
-            if (value.kind != Value::Kind::Primitive)
-                continue;
-            const Bound* bound = Find(info.name, info.memberNames[i]);
-            if (!bound)
+            const Bound* bound = members[i];
+            if (!bound || value.kind != Value::Kind::Primitive)
                 continue;
             if (auto fixed = Clamped(value, *bound)) {
                 if (bound->mend)
@@ -200,9 +231,10 @@ Report BringIntoRange(Graph& graph) {
             }
         }
     }
+    const FenceLayout layout(graph);
     for (const Object& object : graph.objects)
-        if (object.kind == Object::Kind::Class && graph.ClassOf(object).name == "BlockFence")
-            DropFarLinks(graph, object, report);
+        if (object.kind == Object::Kind::Class && layout.isFence[object.info])
+            DropFarLinks(graph, layout, object, report);
     return report;
 }
 

@@ -75,20 +75,21 @@ std::string SafeFolderName(std::string_view name) {
 std::set<std::string> DropUnknownClasses(engine::nrbf::Graph& graph) {
     using engine::nrbf::Object;
     const auto& registry = SavedClasses::Registry();
-    std::vector<bool> unknown(graph.objects.size(), false);
+    // Per class, not per object: a file may hold a million objects of a few classes.
+    std::vector<bool> unknownClass(graph.classes.size(), false);
     std::set<std::string> names;
-    for (std::size_t i = 0; i < graph.objects.size(); ++i) {
-        const Object& object = graph.objects[i];
-        if (object.kind != Object::Kind::Class)
-            continue;
-        const auto& info = graph.ClassOf(object);
-        if (info.library != engine::nrbf::kNoLibrary && !registry.Find(info.name)) {
-            unknown[i] = true;
+    for (std::size_t c = 0; c < graph.classes.size(); ++c) {
+        const auto& info = graph.classes[c];
+        unknownClass[c] = info.library != engine::nrbf::kNoLibrary && !registry.Find(info.name);
+        if (unknownClass[c])
             names.insert(info.name);
-        }
     }
     if (names.empty())
         return names;
+    std::vector<bool> unknown(graph.objects.size(), false);
+    for (std::size_t i = 0; i < graph.objects.size(); ++i)
+        unknown[i] =
+            graph.objects[i].kind == Object::Kind::Class && unknownClass[graph.objects[i].info];
     for (auto& value : graph.values)
         if (value.IsObject() && unknown[value.ObjectIndex()])
             value = engine::nrbf::Value::Null();

@@ -7,6 +7,7 @@
 #include "blocks/CubeBlocks.h"
 #include "blocks/StartTileBlocks.h"
 #include "engine/physics/Physics.h"
+#include "engine/serialization/NrbfReader.h"
 #include "persistence/SaveFixture.h"
 #include "persistence/SavedRanges.h"
 #include "world/BlockAir.h"
@@ -289,6 +290,26 @@ TEST_F(DamagedValuesTest, APartlyReadableFileIsKeptAsideBeforeItIsReplaced) {
         world->DestroyChunk(0, 0, 0);
         std::filesystem::remove_all(Folder());
     }
+}
+
+// The fuzzer's seeds and findings, through the game's whole read: each gives a record or an
+// error, never a crash or undefined behaviour.
+TEST_F(DamagedValuesTest, FuzzSeedsAndFindingsReadWithoutFault) {
+    int files = 0;
+    for (const char* folder : {"seeds", "regressions"})
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(HH_FUZZ_INPUTS) / folder)) {
+            SCOPED_TRACE(entry.path().string());
+            const Bytes bytes = ReadAll(entry.path());
+            std::string error;
+            auto save = Serialization::Decode(bytes, "fuzz input", &error);
+            EXPECT_TRUE(save || !error.empty());
+            // And the bounds on their own, on whatever graph the bytes hold.
+            if (auto read = engine::nrbf::ReadGraph(bytes); read.graph)
+                SavedRanges::BringIntoRange(*read.graph);
+            ++files;
+        }
+    EXPECT_GE(files, 10);
 }
 
 } // namespace

@@ -129,8 +129,8 @@ void CreaturesInRange(const peer::Save& save) {
 void CheckRanges(engine::nrbf::Graph graph) {
     engine::nrbf::FindLeftOvers(graph, peer::Registry());
     SavedRanges::BringIntoRange(graph);
-    // Bringing into range is done in one pass: a second finds nothing.
-    Require(SavedRanges::BringIntoRange(graph).empty());
+    // Bringing into range is done in one pass: a second finds nothing more to mend.
+    Require(SavedRanges::BringIntoRange(graph).clamped.empty());
     auto mended = engine::nrbf::DecodeGraph<peer::Save>(peer::Registry(), graph);
     if (mended.object) {
         BlocksInRange(*mended.object);
