@@ -9,6 +9,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/atlas/AtlasLayout.h"
+#include "game/RestorePicture.h"
 #include "platform/Display.h"
 
 #include <benchmark/benchmark.h>
@@ -178,9 +179,39 @@ void BM_CollectAndSort(benchmark::State& state) {
     state.counters["drawn"] = static_cast<double>(scene.opaque.size());
 }
 
+// A restore point's picture: the camera drawn once more into its 256 x 144 target (the main
+// thread's share, in the frame that starts the point), and the pixels read in the next frame,
+// once the drawing is done.
+void BM_RestorePictureDraw(benchmark::State& state) {
+    World* world = AimedWorld(state);
+    if (!world)
+        return;
+    for (auto _ : state) {
+        RestorePicture::Draw(world->camera);
+        state.PauseTiming();
+        world->display->WaitForGpu();
+        state.ResumeTiming();
+    }
+}
+
+void BM_RestorePictureReadAFrameLater(benchmark::State& state) {
+    World* world = AimedWorld(state);
+    if (!world)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RestorePicture::Draw(world->camera);
+        world->display->WaitForGpu();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(RestorePicture::Read().bytes().data());
+    }
+}
+
 } // namespace
 
 // Argument: far clipping distance (0 = the whole field in view, no culling).
 BENCHMARK(BM_FrameWithGpu)->Arg(0)->Arg(90)->Arg(60)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubmissionOnly)->Arg(0)->Arg(90)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectAndSort)->Arg(0)->Arg(90)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestorePictureDraw)->Arg(90)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestorePictureReadAFrameLater)->Arg(90)->Unit(benchmark::kMillisecond);

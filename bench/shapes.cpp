@@ -21,26 +21,25 @@ void Put(World& world, int x, int y, int z, BlockRef block) {
     height = std::max(height, y);
 }
 
-// Fence posts left in the list by chunks that streaming unloaded: they stay listed, so every
-// post without a target scans them on every rebuild of its chunk.
-void ListUnloadedPosts(World& world, int count) {
+// Fence posts listed by other loaded chunks, far from the chunk rebuilt.
+void ListPostsElsewhere(World& world, int count) {
     const int perChunk = 100;
     for (int made = 0, chunkX = 1000; made < count; chunkX += 10) {
         world.CreateChunk(chunkX, 0, 0);
         for (int i = 0; i < perChunk && made < count; ++i, ++made)
             Put(world, chunkX + i % 10, 1 + i / 10, 0, MakeRef<BlockFence>());
         world.GetChunk(chunkX, 0, 0)->RebuildMeshesNow();
-        world.DestroyChunk(chunkX, 0, 0);
     }
 }
 
-// Rebuilding a chunk whose four corner posts are too far apart to link, so each of them scans
-// the whole list again, while the list holds range(0) posts from elsewhere.
+// Rebuilding a chunk whose four corner posts are too far apart to link, so each of them looks
+// for a target again, while the list holds range(0) posts from elsewhere. The search looks only
+// at the cells within reach, so the figure should not grow with the list.
 void BM_LonePostsRebuild(benchmark::State& state) {
     engine::Engine engine;
     BlockFence::ClearFences();
     auto& world = engine::GameObject::Create("World")->AddComponent<World>();
-    ListUnloadedPosts(world, static_cast<int>(state.range(0)));
+    ListPostsElsewhere(world, static_cast<int>(state.range(0)));
     engine.Frame(0.02f);
     world.CreateChunk(0, 0, 0);
     for (int x : {0, 9})

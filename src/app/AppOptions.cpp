@@ -3,7 +3,11 @@
 #include "game/DebugView.h"
 #include "publisher/PublisherService.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 namespace app {
@@ -13,6 +17,80 @@ template <typename Number>
 bool ParseNumber(std::string_view text, Number& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+bool LooksLikeAnOption(std::string_view word) {
+    return word.starts_with("--") || word == "-h";
+}
+
+// Words after the options belong to a demo (`--demo render tint`) or to a tool (`save dump
+// FILE`, `restore ...`, which check their own); anywhere else they are a mistake, never ignored.
+bool CheckWords(const AppOptions& options, std::string& error) {
+    if (options.command.empty() || options.demo || options.command.front() == "save" ||
+        options.command.front() == "restore")
+        return true;
+    error = fmt::format("unexpected argument \"{}\"", options.command.front());
+    return false;
+}
+
+std::string KindOf(const std::filesystem::path& path) {
+    std::error_code failed;
+    auto status = std::filesystem::status(path, failed);
+    switch (status.type()) {
+    case std::filesystem::file_type::not_found:
+        return "does not exist";
+    case std::filesystem::file_type::directory:
+        return "is a folder";
+    case std::filesystem::file_type::regular:
+        return "is a file";
+    default:
+        return failed ? "cannot be looked at (" + failed.message() + ")" : "is not a plain file";
+    }
+}
+
+bool Refuse(std::string& error, std::string_view option, const std::string& path,
+            const std::string& why) {
+    error = fmt::format("{} \"{}\": {}", option, path, why);
+    return false;
+}
+
+// The data folder: empty would mean the current folder, and a file cannot hold saves.
+bool CheckDataDir(std::string_view from, const std::string& dir, std::string& error) {
+    if (dir.empty())
+        return Refuse(error, from, dir, "an empty name is no folder");
+    std::string kind = KindOf(dir);
+    if (kind != "is a folder" && kind != "does not exist")
+        return Refuse(error, from, dir, kind + "; it must be a folder (or not exist yet)");
+    return true;
+}
+
+// Everything given by path is checked before anything is written, so that a mistake ends the
+// run with nothing in the user's folders.
+bool CheckPaths(const AppOptions& options, std::string& error) {
+    if (options.dataDir && !CheckDataDir("--data-dir", *options.dataDir, error))
+        return false;
+    const char* fromEnvironment = std::getenv("HATCHLING_DATA_DIR");
+    if (!options.dataDir && fromEnvironment && *fromEnvironment &&
+        !CheckDataDir("HATCHLING_DATA_DIR", fromEnvironment, error))
+        return false;
+    if (options.inputScript) {
+        std::string kind = KindOf(*options.inputScript);
+        if (kind != "is a file")
+            return Refuse(error, "--input-script", *options.inputScript,
+                          kind + "; it must be a script file");
+    }
+    if (options.screenshot) {
+        const std::filesystem::path file = *options.screenshot;
+        std::string kind = KindOf(file);
+        if (kind != "is a file" && kind != "does not exist")
+            return Refuse(error, "--screenshot", *options.screenshot,
+                          kind + "; it must name a PNG file");
+        const std::filesystem::path parent =
+            file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+        if (std::string parentKind = KindOf(parent); parentKind != "is a folder")
+            return Refuse(error, "--screenshot", *options.screenshot, "its folder " + parentKind);
+    }
+    return true;
 }
 
 } // namespace
@@ -43,6 +121,12 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
         auto value = [&](std::string_view name) -> std::optional<std::string_view> {
             if (i + 1 >= argc) {
                 error = std::string(name) + " needs a value";
+                return std::nullopt;
+            }
+            // "--screenshot --headless" is a forgotten file name, not a file named --headless.
+            std::string_view next = argv[i + 1];
+            if (LooksLikeAnOption(next)) {
+                error = fmt::format("{} needs a value, not the option {}", name, next);
                 return std::nullopt;
             }
             return std::string_view(argv[++i]);
@@ -116,13 +200,15 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
                 return std::nullopt;
             }
             options.sky = std::string(*word);
-        } else if (arg.starts_with("--")) {
+        } else if (arg.size() > 1 && arg.starts_with("-")) {
             error = "unknown option " + std::string(arg);
             return std::nullopt;
         } else {
             options.command.emplace_back(arg);
         }
     }
+    if (!CheckWords(options, error) || !CheckPaths(options, error))
+        return std::nullopt;
     return options;
 }
 

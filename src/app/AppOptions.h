@@ -31,7 +31,8 @@ struct AppOptions {
     std::vector<std::string> command;
 };
 
-// Parses argv; on a mistake returns nothing and fills error.
+// Parses argv and checks what it names (the data folder, the script, the screenshot's folder);
+// on a mistake returns nothing and fills error, having written nothing.
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error);
 std::string HelpText();
 

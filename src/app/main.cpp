@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "RestoreTool.h"
 #include "SaveTool.h"
+#include "app/demos/Demos.h"
 #include "engine/core/Paths.h"
 
 #include <cstdio>
@@ -9,6 +10,13 @@
 int main(int argc, char** argv) {
     std::string error;
     auto options = app::ParseOptions(argc, argv, error);
+    if (options && options->demo && !app::demos::Find(*options->demo)) {
+        error = "no demo named \"" + *options->demo + "\"; there are:";
+        for (const auto& name : app::demos::Names())
+            error += " " + name;
+        options.reset();
+    }
+    // Before anything is written: no log, no folder, no save.
     if (!options) {
         std::fprintf(stderr, "hatchling: %s\n%s", error.c_str(), app::HelpText().c_str());
         return 2;

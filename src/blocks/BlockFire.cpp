@@ -23,19 +23,22 @@ void BlockFire::OnUpdate(float deltaTime) {
     int actionsLeft = actionsPerFrame;
     walking_ = true;
     // By index and while below the current size: fires lit during the walk are appended and
-    // advanced in the same frame; the list may grow, so each fire is held by value.
+    // advanced in the same frame. Fires that go out meanwhile stay in the list until the sweep
+    // below, so a plain pointer stays valid.
     for (std::size_t index = 0; index < FireList.size(); ++index) {
-        Ref<BlockFire> fire = FireList[index];
+        BlockFire* fire = FireList[index].get();
         if (!fire->listed_)
             continue;
-        if (fire->DueToAct(deltaTime)) {
-            if (actionsLeft == 0) {
-                fire->Wait(deltaTime);
-                continue;
-            }
-            --actionsLeft;
+        if (!fire->HoldsItsCell()) {
+            fire->GoOut();
+            continue;
         }
-        fire->AdvanceFire(deltaTime);
+        fire->Tick(deltaTime);
+        // A step owed beyond this frame's share is carried out in a later one.
+        if (fire->Due() && actionsLeft > 0) {
+            --actionsLeft;
+            fire->Act();
+        }
     }
     walking_ = false;
     std::erase_if(FireList, [](const Ref<BlockFire>& fire) { return !fire->listed_; });
@@ -48,19 +51,13 @@ void BlockFire::ClearFires() {
         fire->listed_ = false;
 }
 
-bool BlockFire::DueToAct(float deltaTime) const {
-    return igniteCount_ + deltaTime >= timeTillIgnite ||
-           destroyCount_ + deltaTime >= timeTillDestroyed;
-}
-
-// The step is owed: the timers run on and the fire acts in a later frame.
-void BlockFire::Wait(float deltaTime) {
-    if (!HoldsItsCell()) {
-        GoOut();
-        return;
-    }
+void BlockFire::Tick(float deltaTime) {
     destroyCount_ += deltaTime;
     igniteCount_ += deltaTime;
+}
+
+bool BlockFire::Due() const {
+    return igniteCount_ >= timeTillIgnite || destroyCount_ >= timeTillDestroyed;
 }
 
 bool BlockFire::AdvanceFire(float deltaTime) {
@@ -68,8 +65,11 @@ bool BlockFire::AdvanceFire(float deltaTime) {
         GoOut();
         return false;
     }
-    destroyCount_ += deltaTime;
-    igniteCount_ += deltaTime;
+    Tick(deltaTime);
+    return Act();
+}
+
+bool BlockFire::Act() {
     if (igniteCount_ >= timeTillIgnite) {
         igniteCount_ = 0.0f;
         Terrain::IgniteNeighbours(worldPos_, chunk_.get());

@@ -73,8 +73,10 @@ public:
 
 private:
     void SpawnFlames(RuVoxel::Chunk& chunk, int x, int y, int z);
-    bool DueToAct(float deltaTime) const;
-    void Wait(float deltaTime);
+    void Tick(float deltaTime);
+    bool Due() const;
+    // Spreads and burns out as far as the timers say; true when it tried to burn out.
+    bool Act();
     // Off the list, flames gone; the covered block is left to whoever holds it.
     void GoOut();
     void Unlist();

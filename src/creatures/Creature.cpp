@@ -13,7 +13,7 @@ void Creature::OnUpdate(float dt) {
     CheckMaxHappiness();
 }
 
-bool Creature::CanMount() {
+bool Creature::CanMount() const {
     return happiness >= 1.0f || (happiness >= 0.5f && HasBeenMaxHappiness);
 }
 

@@ -64,7 +64,7 @@ public:
     // Decay, every frame: 0.01 per minute, never below 0.
     virtual void OnUpdate(float dt);
     // Full happiness, or at least half once it has been full.
-    virtual bool CanMount();
+    virtual bool CanMount() const;
 
 protected:
     float happiness = 0.0f;

@@ -311,19 +311,22 @@ void RuDragonController::FloatOnWater() {
     }
 }
 
+// Due while the dragon is in the air or afloat, a dropping waits until there is ground under
+// its feet.
 void RuDragonController::DungTimer(float dt) {
     if (!(currentPoopTime < timeSinceLastPoop)) {
         timeSinceLastPoop += dt;
         return;
     }
-    PlaceDropping();
+    if (!PlaceDropping())
+        return;
     timeSinceLastPoop = 0.0f;
     currentPoopTime = engine::Random::Range(minPoopTime, maxPoopTime);
 }
 
 // The ray skips the dragon's own capsule, and reaches a little into the block under the feet
 // so that it meets that block's top face and not only air.
-void RuDragonController::PlaceDropping() {
+bool RuDragonController::PlaceDropping() {
     const glm::vec3 at = transform().position();
     float feet = at.y - 0.5f;
     if (controller)
@@ -333,13 +336,14 @@ void RuDragonController::PlaceDropping() {
          engine::Physics::RaycastAll(at, kDown, reach, engine::Layers::kAll, true)) {
         if (hit.collider == controller)
             continue;
-        if (Terrain::SetBlockFromUser(hit, MakeRef<BlockPoop>(), false)) {
-            const WorldPos cell = Terrain::GetBlockPos(hit, false);
-            engine::log::Info("creatures", "{} left a dropping on the block at ({}, {}, {})",
-                              NameOf(creature), cell.x, cell.y, cell.z);
-        }
-        return;
+        if (!Terrain::SetBlockFromUser(hit, MakeRef<BlockPoop>(), false))
+            return false;
+        const WorldPos cell = Terrain::GetBlockPos(hit, false);
+        engine::log::Info("creatures", "{} left a dropping on the block at ({}, {}, {})",
+                          NameOf(creature), cell.x, cell.y, cell.z);
+        return true;
     }
+    return false;
 }
 
 void RuDragonController::RiddenStep(float dt) {

@@ -111,7 +111,7 @@ private:
     void FallWithGravity(float dt);
     void FloatOnWater();
     void DungTimer(float dt);
-    void PlaceDropping();
+    bool PlaceDropping();
     void RiddenStep(float dt);
     void FireStep();
     void PushBody(const engine::ControllerColliderHit& hit) const;

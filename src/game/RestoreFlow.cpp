@@ -22,6 +22,11 @@ bool& Restored() {
     return restored;
 }
 
+bool& Failed() {
+    static bool failed = false;
+    return failed;
+}
+
 } // namespace
 
 void Ask(Request request) {
@@ -52,6 +57,7 @@ engine::Routine Perform(Request request) {
     WorldRestore::Outcome outcome = work.get();
     if (!outcome.ok) {
         engine::log::Error("restore", "the world was not restored: {}", outcome.error);
+        Failed() = true;
         co_return;
     }
     if (!WorldSwap::Complete(present.worldFolder, *outcome.journal))
@@ -70,6 +76,10 @@ void NoteRestored() {
 
 bool TakeRestored() {
     return std::exchange(Restored(), false);
+}
+
+bool TakeFailed() {
+    return std::exchange(Failed(), false);
 }
 
 } // namespace RestoreFlow

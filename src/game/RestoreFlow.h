@@ -32,5 +32,7 @@ engine::Routine Perform(Request request);
 // own (the restored state is already a point); read once.
 void NoteRestored();
 bool TakeRestored();
+// Set when a restore failed, so that the world scene it enters says so; read once.
+bool TakeFailed();
 
 } // namespace RestoreFlow

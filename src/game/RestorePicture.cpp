@@ -4,22 +4,46 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace RestorePicture {
+namespace {
 
-engine::Image Capture(engine::Camera* camera) {
-    engine::Renderer* renderer = engine::Renderer::Active();
-    if (!renderer || !camera)
-        return {};
+std::shared_ptr<engine::RenderTexture>& Target() {
     static std::shared_ptr<engine::RenderTexture> target;
+    return target;
+}
+
+} // namespace
+
+bool Draw(engine::Camera* camera) {
+    if (!engine::Renderer::Active() || !camera)
+        return false;
+    auto& target = Target();
     if (!target)
         target = std::make_shared<engine::RenderTexture>(width, height, 24);
     std::shared_ptr<engine::RenderTexture> previous = camera->targetTexture();
+    const float far = camera->farClipPlane;
+    // A picture this small shows nothing of the far land; leaving it out keeps the extra
+    // drawing small.
+    camera->farClipPlane = std::min(far, pictureDistance);
     camera->SetTargetTexture(target);
     camera->Render();
     camera->SetTargetTexture(previous);
-    return renderer->ReadBack(target.get());
+    camera->farClipPlane = far;
+    return true;
+}
+
+engine::Image Read() {
+    engine::Renderer* renderer = engine::Renderer::Active();
+    if (!renderer || !Target())
+        return {};
+    return renderer->ReadBack(Target().get());
+}
+
+engine::Image Capture(engine::Camera* camera) {
+    return Draw(camera) ? Read() : engine::Image();
 }
 
 } // namespace RestorePicture

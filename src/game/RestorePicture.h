@@ -12,7 +12,14 @@ namespace RestorePicture {
 
 inline constexpr int width = 256;
 inline constexpr int height = 144;
+// How far the picture's view reaches (the game's own reaches 30 to 90).
+inline constexpr float pictureDistance = 40.0f;
 
+// Draws the view into the picture's own target now (false when nothing can be drawn); Read, in
+// a later frame, collects it, by when the drawing is finished and reading does not wait for it.
+bool Draw(engine::Camera* camera);
+engine::Image Read();
+// Both at once, for a picture wanted in this frame.
 engine::Image Capture(engine::Camera* camera);
 
 } // namespace RestorePicture

@@ -1,30 +1,56 @@
 #include "game/RestorePointKeeper.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/Renderer.h"
 #include "game/RestoreFlow.h"
 #include "game/RestorePicture.h"
+#include "game/RuMessageBox.h"
+#include "generation/LoadChunks.h"
 #include "persistence/Serialization.h"
 #include "persistence/WorldRestore.h"
 #include "world/World.h"
 
 #include <chrono>
+#include <span>
+#include <utility>
+
+namespace {
+
+constexpr const char* startReason = "the world scene started";
+constexpr std::string_view failedTitle = "时光机";
+constexpr std::string_view failedText = "这次没能恢复，世界还是原来的样子。";
+
+using Clock = std::chrono::steady_clock;
+
+float MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<float, std::milli>(Clock::now() - start).count();
+}
+
+} // namespace
 
 void RestorePointKeeper::Start() {
     if (!world)
         return;
     RestorePoints(engine::Paths::DataFolder(), world->worldName).RemoveUnfinished();
     editsAtLastPoint_ = world->userEdits;
+    if (RestoreFlow::TakeFailed())
+        RuMessageBox::Show(std::string(failedTitle), std::string(failedText));
     if (RestoreFlow::TakeRestored()) {
         engine::log::Info("restore", "no start point: the restored world is a point already");
         return;
     }
-    BeginPoint(true, "the world scene started");
+    BeginPoint(true, startReason);
 }
 
 void RestorePointKeeper::Update() {
     playSinceLastPoint += engine::Time::deltaTime();
+    if (waitingForPicture_ && !Making() &&
+        ((loadChunks && loadChunks->firstPassDone) || world->userEdits != editsAtLastPoint_))
+        StartRoutine(TakeLatePicture());
     if (due_ && !Making()) {
         due_ = false;
         BeginPoint(true, "10 minutes of play with changes");
@@ -41,26 +67,66 @@ void RestorePointKeeper::OnWorldSaved() {
 void RestorePointKeeper::BeginPoint(bool skipIfUnchanged, const char* reason) {
     if (Making())
         return;
+    making_ = true;
+    const auto started = Clock::now();
     RestorePointRequest request =
         WorldRestore::PresentState(Serialization::SaveLocation(world->worldName), world->worldName);
     request.skipIfUnchanged = skipIfUnchanged;
-    request.picture = RestorePicture::Capture(camera);
     playSinceLastPoint = 0.0f;
     editsAtLastPoint_ = world->userEdits;
     savesAtRequest_ = saves_;
+    // The start point's picture comes later, once there is land to see.
+    const bool picture = reason != std::string_view(startReason) && RestorePicture::Draw(camera);
+    mainThreadMilliseconds_ = {MillisecondsSince(started), 0.0f};
+    StartRoutine(MakePoint(std::move(request), picture, reason));
+}
+
+engine::Routine RestorePointKeeper::MakePoint(RestorePointRequest request, bool picture,
+                                              std::string reason) {
+    if (picture) {
+        // Read a frame after it was drawn, so the reading does not wait for the drawing.
+        co_await engine::NextFrame{};
+        const auto started = Clock::now();
+        request.picture = RestorePicture::Read();
+        mainThreadMilliseconds_[1] = MillisecondsSince(started);
+    }
     work_ = std::async(std::launch::async,
                        [request = std::move(request), data = engine::Paths::DataFolder()] {
                            RestorePoints points(data, request.worldName);
                            return points.Make(request);
                        });
-    StartRoutine(AwaitPoint(reason));
+    while (work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        co_await engine::NextFrame{};
+    making_ = false;
+    Finish(work_.get(), reason);
 }
 
-engine::Routine RestorePointKeeper::AwaitPoint(std::string reason) {
-    while (work_.valid() && work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+engine::Routine RestorePointKeeper::TakeLatePicture() {
+    making_ = true;
+    const RestorePoint point = *std::exchange(waitingForPicture_, std::nullopt);
+    auto started = Clock::now();
+    if (!RestorePicture::Draw(camera)) {
+        making_ = false;
+        co_return;
+    }
+    const float drawn = MillisecondsSince(started);
+    co_await engine::NextFrame{};
+    started = Clock::now();
+    engine::Image view = RestorePicture::Read();
+    engine::log::Info("restore",
+                      "the picture of the restore point {}: drawn in {:.1f} ms, read a frame "
+                      "later in {:.1f} ms",
+                      point.id, drawn, MillisecondsSince(started));
+    // Encoding and writing it are the worker's, like the point's other files.
+    pictureWork_ = std::async(std::launch::async, [point, view = std::move(view)] {
+        const auto png = engine::EncodePng(view);
+        if (!engine::WriteFileAtomically(point.Picture(), std::as_bytes(std::span(png))))
+            engine::log::Warning("restore", "the restore point {} keeps no picture", point.id);
+    });
+    while (pictureWork_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         co_await engine::NextFrame{};
-    if (work_.valid())
-        Finish(work_.get(), reason);
+    pictureWork_.get();
+    making_ = false;
 }
 
 void RestorePointKeeper::Finish(RestorePoints::Made made, const std::string& reason) {
@@ -81,11 +147,15 @@ void RestorePointKeeper::Finish(RestorePoints::Made made, const std::string& rea
         return;
     }
     const bool picture = std::filesystem::exists(made.point->Picture());
+    if (!picture && reason == std::string_view(startReason) && engine::Renderer::Active())
+        waitingForPicture_ = made.point;
     engine::log::Info("restore",
                       "made the restore point {} ({}): {} files, {} shared with the point "
-                      "before, {} copied, {}",
+                      "before, {} copied, {}; {:.1f} ms and {:.1f} ms of two frames on the main "
+                      "thread",
                       made.point->id, reason, made.point->fileCount, made.linked, made.copied,
-                      picture ? "with a picture" : "no picture");
+                      picture ? "with a picture" : "no picture", mainThreadMilliseconds_[0],
+                      mainThreadMilliseconds_[1]);
 }
 
 void RestorePointKeeper::OnDestroy() {
@@ -93,4 +163,6 @@ void RestorePointKeeper::OnDestroy() {
     // the scene and the point is judged like any other.
     if (work_.valid())
         Finish(work_.get(), "made as the scene ended");
+    if (pictureWork_.valid())
+        pictureWork_.wait();
 }

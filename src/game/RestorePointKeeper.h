@@ -3,13 +3,16 @@
 #include "engine/core/Component.h"
 #include "persistence/RestorePoints.h"
 
+#include <array>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <string>
 
 namespace engine {
 class Camera;
 }
+class LoadChunks;
 class World;
 
 // Makes the world scene's restore points: one when the scene starts (before the first edit, of
@@ -24,11 +27,15 @@ public:
 
     World* world = nullptr;
     engine::Camera* camera = nullptr; // the player's view, for the picture
+    // The start point's files are those of the scene's first frame, but its picture waits for
+    // the land around the player (streaming's first sweep) or the first edit, if sooner.
+    LoadChunks* loadChunks = nullptr;
     float playSinceLastPoint = 0.0f;
 
     // Told by the game manager after each of its saves.
     void OnWorldSaved();
-    bool Making() const { return work_.valid(); }
+    // A point (or a late picture) is being made; the next one waits.
+    bool Making() const { return making_; }
 
     void Start() override;
     void Update() override;
@@ -36,12 +43,18 @@ public:
 
 private:
     void BeginPoint(bool skipIfUnchanged, const char* reason);
-    engine::Routine AwaitPoint(std::string reason);
+    engine::Routine MakePoint(RestorePointRequest request, bool picture, std::string reason);
+    engine::Routine TakeLatePicture();
     void Finish(RestorePoints::Made made, const std::string& reason);
 
     std::future<RestorePoints::Made> work_;
+    std::future<void> pictureWork_;
     std::uint64_t editsAtLastPoint_ = 0;
     int saves_ = 0;
     int savesAtRequest_ = 0;
     bool due_ = false;
+    std::optional<RestorePoint> waitingForPicture_;
+    bool making_ = false;
+    // What the point cost the main thread in the frame that started it and the one after.
+    std::array<float, 2> mainThreadMilliseconds_{};
 };

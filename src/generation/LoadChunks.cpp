@@ -6,6 +6,7 @@
 #include "game/Loading.h"
 #include "world/Chunk.h"
 #include "world/World.h"
+#include "world/WorldLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,9 +72,10 @@ bool LoadChunks::DeleteChunks() {
 }
 
 // A missing, damaged or nonsensical stored divider would stop all building; it falls back to 1.
+// The settings write 1, 2 or 3; one much larger would leave not even the nearest chunk.
 float LoadChunks::Divider() const {
     float divider = engine::Preferences::GetFloat(dividerKey, 1.0f);
-    if (std::isfinite(divider) && divider > 0.0f)
+    if (divider > 0.0f && divider <= maxDivider)
         return divider;
     static bool warned = false;
     if (!warned) {
@@ -88,6 +90,16 @@ void LoadChunks::FindChunksToLoad() {
     if (!world)
         return;
     const glm::vec3 viewpoint = transform().position();
+    if (!WorldLimits::Horizontal(viewpoint.x) || !WorldLimits::Horizontal(viewpoint.z)) {
+        static bool warned = false;
+        if (!warned)
+            engine::log::Warning("streaming",
+                                 "the viewpoint ({}, {}) is outside any reachable world; no "
+                                 "chunks are built there",
+                                 viewpoint.x, viewpoint.z);
+        warned = true;
+        return;
+    }
     const int centreX = FloorTo(viewpoint.x, Chunk::chunkSizeX);
     const int centreZ = FloorTo(viewpoint.z, Chunk::chunkSizeZ);
     const float limit = static_cast<float>(offsetCount) / Divider();

@@ -23,6 +23,7 @@ public:
     static constexpr int offsetCount = 193;
     // Real preference: 1, 2 or 3 keep the first 193, 97 or 65 offsets.
     static constexpr const char* dividerKey = "Chunk Distance Divider";
+    static constexpr float maxDivider = 3.0f;
 
     World* world = nullptr;
     std::deque<WorldPos> buildList; // oldest first

@@ -27,14 +27,16 @@ void Put(Chunk& chunk, int x, int y, int z, bool replace) {
     chunk.SetBlock(x, y, z, MakeRef<T>(), false);
 }
 
-// The terrain reads the engine's gradient noise with its contrast doubled about 0.5 (clamped to
-// 0..1). The engine's noise keeps most values near the middle, and the generator's thresholds
-// (plants below 0.2 of the feature noise, trees where a fine noise falls to 0.1) expect values
-// that reach the ends of 0..1; without the stretch hardly a tree would grow.
-constexpr float kNoiseContrast = 2.0f;
+// The engine's gradient noise keeps most values near the middle of 0..1. The layers that shape
+// the land read it as it is, so that lava plateaus stay the exception and slopes stay gentle
+// enough to walk. The layers that only place things read it with its contrast doubled about 0.5
+// (clamped to 0..1): their thresholds (plants below 0.2 of the feature noise, trees where a fine
+// noise falls to 0.1) expect values that reach the ends of 0..1, and without the stretch hardly a
+// tree would grow.
+constexpr float kPlacementContrast = 2.0f;
 
-float TerrainNoise(float x, float y) {
-    return std::clamp(0.5f + (engine::PerlinNoise(x, y) - 0.5f) * kNoiseContrast, 0.0f, 1.0f);
+float PlacementNoise(float x, float y) {
+    return std::clamp(0.5f + (engine::PerlinNoise(x, y) - 0.5f) * kPlacementContrast, 0.0f, 1.0f);
 }
 
 // Halves to even, as the template indices are chosen.
@@ -69,20 +71,24 @@ Chunk* TerrainGen::ChunkGen(Chunk* chunk) {
     return chunk;
 }
 
+// The height layers keep their fractions until the column height is truncated. Floored layers
+// are whole numbers, and whole numbers stretched by 1.3 never give the heights 12, 17, 21, 25 or
+// 30: every hill would stand behind a ring of two-block steps that no jump climbs. Whether a
+// column is land, and so the coast and the height ranges, is still decided on the whole part.
 TerrainGen::Column TerrainGen::ShapeColumn(int x, int z) const {
     const float water = waterHeight;
     int base = GetNoise(x, z, seed, baseNoiseScale, 80.0f);
     float h;
     if (base >= 0) {
-        int low = GetNoise(x, z, seed, baseNoiseScale, 20.0f);
-        int mountain =
-            GetNoise(x, z, seed, mountainNoiseScale, static_cast<float>(base - std::max(low, 16)));
-        h = static_cast<float>(std::max(low - 2, mountain - 6));
+        float low = GetNoiseFloat(x, z, seed, baseNoiseScale, 20.0f);
+        float mountain = GetNoiseFloat(x, z, seed, mountainNoiseScale,
+                                       static_cast<float>(base) - std::max(low, 16.0f));
+        h = std::max(low - 2.0f, mountain - 6.0f);
     } else {
-        h = static_cast<float>(GetNoise(x, z, seed, baseNoiseScale, 16.0f));
+        h = GetNoiseFloat(x, z, seed, baseNoiseScale, 16.0f);
     }
     Column column;
-    if (h > water - static_cast<float>(waterHeightAddition)) {
+    if (std::floor(h) > water - static_cast<float>(waterHeightAddition)) {
         h = h * 1.3f - 1.0f;
         if (h > lavaThreshold) {
             column.lava = true;
@@ -93,7 +99,8 @@ TerrainGen::Column TerrainGen::ShapeColumn(int x, int z) const {
     }
     column.height = static_cast<int>(h + heightOffset);
     if (!column.lava)
-        column.feature = std::abs(GetNoise(x, z, seed, featureNoiseScale, featureNoiseRange));
+        column.feature =
+            std::abs(GetPlacementNoise(x, z, seed, featureNoiseScale, featureNoiseRange));
     return column;
 }
 
@@ -178,7 +185,7 @@ void TerrainGen::Decorate(Chunk& chunk, int x, int z, const Column& column) {
     if (height > sandHeight && height < highBandHeight) {
         if (column.feature < 6)
             GenerateTree(x, top, z, &chunk, 6.0f, feature, false, true);
-        else if (column.feature <= 14 && GetNoiseFloat(x, z, 2 * seed, 0.9f, 1.0f) <= 0.1f)
+        else if (column.feature <= 14 && GetPlacementNoiseFloat(x, z, 2 * seed, 0.9f, 1.0f) <= 0.1f)
             GenerateTree(x, top, z, &chunk, 8.0f, feature - 6.0f, false, false);
     } else if (height > peakBandHeight) {
         if (column.feature < 2)
@@ -315,8 +322,18 @@ int TerrainGen::GetNoise(int x, int y, int offset, float scale, float max) {
 }
 
 float TerrainGen::GetNoiseFloat(int x, int y, int offset, float scale, float max) {
-    return TerrainNoise(static_cast<float>(x + offset) * scale,
-                        static_cast<float>(y + offset) * scale) *
+    return engine::PerlinNoise(static_cast<float>(x + offset) * scale,
+                               static_cast<float>(y + offset) * scale) *
+           max;
+}
+
+int TerrainGen::GetPlacementNoise(int x, int y, int offset, float scale, float max) {
+    return static_cast<int>(std::floor(GetPlacementNoiseFloat(x, y, offset, scale, max)));
+}
+
+float TerrainGen::GetPlacementNoiseFloat(int x, int y, int offset, float scale, float max) {
+    return PlacementNoise(static_cast<float>(x + offset) * scale,
+                          static_cast<float>(y + offset) * scale) *
            max;
 }
 

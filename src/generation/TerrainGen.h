@@ -69,6 +69,10 @@ public:
     // every column reads the noise at exactly the same point on every machine.
     static int GetNoise(int x, int y, int offset, float scale, float max);
     static float GetNoiseFloat(int x, int y, int offset, float scale, float max);
+    // The same over the noise with its contrast doubled about the middle: for the layers that
+    // place plants and trees, whose thresholds lie near the ends of 0..1.
+    static int GetPlacementNoise(int x, int y, int offset, float scale, float max);
+    static float GetPlacementNoiseFloat(int x, int y, int offset, float scale, float max);
 
     // World coordinates. Drops writes outside the chunk; writes when `replace` is set or the
     // cell is empty.
@@ -80,14 +84,16 @@ public:
     static void SetBlockIfNull(int x, int y, int z, BlockRef block, RuVoxel::Chunk* chunk,
                                bool replace);
 
-private:
+    // The shape of one column, from the noise alone: its height, its feature value and whether
+    // it is a lava plateau.
     struct Column {
         int height = 0;
         int feature = 0;
         bool lava = false;
     };
-
     Column ShapeColumn(int x, int z) const;
+
+private:
     void RaiseHeights(RuVoxel::Chunk& chunk, int x, int z, int height) const;
     void FillTop(RuVoxel::Chunk& chunk, int x, int y, int z, const Column& column, int r);
     void FillBelow(RuVoxel::Chunk& chunk, int x, int y, int z, const Column& column, int r);

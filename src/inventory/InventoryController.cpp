@@ -301,7 +301,7 @@ int InventoryController::NumberBlocksInCategory(BlockCategory category) const {
 
 void InventoryController::Update() {
     StepNews(engine::Time::deltaTime());
-    if (engine::Input::GetButtonDown("Inventory"))
+    if (engine::Input::GetButtonDown("Inventory") && MenuButtonReachable())
         ToggleInventory();
     constexpr std::array<engine::Key, 4> slotKeys = {engine::Key::Alpha1, engine::Key::Alpha2,
                                                      engine::Key::Alpha3, engine::Key::Alpha4};
@@ -311,6 +311,14 @@ void InventoryController::Update() {
     HandleBackKey();
     videoFromRewardScreen = false;
     videoFromHatchScreen = false;
+}
+
+// The menu button opens the menu over the bare world and closes it while it is on top; under
+// another screen (a box, the settings, the reward screen) it does nothing.
+bool InventoryController::MenuButtonReachable() const {
+    if (!engine::ui::ModalScreen::AnyUp())
+        return true;
+    return InventoryPanel && IsOpen() && engine::ui::ModalScreen::On(*InventoryPanel).IsTopmost();
 }
 
 // While the menu is open the clock keeps running, so the mark shows as soon as it closes.

@@ -138,6 +138,7 @@ private:
     void FillQuickBar();
     void StepNews(float dt);
     void HandleBackKey();
+    bool MenuButtonReachable() const;
     void OnQuitAnswered(RuMsgBoxResponse answer);
     void OfferUnlock(const BlockObj& entry);
     BlockCategory PickCategory(BlockCategory requested);

@@ -6,6 +6,7 @@
 #include "world/Chunk.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 using RuVoxel::Chunk;
@@ -21,11 +22,17 @@ struct Link {
     void reset() const { fence ? fence->reset() : block->reset(); }
 };
 
-std::vector<Link> LinksOf(Block& block) {
+// At most two per block; kept in place, since a read record may hold a million blocks.
+struct Links {
+    std::array<Link, 2> links{};
+    std::size_t count = 0;
+};
+
+Links LinksOf(Block& block) {
     if (auto* fence = dynamic_cast<BlockFence*>(&block))
-        return {{&fence->targetFence, nullptr}, {&fence->previousFence, nullptr}};
+        return {{{{&fence->targetFence, nullptr}, {&fence->previousFence, nullptr}}}, 2};
     if (auto* fire = dynamic_cast<BlockFire*>(&block))
-        return {{nullptr, &fire->overrideBlock}};
+        return {{{{nullptr, &fire->overrideBlock}}}, 1};
     return {};
 }
 
@@ -63,9 +70,10 @@ void Save::CutRings() {
     std::unordered_map<Block*, Mark> marks;
     struct Frame {
         Block* block;
-        std::vector<Link> links;
+        Links links;
         std::size_t next = 0;
     };
+    marks.reserve(blocks.size());
     for (auto& [key, root] : blocks) {
         if (!root || marks.contains(root.get()))
             continue;
@@ -74,12 +82,12 @@ void Save::CutRings() {
         path.push_back({root.get(), LinksOf(*root)});
         while (!path.empty()) {
             Frame& top = path.back();
-            if (top.next == top.links.size()) {
+            if (top.next == top.links.count) {
                 marks[top.block] = Mark::Done;
                 path.pop_back();
                 continue;
             }
-            Link link = top.links[top.next++];
+            Link link = top.links.links[top.next++];
             Block* target = link.get();
             if (!target)
                 continue;

@@ -8,9 +8,11 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SetAside.h"
 #include "engine/core/TemporaryFiles.h"
+#include "engine/serialization/GraphAudit.h"
 #include "engine/serialization/ObjectCodec.h"
 #include "persistence/SavePresets.h"
 #include "persistence/SavedClasses.h"
+#include "persistence/SavedRanges.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 
@@ -73,20 +75,21 @@ std::string SafeFolderName(std::string_view name) {
 std::set<std::string> DropUnknownClasses(engine::nrbf::Graph& graph) {
     using engine::nrbf::Object;
     const auto& registry = SavedClasses::Registry();
-    std::vector<bool> unknown(graph.objects.size(), false);
+    // Per class, not per object: a file may hold a million objects of a few classes.
+    std::vector<bool> unknownClass(graph.classes.size(), false);
     std::set<std::string> names;
-    for (std::size_t i = 0; i < graph.objects.size(); ++i) {
-        const Object& object = graph.objects[i];
-        if (object.kind != Object::Kind::Class)
-            continue;
-        const auto& info = graph.ClassOf(object);
-        if (info.library != engine::nrbf::kNoLibrary && !registry.Find(info.name)) {
-            unknown[i] = true;
+    for (std::size_t c = 0; c < graph.classes.size(); ++c) {
+        const auto& info = graph.classes[c];
+        unknownClass[c] = info.library != engine::nrbf::kNoLibrary && !registry.Find(info.name);
+        if (unknownClass[c])
             names.insert(info.name);
-        }
     }
     if (names.empty())
         return names;
+    std::vector<bool> unknown(graph.objects.size(), false);
+    for (std::size_t i = 0; i < graph.objects.size(); ++i)
+        unknown[i] =
+            graph.objects[i].kind == Object::Kind::Class && unknownClass[graph.objects[i].info];
     for (auto& value : graph.values)
         if (value.IsObject() && unknown[value.ObjectIndex()])
             value = engine::nrbf::Value::Null();
@@ -130,23 +133,35 @@ std::vector<std::uint8_t> Serialization::Encode(const Save& save) {
 }
 
 std::optional<Save> Serialization::Decode(std::span<const std::uint8_t> bytes,
-                                          std::string_view what, std::string* error) {
+                                          std::string_view what, std::string* error,
+                                          ReadNotes* notes) {
     engine::nrbf::ReadResult read = engine::nrbf::ReadGraph(bytes);
     if (!read.graph) {
         if (error)
             *error = read.error.Describe();
         return std::nullopt;
     }
+    ReadNotes found;
+    found.dropped = engine::nrbf::FindLeftOvers(*read.graph, SavedClasses::Registry());
     std::set<std::string> unknown = DropUnknownClasses(*read.graph);
     if (!unknown.empty())
-        engine::log::Warning("saves", "{}: left out objects of unknown classes: {}", what,
-                             fmt::join(unknown, ", "));
+        found.dropped.push_back(
+            fmt::format("objects of unknown classes: {}", fmt::join(unknown, ", ")));
+    SavedRanges::Report clamped = SavedRanges::BringIntoRange(*read.graph);
+    found.clamped = clamped.total;
     auto loaded = engine::nrbf::DecodeGraph<Save>(SavedClasses::Registry(), *read.graph);
     if (!loaded.object) {
         if (error)
             *error = loaded.error.Describe();
         return std::nullopt;
     }
+    if (!found.dropped.empty())
+        engine::log::Warning("saves", "{}: left out {}", what, fmt::join(found.dropped, "; "));
+    if (!clamped.empty())
+        engine::log::Warning("saves", "{}: {} stored numbers out of range ({})", what,
+                             clamped.total, clamped.Describe());
+    if (notes)
+        *notes = std::move(found);
     Save save = std::move(*loaded.object);
     save.CutRings();
     return save;
@@ -175,8 +190,12 @@ std::optional<Save> Serialization::ReadFile(const std::filesystem::path& path, b
     if (!contents.read())
         return std::nullopt;
     std::string error;
-    if (auto save = Decode(contents.bytes, path.string(), &error))
+    ReadNotes notes;
+    if (auto save = Decode(contents.bytes, path.string(), &error, &notes)) {
+        if (notes.Lossy())
+            KeepBeforeOverwrite(path);
         return save;
+    }
     std::string problem;
     std::filesystem::path aside = engine::SetFileAside(path, kBadSuffix, &problem);
     if (aside.empty()) {
@@ -191,6 +210,14 @@ std::optional<Save> Serialization::ReadFile(const std::filesystem::path& path, b
                          "{} is damaged ({}); kept aside as {}, the game goes on without it",
                          path.string(), error, aside.string());
     return std::nullopt;
+}
+
+void Serialization::KeepBeforeOverwrite(const std::filesystem::path& path) {
+    if (engine::IsKeptUntilSetAside(path))
+        return;
+    engine::KeepUntilSetAside(path, kBadSuffix);
+    engine::log::Info("saves", "{} will be kept as {}{} before it is next saved", path.string(),
+                      path.filename().string(), kBadSuffix);
 }
 
 std::optional<Save> Serialization::ReadPreset(const std::string& path) {
@@ -254,6 +281,7 @@ bool Serialization::Load(Chunk& chunk) {
     std::filesystem::path path = ChunkFile(chunk);
     bool present = false;
     std::optional<Save> save = ReadFile(path, present);
+    const bool fromFile = save.has_value();
     // A file that is there but cannot be used is not missing: the chunk stays as generated
     // rather than taking the preset's blocks.
     if (!present)
@@ -275,9 +303,12 @@ bool Serialization::Load(Chunk& chunk) {
             chunk.BlockHeights[static_cast<std::size_t>(key.x)][static_cast<std::size_t>(key.z)];
         column = std::max(column, key.y);
     }
-    if (outside > 0)
+    if (outside > 0) {
         engine::log::Warning("saves", "{}: left out {} blocks outside the chunk", path.string(),
                              outside);
+        if (fromFile)
+            KeepBeforeOverwrite(path);
+    }
     return true;
 }
 

@@ -69,12 +69,22 @@ public:
     // and beside the preferences; for the start of a game that holds the data folder's lock.
     static int RemoveStaleTemporaries();
 
-    // Records as bytes, for the files, the presets and the tools. Reading cuts rings of links
-    // and drops entries whose class is unknown (one warning naming `what`); nullopt, with
-    // `error` set, when the bytes are not a Save record.
+    // What a read left out of a file, or had to bring into range, so that the original is kept
+    // before anything replaces it.
+    struct ReadNotes {
+        std::vector<std::string> dropped;
+        int clamped = 0;
+
+        bool Lossy() const { return !dropped.empty() || clamped > 0; }
+    };
+
+    // Records as bytes, for the files, the presets and the tools. Reading brings every number
+    // into its range, cuts rings of links and drops entries whose class is unknown, with one
+    // warning (naming `what`) for what was dropped and one for what was brought into range;
+    // nullopt, with `error` set, when the bytes are not a Save record.
     static std::vector<std::uint8_t> Encode(const Save& save);
     static std::optional<Save> Decode(std::span<const std::uint8_t> bytes, std::string_view what,
-                                      std::string* error = nullptr);
+                                      std::string* error = nullptr, ReadNotes* notes = nullptr);
 
     // Preferences --------------------------------------------------------------------------------
 
@@ -129,6 +139,9 @@ private:
     // The record in the file; none when it is missing, damaged or unreadable (`present` tells
     // a missing file from the others).
     static std::optional<Save> ReadFile(const std::filesystem::path& path, bool& present);
+    // The file was read only in part, or mended: it is set aside as NAME.bad before it is first
+    // replaced in this run.
+    static void KeepBeforeOverwrite(const std::filesystem::path& path);
     static std::optional<Save> ReadPreset(const std::string& path);
     static bool WriteFile(const std::filesystem::path& path, const Save& save);
     static void NoteWrite(const std::filesystem::path& path, bool written,

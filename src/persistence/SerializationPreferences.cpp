@@ -1,12 +1,17 @@
 // The preference half of Serialization: every key the game stores, with its type and default.
 
+#include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "persistence/DataVersionUpdater.h"
 #include "persistence/PreferenceKeys.h"
 #include "persistence/Serialization.h"
 #include "world/BlockObj.h"
 #include "world/World.h"
+#include "world/WorldLimits.h"
 
+#include <fmt/format.h>
+
+#include <set>
 #include <string>
 
 using engine::Preferences;
@@ -16,6 +21,22 @@ namespace {
 
 std::string PlayerKey(const World& world, char axis) {
     return "Player" + world.worldName + axis;
+}
+
+// A stored value no setting writes (edited by hand, or damaged) counts as missing.
+void WarnUnusable(std::string_view key, const std::string& value, const std::string& fallback) {
+    static std::set<std::string, std::less<>> warned; // once per key, not at every read
+    if (warned.insert(std::string(key)).second)
+        engine::log::Warning("preferences", "stored {} of {} is unusable; using {}", key, value,
+                             fallback);
+}
+
+float RealWithin(std::string_view key, float fallback, float lowest, float highest) {
+    float value = Preferences::GetFloat(key, fallback);
+    if (value >= lowest && value <= highest)
+        return value;
+    WarnUnusable(key, fmt::format("{}", value), fmt::format("{}", fallback));
+    return fallback;
 }
 
 // The video counter of a category; empty for None and values outside the enumeration.
@@ -54,15 +75,18 @@ void Serialization::SaveSettings(bool soundOn, int quality, float sensitivity) {
 bool Serialization::GetSoundOn() {
     return GetBool(Keys::SoundOn, true);
 }
+// The slider goes from 0.5 to 5; far outside that the view spins or never moves.
 float Serialization::GetSensitivity() {
-    return Preferences::GetFloat(Keys::Sensitivity, 2.0f);
+    return RealWithin(Keys::Sensitivity, 2.0f, 0.1f, 20.0f);
 }
+// Any other quality is shown as none chosen and plays as high (the settings decide).
 int Serialization::GetQuality() {
     return Preferences::GetInt(Keys::Quality, -1);
 }
 
+// Written as 1, 2 or 3; a large divider would stream no chunk at all.
 float Serialization::GetChunkDistanceDivider() {
-    return Preferences::GetFloat(Keys::ChunkDistanceDivider, 1.0f);
+    return RealWithin(Keys::ChunkDistanceDivider, 1.0f, 1.0f, 3.0f);
 }
 
 void Serialization::SetChunkDistanceDivider(float divider) {
@@ -70,15 +94,31 @@ void Serialization::SetChunkDistanceDivider(float divider) {
 }
 
 void Serialization::SavePlayerPos(const World& world, float x, float y, float z) {
+    // The last sound position stays rather than one nobody could come back from.
+    if (!WorldLimits::Reachable(x, y, z)) {
+        engine::log::Warning("preferences",
+                             "player position ({}, {}, {}) is outside any reachable world; the "
+                             "last saved position is kept",
+                             x, y, z);
+        return;
+    }
     Preferences::SetFloat(PlayerKey(world, 'x'), x);
     Preferences::SetFloat(PlayerKey(world, 'y'), y);
     Preferences::SetFloat(PlayerKey(world, 'z'), z);
 }
 
 glm::vec3 Serialization::GetPlayerPos(const World& world) {
-    return {Preferences::GetFloat(PlayerKey(world, 'x'), 0.0f),
-            Preferences::GetFloat(PlayerKey(world, 'y'), 100.0f),
-            Preferences::GetFloat(PlayerKey(world, 'z'), 10.0f)};
+    const glm::vec3 start(0.0f, 100.0f, 10.0f);
+    glm::vec3 stored(Preferences::GetFloat(PlayerKey(world, 'x'), start.x),
+                     Preferences::GetFloat(PlayerKey(world, 'y'), start.y),
+                     Preferences::GetFloat(PlayerKey(world, 'z'), start.z));
+    if (WorldLimits::Reachable(stored.x, stored.y, stored.z))
+        return stored;
+    // All three go together: one axis alone could drop the player inside a hill.
+    WarnUnusable(PlayerKey(world, 'x'),
+                 fmt::format("position ({}, {}, {})", stored.x, stored.y, stored.z),
+                 "the start position");
+    return start;
 }
 
 bool Serialization::GetBlockUnlocked(const BlockObj& entry, bool fallback) {

@@ -48,7 +48,11 @@ bool Ignite(const engine::RayHit& hit) {
     BlockRef target = Terrain::GetBlock(hit, false);
     if (!target || !target->IsFlammable())
         return false;
-    return Terrain::SetBlockFromUser(hit, MakeRef<BlockFire>(target), false);
+    if (!Terrain::SetBlockFromUser(hit, MakeRef<BlockFire>(target), false))
+        return false;
+    const WorldPos cell = Terrain::GetBlockPos(hit, false);
+    engine::log::Info("building", "({}, {}, {}) catches fire", cell.x, cell.y, cell.z);
+    return true;
 }
 
 } // namespace BlockEditing

@@ -3,6 +3,7 @@
 #include "blocks/Facing.h"
 #include "blocks/PlayerLocator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
@@ -97,6 +98,11 @@ void RuFirstPersonController::OnUpdate(float /*dt*/) {
     UpdateWaterState();
 }
 
+// What a tester follows in the log: the way into the water and back onto land.
+void RuFirstPersonController::LogAt(std::string_view what, glm::vec3 at) {
+    engine::log::Info("player", "{} at ({:.2f}, {:.2f}, {:.2f})", what, at.x, at.y, at.z);
+}
+
 void RuFirstPersonController::HideLocalRenderers() {
     for (engine::MeshRenderer* renderer : hideForLocalPlayer)
         if (renderer)
@@ -108,6 +114,9 @@ void RuFirstPersonController::CheckLanding() {
     if (!previouslyGrounded && groundedNow) {
         jumping = false;
         GameAudioController::PlayLand();
+        if (outOfWater_ && !swim)
+            LogAt("back on land", transform().position());
+        outOfWater_ = false;
     }
     previouslyGrounded = groundedNow;
 }
@@ -137,8 +146,10 @@ void RuFirstPersonController::UpdateWaterState() {
     if (position.y < waterHeight && WetAt(position)) {
         // A swimmer never lands, so a jump that ends in water ends on entering it; otherwise
         // Jump would never be read again and the player could not climb out.
-        if (!swim)
+        if (!swim) {
             jumping = false;
+            LogAt("into the water", position);
+        }
         if (position.y < waterHeight - underwaterDepth && WetAt(cam->transform().position())) {
             Switch(colorCorrection, true);
             Switch(waterEffect, true);
@@ -152,6 +163,10 @@ void RuFirstPersonController::UpdateWaterState() {
     }
     Switch(colorCorrection, false);
     Switch(waterEffect, false);
+    if (swim) {
+        LogAt("out of the water", position);
+        outOfWater_ = true;
+    }
     swim = false;
     if (wasInWater)
         LeaveWater();

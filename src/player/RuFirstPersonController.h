@@ -6,6 +6,7 @@
 #include "player/PlayerLook.h"
 
 #include <glm/vec3.hpp>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -108,9 +109,11 @@ private:
     void RescueFromBelowWorld();
     void PushBody(const engine::ControllerColliderHit& hit) const;
     bool WetAt(glm::vec3 point) const;
+    static void LogAt(std::string_view what, glm::vec3 at);
     void LeaveWater();
     engine::Routine WaterDropFade();
 
     engine::RoutineHandle dropFade_;
-    bool climbing_ = false; // facing a ladder and moving along it, not walking into it
+    bool climbing_ = false;   // facing a ladder and moving along it, not walking into it
+    bool outOfWater_ = false; // left the water and has not landed since
 };

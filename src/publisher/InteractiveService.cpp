@@ -111,7 +111,6 @@ engine::GameObject& InteractiveService::OpenOverlay(const std::string& title,
     }
     close.onClick.AddListener([this] { CloseByPlayer(); });
     overlay_ = &panel.gameObject();
-    engine::ui::ModalScreen::On(panel.gameObject());
     return panel.gameObject();
 }
 
@@ -145,6 +144,9 @@ void InteractiveService::ShowVideo(const std::string& tag) {
     countdown_ = &CreateText(panel, "Countdown", "", 40.0f);
     RectOf(*countdown_).Place({0.5f, 0.0f}, {0.0f, 140.0f}, {800.0f, 60.0f});
     video_ = &panel;
+    // The video stands over the game (and over the box that offered it) until it is closed or
+    // watched; the small native boxes and the pages leave the game playable behind them.
+    engine::ui::ModalScreen::On(panel);
     videoTag_ = tag;
     videoLeft_ = videoSeconds;
 }
@@ -161,10 +163,10 @@ void InteractiveService::Update(float seconds) {
     if (debugKeys && engine::Input::GetKeyDown(engine::Key::F10))
         Logout();
     UpdateLogout(seconds);
-    // As on a phone, the back key closes the service's page (a video closed so is not watched).
-    if (engine::GameObject* shown = overlay_.get();
-        shown && engine::ui::ModalScreen::On(*shown).TakeBackPress()) {
-        CloseByPlayer();
+    // As on a phone, the back key closes a video early: it is not watched.
+    if (engine::GameObject* playing = video_.get();
+        playing && engine::ui::ModalScreen::On(*playing).TakeBackPress()) {
+        FinishVideo(false);
         return;
     }
     if (!video_.get())

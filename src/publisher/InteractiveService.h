@@ -51,7 +51,7 @@ private:
     void ShowVideo(const std::string& tag);
     void FinishVideo(bool watched);
     void CloseOverlay();
-    // The close button or the back key.
+    // The close button: a video closed so is not watched.
     void CloseByPlayer();
     void UpdateLogout(float seconds);
 

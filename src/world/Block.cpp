@@ -1,13 +1,42 @@
 #include "world/Block.h"
 
+#include "engine/core/Log.h"
 #include "world/Chunk.h"
 #include "world/MeshData.h"
 
+#include <cmath>
 #include <vector>
 
 // A chunk holds 7,000 slots and a streamed world a few hundred chunks.
 static_assert(sizeof(BlockRef) == sizeof(void*));
 static_assert(sizeof(Block) <= 24);
+
+namespace {
+
+// Every face a block draws lies within a few blocks of its chunk (a fence panel reaches five
+// blocks out); farther, or not a number at all, it came from damaged values and is left out.
+constexpr float kMeshReach = 128.0f;
+
+bool Drawable(const std::array<glm::vec3, 4>& corners) {
+    for (const glm::vec3& corner : corners)
+        for (int axis = 0; axis < 3; ++axis)
+            if (!(std::fabs(corner[axis]) <= kMeshReach))
+                return false;
+    return true;
+}
+
+void WarnOnceOfBrokenFace(const glm::vec3& corner) {
+    static bool warned = false;
+    if (warned)
+        return;
+    warned = true;
+    engine::log::Warning("world",
+                         "a block's face reaches ({}, {}, {}) from its chunk; such faces are left "
+                         "out of meshes and colliders",
+                         corner.x, corner.y, corner.z);
+}
+
+} // namespace
 
 void Block::Dispose(Block* block) {
     // Never destroyed, so blocks released while the program's statics are torn down still find
@@ -28,6 +57,10 @@ void Block::Dispose(Block* block) {
 
 MeshData* Block::AppendQuad(Direction direction, const std::array<glm::vec3, 4>& corners,
                             MeshData* meshData) {
+    if (!Drawable(corners)) {
+        WarnOnceOfBrokenFace(corners[0]);
+        return meshData;
+    }
     for (const glm::vec3& corner : corners)
         meshData->AddVertex(corner);
     meshData->AddQuadTriangles();
@@ -149,8 +182,9 @@ MeshData* Block::CulledFaces(RuVoxel::Chunk* chunk, int x, int y, int z, MeshDat
 std::array<glm::vec2, 4> Block::FaceUVs(Direction direction) {
     Tile tile = TexturePosition(direction);
     const float s = tileSizeX;
+    // In floating point: a tile from a damaged record may be any integer.
     float left = static_cast<float>(tile.x) * s;
-    float bottom = static_cast<float>(tilesInTextureY - tile.y) * s;
+    float bottom = (static_cast<float>(tilesInTextureY) - static_cast<float>(tile.y)) * s;
     return {{{left + s, bottom}, {left + s, bottom + s}, {left, bottom + s}, {left, bottom}}};
 }
 

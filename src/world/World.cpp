@@ -9,17 +9,27 @@
 #include "world/BlockAir.h"
 #include "world/Chunk.h"
 #include "world/ChunkTemplates.h"
+#include "world/WorldLimits.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 using RuVoxel::Chunk;
 
 namespace {
 
 // Rounds down to a multiple of size, also for negative values (-1 lies in the chunk at -10).
+// Near the lowest int the multiple does not fit; no chunk lies that far (see WorldLimits).
 int FloorToMultiple(int value, int size) {
-    int quotient = value / size;
+    std::int64_t quotient = value / size;
     if (value % size != 0 && value < 0)
         --quotient;
-    return quotient * size;
+    return static_cast<int>(std::max<std::int64_t>(quotient * size, INT_MIN));
+}
+
+bool ChunkOriginReachable(int x, int y, int z) {
+    return WorldLimits::Horizontal(x) && y == 0 && WorldLimits::Horizontal(z);
 }
 
 } // namespace
@@ -48,6 +58,12 @@ WorldPos World::ChunkOrigin(int x, int y, int z) {
 
 void World::CreateChunk(int x, int y, int z) {
     WorldPos origin(x, y, z);
+    // Farther out, block and neighbour coordinates would leave the range of an int.
+    if (!ChunkOriginReachable(x, y, z)) {
+        engine::log::Warning(
+            "world", "no chunk is made at ({}, {}, {}): outside any reachable world", x, y, z);
+        return;
+    }
     if (chunks.contains(origin)) {
         engine::log::Error("world", "a chunk is already registered at ({}, {}, {})", x, y, z);
         return;
@@ -75,6 +91,8 @@ void World::CreateChunk(int x, int y, int z) {
 }
 
 Chunk* World::GetChunk(int x, int y, int z) const {
+    if (!WorldLimits::Horizontal(x) || !WorldLimits::Horizontal(z))
+        return nullptr;
     auto found = chunks.find(ChunkOrigin(x, y, z));
     return found == chunks.end() ? nullptr : found->second;
 }

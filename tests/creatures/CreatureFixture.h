@@ -30,9 +30,8 @@ protected:
         object->SetActive(false); // it loads only when a test starts it
         manager = &object->AddComponent<CreatureManager>();
         manager->world = world;
-        engine::GameObject::Create("Creature Driver", scene)
-            ->AddComponent<CreatureDriver>()
-            .creatures = manager;
+        driver = &engine::GameObject::Create("Creature Driver", scene)->AddComponent<CreatureDriver>();
+        driver->creatures = manager;
     }
 
     void StartManager() {
@@ -61,4 +60,5 @@ protected:
     static float DragonStanding(float surface) { return surface + 0.5f; }
 
     CreatureManager* manager = nullptr;
+    CreatureDriver* driver = nullptr; // switched off where a game manager drives the creatures
 };

@@ -66,7 +66,10 @@ TEST_F(DragonBehaviourTest, OverWaterItFloatsJustBelowTheSurfaceAndSwims) {
     Ground(2);
     Put({-9.0f, Standing(2.5f), -9.0f});
     RuDragonController& dragon = Wanderer({5.0f, 10.0f, -2.0f});
+    dragon.currentPoopTime = 0.05f;
     RunFrames(150);
+    EXPECT_GT(dragon.timeSinceLastPoop, dragon.currentPoopTime)
+        << "afloat, a due dropping waits for ground under the feet";
     const float y = dragon.transform().position().y;
     EXPECT_LE(y, 9.9f);
     EXPECT_GE(y, 9.85f);

@@ -113,3 +113,19 @@ TEST_F(ScriptedInputTest, PressRunsTheNamedButtonsActionsOnlyWhileItIsInteractab
     EXPECT_FALSE(ScriptedInput::PressObject("Play"));
     EXPECT_EQ(presses, 1);
 }
+
+TEST_F(ScriptedInputTest, PressTapsTogglesAndPicksTheShownOneOfTwoOfTheSameName) {
+    auto& canvas = engine::ui::CreateCanvas("Canvas");
+    engine::GameObject& hidden = engine::ui::CreateWidget("Hidden Page", &canvas.gameObject());
+    auto& hiddenToggle = engine::ui::CreateToggle(hidden, "Slot1", "1");
+    hidden.SetActive(false);
+    auto& shown = engine::ui::CreateToggle(canvas.gameObject(), "Slot1", "1");
+    std::vector<bool> changes;
+    shown.onValueChanged.AddListener([&changes](bool on) { changes.push_back(on); });
+    RunFrames(1);
+    EXPECT_TRUE(ScriptedInput::PressObject("Slot1"));
+    EXPECT_TRUE(shown.isOn());
+    EXPECT_FALSE(hiddenToggle.isOn());
+    EXPECT_TRUE(ScriptedInput::PressObject("Slot1")); // a second tap switches it off again
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}

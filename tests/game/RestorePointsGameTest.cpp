@@ -14,6 +14,7 @@
 #include "game/Loading.h"
 #include "game/RestorePointKeeper.h"
 #include "game/RestoreTimeWords.h"
+#include "game/RuMessageBox.h"
 #include "game/ScriptedInput.h"
 #include "game/TimeMachineScreen.h"
 #include "game/scenes/GameScenes.h"
@@ -277,6 +278,43 @@ TEST_F(RestoreSceneTest, TheTimeMachineBringsTheHouseBackThroughTheSceneFlow) {
     EXPECT_EQ(BlockAt(wall), house);
     // The point made before the restore, and no start point of the restored world.
     EXPECT_EQ(PointCount(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RestoreSceneTest, ARestoreThatFailsLeavesTheWorldAndSaysSo) {
+    Launch();
+    ASSERT_TRUE(Land());
+    ASSERT_TRUE(RunUntil([&] { return KeeperIdle(); }));
+    const glm::vec3 at = RuFirstPersonController::Instance->transform().position();
+    const WorldPos wall{static_cast<int>(std::floor(at.x)) + 2,
+                        static_cast<int>(std::round(at.y)) + 1, static_cast<int>(std::floor(at.z))};
+    Find<World>()->SetBlockFromUser(wall, CreateBlock(BlockType::BrickRed));
+    const std::string built = BlockAt(wall);
+    // The only point is damaged: a file it does not list.
+    auto points = RestorePoints(engine::Paths::DataFolder(), "world2").List();
+    ASSERT_EQ(points.size(), 1u);
+    std::ofstream(points.front().WorldFiles() / "0,0,0.bin") << "stray";
+
+    ASSERT_TRUE(ScriptedInput::PressObject("Settings"));
+    ASSERT_TRUE(ScriptedInput::PressObject("TimeMachine"));
+    ASSERT_TRUE(ScriptedInput::PressObject("Restore1"));
+    Frames(2);
+    ASSERT_TRUE(ScriptedInput::PressObject("Yes"));
+    ASSERT_TRUE(RunUntil([&] {
+        return session->scenes().activeScene().name() == std::string(GameScenes::loadingName);
+    }));
+    ASSERT_TRUE(RunUntil([&] {
+        return session->scenes().activeScene().name() == std::string(GameScenes::gameName);
+    }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return RuMessageBox::Instance() && RuMessageBox::Instance()->CurrentMessage(); }));
+    EXPECT_EQ(RuMessageBox::Instance()->CurrentMessage()->Message,
+              "这次没能恢复，世界还是原来的样子。");
+    ASSERT_TRUE(Land());
+    EXPECT_EQ(BlockAt(wall), built) << "the world as the leaving save left it";
 }
 
 } // namespace

@@ -70,7 +70,7 @@ protected:
 // Chunk origins whose land the fixed seed makes known: the start area is open sea, a lava
 // plateau and high land lie to the east.
 inline constexpr int kSeaChunk[2] = {-30, 0};
-inline constexpr int kLavaChunks[][2] = {{60, 0}, {70, 0}};
+inline constexpr int kLavaChunks[][2] = {{70, 20}, {80, 20}};
 
 // The generator with the world's templates and caves switched off, so the terrain itself can
 // be checked column by column.

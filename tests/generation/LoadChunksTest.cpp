@@ -122,7 +122,7 @@ TEST_F(LoadChunksTest, DividerLimitsTheOffsetsBuiltWhileTheScanWalksTheWholeTabl
     struct Case {
         float divider;
         int limit;
-    } cases[] = {{1.0f, 193}, {2.0f, 97}, {3.0f, 65}, {0.0f, 193}};
+    } cases[] = {{1.0f, 193}, {2.0f, 97}, {3.0f, 65}, {0.0f, 193}, {1e30f, 193}};
     for (const Case& c : cases) {
         std::vector<WorldPos> loaded;
         for (const auto& [origin, chunk] : world->chunks)
@@ -216,4 +216,21 @@ TEST_F(LoadChunksTest, OverlayHidesOnlyAfterTheFirstFullSweep) {
     EXPECT_TRUE(panel->activeSelf());
     RunFrames(60, 0.02f); // the panel goes a second later
     EXPECT_FALSE(panel->activeSelf());
+}
+
+// A viewpoint beyond any reachable world (near the ends of an int, or not a number) builds
+// nothing rather than overflowing the chunk arithmetic.
+TEST_F(LoadChunksTest, AViewpointOutsideTheWorldBuildsNothing) {
+    for (float far : {2.2e9f, -2.2e9f, 1e30f, NAN, INFINITY}) {
+        SCOPED_TRACE(far);
+        MoveTo(far, 0.0f, 5.0f);
+        streamer->OnUpdate(0.02f);
+        MoveTo(5.0f, 0.0f, far);
+        streamer->OnUpdate(0.02f);
+    }
+    EXPECT_TRUE(world->chunks.empty());
+    MoveTo(5.0f, 0.0f, 5.0f);
+    streamer->OnUpdate(0.02f); // the unload step, at most
+    streamer->OnUpdate(0.02f);
+    EXPECT_GE(world->chunks.size(), 9u);
 }

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 using RuVoxel::Chunk;
@@ -99,6 +102,76 @@ TEST_F(TerrainColumnsTest, ColumnsAreLowLandDryLandOrLavaPlateaus) {
     EXPECT_GT(low, 0);
     EXPECT_GT(dry, 0);
     EXPECT_GT(lava, 0);
+}
+
+namespace {
+
+// The kinds the band table allows at height y of a dry column, over every band jitter r in
+// [-2, 2): the cell's own band, or the one across a border that r can move past it.
+template <typename Band>
+bool AllowedByBands(const Block& cell, int y, Band band) {
+    for (int r = -2; r < 2; ++r)
+        if (band(y, r) == std::type_index(typeid(cell)))
+            return true;
+    return false;
+}
+
+std::type_index BelowTopBand(int y, int r) {
+    if (y < r + 21)
+        return typeid(BlockGravel);
+    if (y < r + 29)
+        return typeid(BlockRockyEarth);
+    if (y < r + 35)
+        return typeid(Block);
+    if (y < r + 41)
+        return typeid(BlockRockyEarth);
+    return typeid(BlockGravel);
+}
+
+std::type_index TopBand(int h, int r) {
+    if (h < r + 21)
+        return typeid(BlockGravelGrass);
+    if (h < r + 29)
+        return typeid(BlockSnowGrass);
+    if (h < r + 35)
+        return typeid(BlockGrass);
+    if (h < r + 41)
+        return typeid(BlockSnowGrass);
+    return typeid(BlockSnow);
+}
+
+} // namespace
+
+// Sand below 9, then gravel, rocky earth and stone going up, under gravel grass, snow grass and
+// grass tops; a border moves by the cell's jitter only, so two bands swapped cannot pass.
+TEST_F(TerrainColumnsTest, DryColumnsAreBandedByHeight) {
+    chunks.clear();
+    Strip(20, false); // the coast, the hill east of the start and the high land by the lava
+    std::map<std::type_index, int> seen;
+    for (Chunk* chunk : chunks)
+        for (int x = 0; x < 10; ++x)
+            for (int z = 0; z < 10; ++z) {
+                const int h = GroundHeight(*chunk, x, z);
+                const Block* top = chunk->Slot(x, h, z).get();
+                if (h < 10 || Is<BlockLava>(chunk->Slot(x, h, z)) ||
+                    Is<BlockLavaSmoke>(chunk->Slot(x, h, z)))
+                    continue;
+                ASSERT_TRUE(AllowedByBands(*top, h, TopBand)) << "top at " << h;
+                ++seen[typeid(*top)];
+                for (int y = 9; y < h; ++y) {
+                    const Block* cell = chunk->Slot(x, y, z).get();
+                    // A cave may have opened the column.
+                    if (!IsGround(chunk->Slot(x, y, z)))
+                        continue;
+                    ASSERT_TRUE(AllowedByBands(*cell, y, BelowTopBand)) << "cell at " << y;
+                    ++seen[typeid(*cell)];
+                }
+            }
+    for (std::type_index kind :
+         {std::type_index(typeid(BlockGravel)), std::type_index(typeid(BlockRockyEarth)),
+          std::type_index(typeid(Block)), std::type_index(typeid(BlockGravelGrass)),
+          std::type_index(typeid(BlockSnowGrass)), std::type_index(typeid(BlockGrass))})
+        EXPECT_GT(seen[kind], 0) << kind.name() << " never seen: its band is not tested";
 }
 
 TEST_F(TerrainColumnsTest, DryLandCarriesPlantsAndTreesAndSeaFloorSeaweed) {

@@ -215,6 +215,11 @@ TEST_F(BackKeyTest, BackOverTheSettingsClosesOnlyTheSettings) {
     SettingsPanel settings = SettingsPanel::Build(engine_.scenes().activeScene(), nullptr, {});
     Frame();
     settings.openButton->Press();
+    // The menu button does not open the menu under the settings either.
+    engine::Input::SetButton("Inventory", true);
+    Frame();
+    engine::Input::SetButton("Inventory", false);
+    EXPECT_FALSE(inventory_->IsOpen());
     PressBack();
     EXPECT_FALSE(settings.panel->activeSelf());
     EXPECT_EQ(Shown(), "");

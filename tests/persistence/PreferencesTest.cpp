@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace {
@@ -45,6 +47,46 @@ TEST_F(SaveTest, SettingsAndPositionsUseTheirKeys) {
     Preferences::SetInt("flag", 2);
     EXPECT_FALSE(Serialization::GetBool("flag", true));
     EXPECT_TRUE(Serialization::GetBool("missing", true));
+}
+
+// A hand-edited or damaged store: numbers no setting writes count as missing, so the defaults
+// apply (with a warning) and the unlocks beside them stay.
+TEST_F(SaveTest, NonFiniteAndAbsurdStoredNumbersReadAsMissing) {
+    std::filesystem::create_directories(engine::Paths::PreferenceFile().parent_path());
+    WriteText(engine::Paths::PreferenceFile(),
+              "hatchling-preferences 1\n"
+              "f\tSensitivity\tnan\n"
+              "f\tChunk Distance Divider\t1e30\n"
+              "f\tPlayerworld2x\t1e30\nf\tPlayerworld2y\t13.2\nf\tPlayerworld2z\t5\n"
+              "f\tPlayermeadowx\tinf\n"
+              "i\tStone\t1\n");
+    Preferences::Reset();
+    EXPECT_EQ(Serialization::GetSensitivity(), 2.0f);
+    EXPECT_EQ(Serialization::GetChunkDistanceDivider(), 1.0f);
+    EXPECT_EQ(Serialization::GetPlayerPos(*world), glm::vec3(0.0f, 100.0f, 10.0f));
+    world->worldName = "meadow";
+    EXPECT_EQ(Serialization::GetPlayerPos(*world), glm::vec3(0.0f, 100.0f, 10.0f));
+    EXPECT_TRUE(Serialization::GetBlockUnlocked(BlockType::Stone, false));
+    const std::string log = Log();
+    EXPECT_NE(log.find("stored Chunk Distance Divider of 1e+30 is unusable; using 1"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("stored Playerworld2x of position (1e+30, 13.2, 5) is unusable"),
+              std::string::npos);
+}
+
+TEST_F(SaveTest, APositionOutsideAnyReachableWorldIsNeverWritten) {
+    Serialization::SavePlayerPos(*world, 1.5f, 30.0f, -4.0f);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (glm::vec3 bad : {glm::vec3(NAN, 13.2f, NAN), glm::vec3(inf, 10, 0), glm::vec3(0, -inf, 0),
+                          glm::vec3(3e9f, 10, 0), glm::vec3(0, 10, -2e6f)})
+        Serialization::SavePlayerPos(*world, bad.x, bad.y, bad.z);
+    EXPECT_EQ(Serialization::GetPlayerPos(*world), glm::vec3(1.5f, 30.0f, -4.0f));
+    ASSERT_TRUE(engine::Preferences::Save());
+    std::ifstream file(engine::Paths::PreferenceFile());
+    std::string text((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
 }
 
 TEST_F(SaveTest, UnlockingABlockTwiceCountsItOnce) {

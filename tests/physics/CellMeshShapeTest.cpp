@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
+#include <limits>
 
 namespace {
 
@@ -81,6 +82,28 @@ TEST(CellMeshShape, BadTrianglesAreLeftOutAndCounted) {
     CellMeshShape::RayResult hit;
     EXPECT_TRUE(shape.RayNearest({0.2f, 1, 0.2f}, {0.2f, -1, 0.2f}, false, hit));
     EXPECT_FLOAT_EQ(hit.fraction, 0.5f);
+}
+
+// Damaged block values reach the collider as corners at infinity, NaN or far beyond any world;
+// those triangles are left out, the good one still collides, and queries from far away (an
+// overflow of the cell arithmetic before) answer nothing.
+TEST(CellMeshShape, TrianglesWithCornersAtInfinityOrFarAwayAreLeftOut) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<glm::vec3> v = {{0, 0, 0},    {0, 0, 1},     {1, 0, 0},
+                                      {inf, 0, 0},  {0, NAN, 1},   {1.7e38f, 0, 0},
+                                      {0, 0, 1e9f}, {-1e9f, 0, 0}, {0, -inf, 0}};
+    const std::vector<std::int32_t> indices = {0, 1, 2, 0, 1, 3, 0, 4, 2, 0, 1,
+                                               5, 0, 6, 2, 7, 1, 2, 8, 1, 2};
+    CellMeshShape shape;
+    EXPECT_EQ(shape.Build(v, indices), 6);
+    CellMeshShape::RayResult hit;
+    EXPECT_TRUE(shape.RayNearest({0.2f, 1, 0.2f}, {0.2f, -1, 0.2f}, false, hit));
+    EXPECT_FALSE(shape.RayNearest({3e9f, 1, 0.2f}, {3e9f, -1, 0.2f}, false, hit));
+    EXPECT_FALSE(shape.RayNearest({NAN, 1, 0.2f}, {0.2f, -1, NAN}, false, hit));
+    Collect collect;
+    shape.processAllTriangles(&collect, {-3e9f, -1, -3e9f}, {3e9f, 1, 3e9f});
+    shape.processAllTriangles(&collect, {-inf, -inf, -inf}, {inf, inf, inf});
+    EXPECT_EQ(collect.found, (std::vector<int>{0, 0}));
 }
 
 } // namespace

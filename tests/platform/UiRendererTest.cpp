@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Widgets.h"
@@ -108,4 +109,22 @@ TEST_F(UiRendererTest, ARawImageShowsWhatACameraFilmedThisFrame) {
     engine::Image frame = Frame();
     EXPECT_TRUE(Near(frame.At(160, 90), 0, 255, 0));
     EXPECT_TRUE(Near(frame.At(10, 10), 0, 0, 0));
+}
+
+// In the headset mode each eye gets the whole interface, laid out for its half of the screen:
+// corner widgets sit in the corners of both halves.
+TEST_F(UiRendererTest, InTheHeadsetModeEachEyeShowsTheWholeInterface) {
+    Image& left = CreatePanel(canvas_->gameObject(), "Top Left", {1, 0, 0, 1}, false);
+    RectOf(left).Place({0.0f, 1.0f}, {0.0f, 0.0f}, {200.0f, 200.0f});
+    Image& right = CreatePanel(canvas_->gameObject(), "Bottom Right", {0, 0, 1, 1}, false);
+    RectOf(right).Place({1.0f, 0.0f}, {0.0f, 0.0f}, {200.0f, 200.0f});
+    engine::XRSettings::enabled = true;
+    engine::Image frame = Frame();
+    engine::XRSettings::enabled = false;
+    for (int eye : {0, 160}) {
+        SCOPED_TRACE(eye);
+        EXPECT_TRUE(Near(frame.At(eye + 2, 2), 255, 0, 0)) << "the top-left widget";
+        EXPECT_TRUE(Near(frame.At(eye + 157, 177), 0, 0, 255)) << "the bottom-right widget";
+        EXPECT_TRUE(Near(frame.At(eye + 80, 90), 0, 0, 0)) << "the middle stays clear";
+    }
 }

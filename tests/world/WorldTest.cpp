@@ -1,7 +1,9 @@
 #include "WorldFixture.h"
 #include "blocks/CubeBlocks.h"
 #include "world/BlockAir.h"
+#include "world/WorldLimits.h"
 
+#include <climits>
 #include <vector>
 
 using RuVoxel::Chunk;
@@ -179,4 +181,23 @@ TEST_F(WorldTest, ChunksAndTheWorldForgetEachOtherWhicheverGoesFirst) {
     EXPECT_TRUE(dynamic_cast<BlockAir*>(survivor.GetBlock(-1, 3, 3).get()));
     survivor.SetBlockFromUser(3, 3, 3, MakeRef<BlockSand>());
     survivor.RebuildMeshesNow();
+}
+
+// Coordinates at the ends of a 32-bit integer (from damage or runaway arithmetic) never reach
+// index arithmetic: nothing is made or found there, reads give air and writes are dropped.
+TEST_F(WorldTest, PositionsNearTheEndsOfAnIntAreOutsideTheWorld) {
+    const int last = WorldLimits::reach / 10 * 10 - 10;
+    Chunk& edge = AddChunk(last, 0);
+    EXPECT_EQ(world->GetChunk(last + 9, 3, 9), &edge);
+    for (int far : {INT_MIN, INT_MIN + 5, INT_MAX - 5, INT_MAX, WorldLimits::reach + 10}) {
+        SCOPED_TRACE(far);
+        world->CreateChunk(far, 0, 0);
+        world->CreateChunk(0, 0, far);
+        EXPECT_EQ(world->GetChunk(far, 3, far), nullptr);
+        EXPECT_TRUE(dynamic_cast<BlockAir*>(world->GetBlock(far, 3, far).get()));
+        world->SetBlock(far, 3, far, MakeRef<BlockSand>());
+        world->SetBlockFromUser(far, 3, 0, MakeRef<BlockSand>());
+    }
+    EXPECT_EQ(world->chunks.size(), 1u);
+    EXPECT_EQ(World::ChunkOrigin(INT_MIN, 0, -1), WorldPos(INT_MIN, 0, -10));
 }

@@ -26,8 +26,9 @@
 namespace app::demos {
 namespace {
 
-// Reports what the player does in the log: landings, jumps, swimming and flight, and where
-// the player ends. The game manager drives the player and the streaming, as in the game.
+// Reports what the player does in the log: landings, jumps and flight, and where the player
+// ends (the movement itself logs the way into and out of the water). The game manager drives the
+// player and the streaming, as in the game.
 class PlayerDemoReport : public engine::Component {
 public:
     RuFirstPersonController* movement = nullptr;
@@ -53,7 +54,6 @@ private:
         if (grounded && !wasGrounded_)
             engine::log::Info("player", "frame {}: on the ground at ({:.2f}, {:.2f}, {:.2f})",
                               engine::Time::frameCount(), at.x, at.y, at.z);
-        Note(movement->swim, wasSwimming_, "swimming", at);
         Note(movement->fly, wasFlying_, "flying", at);
         wasJumping_ = movement->jumping;
         wasGrounded_ = grounded;
@@ -84,7 +84,6 @@ private:
 
     bool wasJumping_ = false;
     bool wasGrounded_ = false;
-    bool wasSwimming_ = false;
     bool wasFlying_ = false;
 };
 

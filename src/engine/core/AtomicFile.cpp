@@ -18,18 +18,6 @@
 namespace engine {
 namespace {
 
-bool WriteAll(int descriptor, const std::filesystem::path& path, const std::byte* data,
-              std::size_t size) {
-    while (size > 0) {
-        ssize_t written = files::Write(descriptor, path, data, size);
-        if (written < 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // Where an open folder really is, links resolved.
 std::filesystem::path RealFolder(int descriptor, const std::filesystem::path& fallback) {
     char buffer[PATH_MAX];
@@ -101,7 +89,7 @@ public:
             return FailWithErrno("cannot write");
         }
         const std::filesystem::path temporaryPath = parent / temporaryName_;
-        if (!WriteAll(temporary_, temporaryPath, contents.data(), contents.size()) ||
+        if (!files::WriteAll(temporary_, temporaryPath, contents.data(), contents.size()) ||
             files::Sync(temporary_, temporaryPath) != 0)
             return FailWithErrno("cannot write");
         const int closed = ::close(temporary_);

@@ -128,6 +128,19 @@ ssize_t Write(int descriptor, const std::filesystem::path& path, const void* dat
     return written;
 }
 
+bool WriteAll(int descriptor, const std::filesystem::path& path, const void* data,
+              std::size_t size) {
+    const auto* bytes = static_cast<const std::byte*>(data);
+    while (size > 0) {
+        ssize_t written = Write(descriptor, path, bytes, size);
+        if (written < 0)
+            return false;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
 int Sync(int descriptor, const std::filesystem::path& path) {
     if (int error = TakeFault(FileStep::Sync, path))
         return Refuse(error);

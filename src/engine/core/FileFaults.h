@@ -44,6 +44,9 @@ int OpenAt(int at, const std::filesystem::path& path, int flags, mode_t mode = 0
 ssize_t Read(int descriptor, const std::filesystem::path& path, void* buffer, std::size_t size);
 ssize_t Write(int descriptor, const std::filesystem::path& path, const void* data,
               std::size_t size);
+// Writes all of it, however many calls that takes; false (errno set) at the first failure.
+bool WriteAll(int descriptor, const std::filesystem::path& path, const void* data,
+              std::size_t size);
 int Sync(int descriptor, const std::filesystem::path& path);
 // Never replaces an existing `to` when `noReplace` is set (EEXIST instead).
 int RenameAt(int fromAt, const std::filesystem::path& from, int toAt,

@@ -1,9 +1,12 @@
 #include "engine/core/Paths.h"
 
+#include "engine/core/FileFaults.h"
 #include "engine/core/Log.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <system_error>
 
 namespace engine {
@@ -25,11 +28,18 @@ std::filesystem::path FromEnvironment(const char* variable, const char* homeFall
     return base / homeFallback / kAppFolder;
 }
 
+// Asked for at every save: a folder that cannot be made is said once, until it can be.
 std::filesystem::path Ensure(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        log::Error("paths", "cannot create folder {}: {}", folder.string(), error.message());
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> failing;
+    std::string error;
+    const bool made = files::MakeFolders(folder, error);
+    std::lock_guard lock(mutex);
+    if (!made && failing.insert(folder).second)
+        log::Error("paths", "cannot create folder {} ({}); nothing can be saved there until it can",
+                   folder.string(), error);
+    else if (made)
+        failing.erase(folder);
     return folder;
 }
 

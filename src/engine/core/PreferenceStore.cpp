@@ -6,6 +6,7 @@
 #include "engine/core/SetAside.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <system_error>
 
@@ -96,68 +97,77 @@ void PreferenceStore::Load() {
         return;
     }
     const std::string text(contents.bytes.begin(), contents.bytes.end());
-    if (!Parse(text)) {
-        values_.clear();
-        std::string problem;
-        setAside_ = SetFileAside(file_, ".damaged", &problem);
-        if (setAside_.empty()) {
-            KeepUntilSetAside(file_, ".damaged");
-            log::Warning("preferences",
-                         "the preference file {} is damaged and cannot be moved aside ({}); the "
-                         "game starts with default settings and does not overwrite it",
-                         file_.string(), problem);
-            return;
-        }
-        log::Warning("preferences",
-                     "the preference file {} is damaged; it was moved to {} and the "
-                     "game starts with default settings",
-                     file_.string(), setAside_.string());
-    }
+    std::vector<std::string> skipped = Parse(text);
+    if (skipped.empty())
+        return;
+    // Everything that read is kept; the original, with what did not, stays beside it.
+    std::string problem;
+    setAside_ = CopyFileAside(file_, ".damaged", &problem);
+    if (setAside_.empty())
+        KeepUntilSetAside(file_, ".damaged"); // moved aside before the first flush, or kept
+    log::Warning("preferences",
+                 "the preference file {} has {} unreadable line{} ({}); the other {} values are "
+                 "kept, and the original is {}",
+                 file_.string(), skipped.size(), skipped.size() == 1 ? "" : "s",
+                 fmt::join(skipped, "; "), values_.size(),
+                 setAside_.empty() ? fmt::format("kept in place ({})", problem)
+                                   : "copied to " + setAside_.string());
 }
 
-bool PreferenceStore::Parse(const std::string& text) {
+std::vector<std::string> PreferenceStore::Parse(const std::string& text) {
+    std::vector<std::string> skipped;
     std::istringstream lines(text);
     std::string line;
-    if (!std::getline(lines, line) || line != kHeader)
-        return false;
-    while (std::getline(lines, line)) {
-        if (line.empty())
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back(); // written on Windows, or edited there
+        if (line.empty() || (number == 1 && line == kHeader))
             continue;
-        std::size_t first = line.find('\t');
-        std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
-        if (second == std::string::npos || first != 1)
-            return false;
-        std::string key;
-        if (!Unescape(std::string_view(line).substr(2, second - 2), key))
-            return false;
-        std::string_view raw = std::string_view(line).substr(second + 1);
-        switch (line[0]) {
-        case 'i': {
-            int value = 0;
-            if (!ParseNumber(raw, value))
-                return false;
-            values_[key] = value;
-            break;
-        }
-        case 'f': {
-            float value = 0.0f;
-            if (!ParseNumber(raw, value))
-                return false;
-            values_[key] = value;
-            break;
-        }
-        case 's': {
-            std::string value;
-            if (!Unescape(raw, value))
-                return false;
-            values_[key] = std::move(value);
-            break;
-        }
-        default:
-            return false;
+        if (!ParseLine(line)) {
+            constexpr std::size_t kShown = 40;
+            skipped.push_back(fmt::format("line {}: \"{}{}\"", number,
+                                          Escape(std::string_view(line).substr(0, kShown)),
+                                          line.size() > kShown ? "..." : ""));
         }
     }
-    return true;
+    return skipped;
+}
+
+bool PreferenceStore::ParseLine(const std::string& line) {
+    std::size_t first = line.find('\t');
+    std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+    if (second == std::string::npos || first != 1)
+        return false;
+    std::string key;
+    if (!Unescape(std::string_view(line).substr(2, second - 2), key))
+        return false;
+    std::string_view raw = std::string_view(line).substr(second + 1);
+    switch (line[0]) {
+    case 'i': {
+        int value = 0;
+        if (!ParseNumber(raw, value))
+            return false;
+        values_[key] = value;
+        return true;
+    }
+    case 'f': {
+        // "nan" and "inf" parse, but no setting or position is ever one.
+        float value = 0.0f;
+        if (!ParseNumber(raw, value) || !std::isfinite(value))
+            return false;
+        values_[key] = value;
+        return true;
+    }
+    case 's': {
+        std::string value;
+        if (!Unescape(raw, value))
+            return false;
+        values_[key] = std::move(value);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 std::string PreferenceStore::Serialize() const {
@@ -202,6 +212,10 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
     values_[std::string(key)] = value;
 }
 void PreferenceStore::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        log::Warning("preferences", "{} = {} is not stored: not a finite number", key, value);
+        return;
+    }
     values_[std::string(key)] = value;
 }
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {

@@ -5,12 +5,15 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
 // Key-value preferences (integer, real and string values) kept in memory and written to one file
-// by Flush. A missing file is an empty store. A damaged file is moved aside (never deleted),
-// reported once, and the store starts empty so the game can go on.
+// by Flush. A missing file is an empty store. A damaged file keeps every line that reads (a
+// hand edit, a changed header, Windows line endings); the lines that do not are reported once,
+// and the original is copied aside (never deleted). Reals are always finite: a line holding
+// "nan" or "inf" does not read, and such a value is never stored.
 class PreferenceStore {
 public:
     explicit PreferenceStore(std::filesystem::path file);
@@ -29,13 +32,15 @@ public:
     bool Flush(std::string* error = nullptr);
 
     const std::filesystem::path& file() const { return file_; }
-    // Where a damaged file was moved on load, or empty.
+    // Where a damaged file was copied on load, or empty.
     const std::filesystem::path& setAside() const { return setAside_; }
 
 private:
     using Value = std::variant<int, float, std::string>;
     void Load();
-    bool Parse(const std::string& text);
+    // Reads every line it can; returns a description of each one it could not.
+    std::vector<std::string> Parse(const std::string& text);
+    bool ParseLine(const std::string& line);
     std::string Serialize() const;
 
     std::filesystem::path file_;

@@ -25,7 +25,7 @@ std::filesystem::path AsideName(const std::filesystem::path& path, std::string_v
     std::filesystem::path aside = path;
     aside += suffix;
     if (number > 0)
-        aside += "." + std::to_string(number);
+        aside += fmt::format(".{}", number);
     return aside;
 }
 
@@ -48,18 +48,8 @@ bool WriteNew(const std::filesystem::path& path, const std::vector<std::uint8_t>
     int descriptor = files::OpenAt(AT_FDCWD, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
     if (descriptor < 0)
         return false;
-    const std::uint8_t* data = bytes.data();
-    std::size_t left = bytes.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        ssize_t written = files::Write(descriptor, path, data, left);
-        ok = written >= 0;
-        if (ok) {
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-    }
-    ok = ok && files::Sync(descriptor, path) == 0;
+    const bool ok = files::WriteAll(descriptor, path, bytes.data(), bytes.size()) &&
+                    files::Sync(descriptor, path) == 0;
     const int saved = errno;
     ::close(descriptor);
     if (!ok) {

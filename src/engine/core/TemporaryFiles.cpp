@@ -50,8 +50,7 @@ bool IsStale(std::string_view name) {
 
 std::string TemporaryName(const std::filesystem::path& target) {
     static std::atomic<unsigned long> count = 0;
-    return target.filename().string() + "." + std::to_string(::getpid()) + "-" +
-           std::to_string(++count) + std::string(kSuffix);
+    return fmt::format("{}.{}-{}{}", target.filename().string(), ::getpid(), ++count, kSuffix);
 }
 
 int RemoveStaleTemporaries(const std::filesystem::path& folder) {

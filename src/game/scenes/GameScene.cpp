@@ -1,4 +1,5 @@
 #include "creatures/CreatureManager.h"
+#include "creatures/CreaturePanel.h"
 #include "creatures/CreatureTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -55,6 +56,7 @@ void AddRestorePoints(engine::Scene& scene, GameManager& manager, PlayerScene::P
     auto& keeper = manager.gameObject().AddComponent<RestorePointKeeper>();
     keeper.world = &world;
     keeper.camera = player.rig.camera;
+    keeper.loadChunks = manager.loadChunks;
     manager.restorePoints = &keeper;
     TimeMachineScreen& screen = TimeMachineScreen::Build(scene);
     screen.worldName = world.worldName;
@@ -111,6 +113,7 @@ void BuildGame(engine::Scene& scene) {
     manager.audioController = &sounds;
     manager.playerController = rig.player;
     manager.creatureManager = &AddCreatures(scene, manager, *parts.world);
+    CreaturePanel::Build(player.hud, manager);
     AddRestorePoints(scene, manager, player, *parts.world);
     AddDebugView(*managerObject, parts);
 }

@@ -70,15 +70,39 @@ void GlRenderer::RenderFrame() {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    glViewport(0, 0, size_.x, size_.y);
-    sprites_->DrawOverlay(engine::ScreenOverlay::Pending(), size_.x, size_.y);
-    engine::ScreenOverlay::Clear();
-    if (overlayPass_)
-        overlayPass_(size_);
+    DrawInterface();
     if (screenshot_) {
         WritePng(ReadBack(), *screenshot_);
         screenshot_.reset();
     }
+}
+
+std::vector<GlRenderer::EyeView> GlRenderer::EyeViews(glm::ivec4 area) {
+    if (!engine::XRSettings::enabled)
+        return {{area, 0.0f}};
+    // Side by side: left eye on the left half, each eye moved half the separation.
+    const int half = std::max(1, area.z / 2);
+    const float eye = engine::XRSettings::eyeSeparation * 0.5f;
+    return {{{area.x, area.y, half, area.w}, -eye}, {{area.x + half, area.y, half, area.w}, eye}};
+}
+
+// The overlay's items are placed in pixels of the whole screen: each eye shows that screen
+// shrunk to fit its part, centred. The widgets lay themselves out for the eye's own size.
+void GlRenderer::DrawInterface() {
+    const auto& items = engine::ScreenOverlay::Pending();
+    for (const EyeView& eye : EyeViews({0, 0, size_.x, size_.y})) {
+        const glm::ivec4 v = eye.viewport;
+        const float fit = std::min(static_cast<float>(v.z) / static_cast<float>(size_.x),
+                                   static_cast<float>(v.w) / static_cast<float>(size_.y));
+        const glm::ivec2 shown(std::max(1, static_cast<int>(static_cast<float>(size_.x) * fit)),
+                               std::max(1, static_cast<int>(static_cast<float>(size_.y) * fit)));
+        glViewport(v.x + (v.z - shown.x) / 2, v.y + (v.w - shown.y) / 2, shown.x, shown.y);
+        sprites_->DrawOverlay(items, size_.x, size_.y);
+        if (overlayPass_)
+            overlayPass_(eye);
+    }
+    engine::ScreenOverlay::Clear();
+    glViewport(0, 0, size_.x, size_.y);
 }
 
 void GlRenderer::RenderCamera(engine::Camera& camera) {
@@ -112,15 +136,8 @@ void GlRenderer::DrawToScreen(engine::Camera& camera) {
                         static_cast<int>(r.y * static_cast<float>(size_.y)),
                         std::max(1, static_cast<int>(r.z * static_cast<float>(size_.x))),
                         std::max(1, static_cast<int>(r.w * static_cast<float>(size_.y))));
-    if (engine::XRSettings::enabled) {
-        // Side by side: left eye on the left half, each eye moved half the separation.
-        int half = std::max(1, viewport.z / 2);
-        float eye = engine::XRSettings::eyeSeparation * 0.5f;
-        DrawView(camera, {viewport.x, viewport.y, half, viewport.w}, -eye);
-        DrawView(camera, {viewport.x + half, viewport.y, half, viewport.w}, eye);
-    } else {
-        DrawView(camera, viewport, 0.0f);
-    }
+    for (const EyeView& eye : EyeViews(viewport))
+        DrawView(camera, eye.viewport, eye.eyeOffset);
     if (effects.any()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         post_->Apply(effects, size_.x, size_.y);

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform::gl {
 
@@ -33,8 +34,16 @@ public:
     int height() const override { return size_.y; }
 
     engine::Image ReadBack(const engine::RenderTexture* target = nullptr) override;
-    // Drawn over the finished picture each frame, before a screenshot is taken (the widgets).
-    using OverlayPass = std::function<void(glm::ivec2 drawable)>;
+    // One eye's part of the screen: all of it, or in the headset mode one half of it side by
+    // side, seen from the camera moved sideways by eyeOffset.
+    struct EyeView {
+        glm::ivec4 viewport{0};
+        float eyeOffset = 0.0f;
+    };
+    static std::vector<EyeView> EyeViews(glm::ivec4 area);
+    // Drawn over the finished picture each frame, before a screenshot is taken (the widgets):
+    // once into each eye, so a headset viewer sees the whole interface with either eye.
+    using OverlayPass = std::function<void(const EyeView& eye)>;
     void SetOverlayPass(OverlayPass pass) { overlayPass_ = std::move(pass); }
     const RenderStats& stats() const { return stats_; }
     const engine::FrameScene& lastScene() const { return scene_; }
@@ -48,6 +57,7 @@ private:
     // The camera's foreground layers, over a depth buffer cleared within the current view.
     void DrawForeground(float time);
     void Clear(const engine::Camera& camera, glm::ivec4 viewport);
+    void DrawInterface();
 
     SizeSource drawableSize_;
     glm::ivec2 size_{1, 1};

@@ -42,20 +42,25 @@ std::unique_ptr<UiLayer> UiLayer::Attach(engine::Renderer& renderer) {
         return nullptr;
     layer->glRenderer_ = gl;
     UiLayer* raw = layer.get();
-    gl->SetOverlayPass([raw](glm::ivec2 drawable) { raw->Draw(drawable); });
+    gl->SetOverlayPass([raw](const gl::GlRenderer::EyeView& eye) { raw->Draw(eye); });
     return layer;
 }
 
-void UiLayer::Draw(glm::ivec2 drawable) {
+// Called once per eye; the last eye drawn leaves the layout that touches are tested against
+// (the left eye's in the headset mode, as both start at the window's left edge).
+void UiLayer::Draw(const gl::GlRenderer::EyeView& eye) {
     input_.Update();
     engine::Camera* camera = engine::Camera::main();
-    if (!camera || drawable.y <= 0) {
-        renderer_.Draw(drawable);
+    const glm::ivec4 viewport = eye.viewport;
+    if (!camera || viewport.w <= 0) {
+        renderer_.Draw(viewport);
         return;
     }
-    float aspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
-    glm::mat4 worldToClip = camera->View(aspect).ViewProjection();
-    renderer_.Draw(drawable, &worldToClip);
+    const float aspect = static_cast<float>(viewport.z) / static_cast<float>(viewport.w);
+    engine::CameraView view = camera->View(aspect);
+    view.position += view.Right() * eye.eyeOffset;
+    const glm::mat4 worldToClip = view.ViewProjection();
+    renderer_.Draw(viewport, &worldToClip);
 }
 
 } // namespace platform

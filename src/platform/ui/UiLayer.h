@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gl/GlRenderer.h"
 #include "platform/input/SdlInput.h"
 #include "platform/text/FreeTypeFont.h"
 #include "platform/ui/UiRenderer.h"
@@ -30,7 +31,7 @@ public:
 
 private:
     UiLayer();
-    void Draw(glm::ivec2 drawable);
+    void Draw(const gl::GlRenderer::EyeView& eye);
 
     FreeTypeFont font_;
     UiRenderer renderer_;

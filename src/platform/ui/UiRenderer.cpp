@@ -154,17 +154,17 @@ void UiRenderer::DrawMesh(const engine::ui::UiMesh& mesh, const glm::mat4& matri
     glBindVertexArray(0);
 }
 
-void UiRenderer::Draw(glm::ivec2 drawable, const glm::mat4* worldToClip) {
+void UiRenderer::Draw(glm::ivec4 viewport, const glm::mat4* worldToClip) {
     stats_ = {};
     queue_->Flush();
     if (!valid())
         return;
-    glm::vec2 size = glm::max(glm::vec2(drawable), glm::vec2(1.0f));
+    glm::vec2 size = glm::max(glm::vec2(viewport.z, viewport.w), glm::vec2(1.0f));
     engine::ui::EventSystem::SetScreenSize(size);
     engine::ui::Canvas::LayoutAll(size);
     std::vector<engine::ui::Canvas*> canvases = engine::ui::Canvas::Ordered();
 
-    glViewport(0, 0, drawable.x, drawable.y);
+    glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

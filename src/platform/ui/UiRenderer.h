@@ -30,10 +30,11 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool valid() const { return program_.valid(); }
-    // Lays out and draws every live canvas for a drawable of this size. worldToClip, when
+    // Lays out and draws every live canvas into the viewport (x, y, width, height in pixels of
+    // the drawable, from the bottom left), laid out for the viewport's size. worldToClip, when
     // given, is the main camera's GL view-projection for world canvases (otherwise they are
     // skipped).
-    void Draw(glm::ivec2 drawable, const glm::mat4* worldToClip = nullptr);
+    void Draw(glm::ivec4 viewport, const glm::mat4* worldToClip = nullptr);
     const UiStats& stats() const { return stats_; }
 
 private:

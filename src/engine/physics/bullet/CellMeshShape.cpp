@@ -11,6 +11,24 @@ namespace {
 
 // Beyond this many cells a mesh (a large model rather than a chunk) gets coarser cells.
 constexpr long kMaxCells = 1L << 20;
+// Beyond this a float no longer holds fractions of a unit, and cell arithmetic would leave the
+// range of an int: such a corner, like one that is not a number, comes from broken input.
+constexpr float kMaxCoordinate = 16777216.0f;
+
+bool Usable(const btVector3* v) {
+    for (int k = 0; k < 3; ++k)
+        for (int a = 0; a < 3; ++a)
+            if (!(std::fabs(v[k][a]) <= kMaxCoordinate))
+                return false;
+    return true;
+}
+
+// A cell coordinate, clamped into [0, last] before it becomes an integer.
+int CellCoordinate(float offset, int last) {
+    if (!(offset >= 0.0f))
+        return 0;
+    return offset >= static_cast<float>(last) ? last : static_cast<int>(offset);
+}
 // Query boxes grow by this much so that a face exactly on a box side is still reported.
 constexpr float kBoxSlack = 1e-4f;
 
@@ -48,16 +66,18 @@ CellMeshShape::CellMeshShape() {
 void CellMeshShape::ChooseGrid() {
     cellSize_ = 1.0f;
     for (;;) {
-        long cells = 1;
+        double cells = 1;
         for (int a = 0; a < 3; ++a) {
             // Cells are centred on multiples of the cell size, so block faces (k + 0.5) lie on
             // cell boundaries.
             float half = 0.5f * cellSize_;
             gridMin_[a] = std::floor((aabbMin_[a] + half) / cellSize_) * cellSize_ - half;
-            dims_[a] = static_cast<int>(std::floor((aabbMax_[a] - gridMin_[a]) / cellSize_)) + 1;
-            cells *= dims_[a];
+            // Counted in double: before the cells grow, one axis alone may exceed an int.
+            double span = std::floor((aabbMax_[a] - gridMin_[a]) / cellSize_) + 1.0;
+            cells *= span;
+            dims_[a] = static_cast<int>(std::min(span, static_cast<double>(kMaxCells)));
         }
-        if (cells <= kMaxCells)
+        if (cells <= static_cast<double>(kMaxCells))
             return;
         cellSize_ *= 2.0f;
     }
@@ -66,11 +86,10 @@ void CellMeshShape::ChooseGrid() {
 CellMeshShape::CellRange CellMeshShape::CellsOfBox(const btVector3& lo, const btVector3& hi) const {
     CellRange range{};
     const float inverse = 1.0f / cellSize_;
+    // Query boxes come from anywhere (a body flung far away): clamped before they are integers.
     for (int a = 0; a < 3; ++a) {
-        range.lo[a] = std::clamp(static_cast<int>(std::floor((lo[a] - gridMin_[a]) * inverse)), 0,
-                                 dims_[a] - 1);
-        range.hi[a] = std::clamp(static_cast<int>(std::floor((hi[a] - gridMin_[a]) * inverse)), 0,
-                                 dims_[a] - 1);
+        range.lo[a] = CellCoordinate(std::floor((lo[a] - gridMin_[a]) * inverse), dims_[a] - 1);
+        range.hi[a] = CellCoordinate(std::floor((hi[a] - gridMin_[a]) * inverse), dims_[a] - 1);
     }
     return range;
 }
@@ -118,7 +137,7 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
         const std::int32_t a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
         btVector3 v[3];
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count ||
-            (corners(t, v), (v[1] - v[0]).cross(v[2] - v[0]).length2() == 0)) {
+            (corners(t, v), !Usable(v)) || (v[1] - v[0]).cross(v[2] - v[0]).length2() == 0) {
             scratchCell_[t] = kInvalid;
             ++skipped;
             continue;
@@ -295,6 +314,9 @@ bool CellMeshShape::RayNearest(const btVector3& from, const btVector3& to, bool 
                                RayResult& result) const {
     if (corners_.empty())
         return false;
+    for (int a = 0; a < 3; ++a)
+        if (!std::isfinite(from[a]) || !std::isfinite(to[a]))
+            return false; // no cell walk is sound along such a ray
     const btVector3 delta = to - from;
     // Clip the ray to the grid.
     float enter = 0.0f, leave = 1.0f;
@@ -319,8 +341,7 @@ bool CellMeshShape::RayNearest(const btVector3& from, const btVector3& to, bool 
     int cell[3], step[3];
     float tMax[3], tDelta[3];
     for (int a = 0; a < 3; ++a) {
-        cell[a] = std::clamp(static_cast<int>(std::floor((start[a] - gridMin_[a]) / cellSize_)), 0,
-                             dims_[a] - 1);
+        cell[a] = CellCoordinate(std::floor((start[a] - gridMin_[a]) / cellSize_), dims_[a] - 1);
         if (delta[a] > 0) {
             step[a] = 1;
             tMax[a] = (gridMin_[a] + (cell[a] + 1) * cellSize_ - from[a]) / delta[a];

@@ -25,8 +25,9 @@ public:
 
     CellMeshShape();
 
-    // Indices come three per triangle; triangles with an index outside `vertices` or with no area
-    // are skipped (the caller logs the count returned).
+    // Indices come three per triangle; triangles with an index outside `vertices`, with no area,
+    // or with a corner that is not finite or lies beyond 2^24 are skipped (the caller logs the
+    // count returned).
     int Build(std::span<const glm::vec3> vertices, std::span<const std::int32_t> indices);
     bool Empty() const {
         return corners_.empty();

@@ -1,0 +1,116 @@
+#include "engine/serialization/GraphAudit.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+#include <string_view>
+
+namespace engine::nrbf {
+namespace {
+
+constexpr std::string_view kDictionaryPrefix = "System.Collections.Generic.Dictionary`2[";
+
+std::size_t Unreached(const Graph& graph) {
+    if (graph.root >= graph.objects.size())
+        return graph.objects.size();
+    std::vector<bool> reached(graph.objects.size(), false);
+    std::vector<std::uint32_t> next{graph.root};
+    reached[graph.root] = true;
+    // A list, not recursion: a chain of references may be as long as the file allows.
+    while (!next.empty()) {
+        const Object& object = graph.objects[next.back()];
+        next.pop_back();
+        if (object.kind == Object::Kind::String)
+            continue;
+        const Value* values = graph.ValuesOf(object);
+        for (std::uint32_t i = 0; i < object.valueCount; ++i) {
+            if (!values[i].IsObject() || values[i].ObjectIndex() >= graph.objects.size() ||
+                reached[values[i].ObjectIndex()])
+                continue;
+            reached[values[i].ObjectIndex()] = true;
+            next.push_back(values[i].ObjectIndex());
+        }
+    }
+    std::size_t count = 0;
+    for (bool r : reached)
+        count += r ? 0 : 1;
+    return count;
+}
+
+void UnknownMembers(const Graph& graph, const ClassRegistry& registry,
+                    std::vector<std::string>& findings) {
+    for (const ClassInfo& info : graph.classes) {
+        const ClassDescriptor* descriptor = registry.Find(info.name);
+        if (!descriptor || descriptor->kind == ClassDescriptor::Kind::Enum)
+            continue;
+        for (const std::string& member : info.memberNames) {
+            bool known = false;
+            for (const ClassDescriptor::Slot& slot : descriptor->slots)
+                known = known || slot.name == member;
+            if (!known)
+                findings.push_back(
+                    fmt::format("member \"{}\" of {}, which it does not have", member, info.name));
+        }
+    }
+}
+
+std::optional<std::int64_t> Integer(const Graph& graph, const Object& object,
+                                    std::string_view member) {
+    const ClassInfo& info = graph.ClassOf(object);
+    for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
+        const Value& value = graph.ValuesOf(object)[i];
+        if (info.memberNames[i] == member && value.kind == Value::Kind::Primitive &&
+            value.primitive == PrimitiveType::Int32)
+            return static_cast<std::int32_t>(value.bits);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> PairCount(const Graph& graph, const Object& dictionary) {
+    const ClassInfo& info = graph.ClassOf(dictionary);
+    for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
+        const Value& value = graph.ValuesOf(dictionary)[i];
+        if (info.memberNames[i] != "KeyValuePairs")
+            continue;
+        if (value.IsNull())
+            return 0;
+        if (!value.IsObject() || graph.objects[value.ObjectIndex()].kind != Object::Kind::Array)
+            return std::nullopt; // the decoder refuses it
+        return graph.objects[value.ObjectIndex()].valueCount;
+    }
+    return 0; // an empty dictionary is written without pairs
+}
+
+// A dictionary filled by adding each entry once, as every one the game writes is, has one
+// modification ("Version") per entry and at least as many buckets as entries.
+void DictionaryCounts(const Graph& graph, std::vector<std::string>& findings) {
+    for (const Object& object : graph.objects) {
+        if (object.kind != Object::Kind::Class ||
+            !graph.ClassOf(object).name.starts_with(kDictionaryPrefix))
+            continue;
+        auto pairs = PairCount(graph, object);
+        auto version = Integer(graph, object, "Version");
+        auto buckets = Integer(graph, object, "HashSize");
+        if (!pairs || !version || !buckets)
+            continue;
+        if (*version != *pairs || *buckets < *pairs)
+            findings.push_back(
+                fmt::format("a dictionary of {} entries whose counts say {} (in {} buckets)",
+                            *pairs, *version, *buckets));
+    }
+}
+
+} // namespace
+
+std::vector<std::string> FindLeftOvers(const Graph& graph, const ClassRegistry& registry) {
+    registry.Seal();
+    std::vector<std::string> findings;
+    if (std::size_t unreached = Unreached(graph))
+        findings.push_back(fmt::format("{} record{} that nothing refers to", unreached,
+                                       unreached == 1 ? "" : "s"));
+    UnknownMembers(graph, registry, findings);
+    DictionaryCounts(graph, findings);
+    return findings;
+}
+
+} // namespace engine::nrbf
