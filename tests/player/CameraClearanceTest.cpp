@@ -26,9 +26,9 @@ protected:
         return corners;
     }
     bool InSolid(glm::vec3 p) const {
-        BlockRef block = world->GetBlock(static_cast<int>(std::lround(p.x)),
-                                         static_cast<int>(std::lround(p.y)),
-                                         static_cast<int>(std::lround(p.z)));
+        BlockRef block =
+            world->GetBlock(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
+                            static_cast<int>(std::lround(p.z)));
         return block && !block->IsWater() && block->IsSolid(Direction::up);
     }
     // Runs frames with the given input held, checking the screen's and the headset's views.
