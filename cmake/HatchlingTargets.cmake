@@ -4,6 +4,11 @@ function(hh_warnings target)
         -Wold-style-cast -Woverloaded-virtual -Wimplicit-fallthrough)
     if(HH_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
+        # g++ 12 at -O3 reports -Wrestrict inside inlined std::string concatenation where no
+        # overlap can happen; it stays a warning so a compiler's false alarm never stops a build.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-error=restrict)
+        endif()
     endif()
 endfunction()
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -111,7 +112,8 @@ std::string HelpText() {
            "  --debug-keys         developer keys (F10: the stand-in's logout; F12: erase every\n"
            "                       preference: unlocks, settings, progress)\n"
            "  --show-frame-time    show the frame time in the corner of the world\n"
-           "  --sky WORD           start the world at dusk, at night or in a storm\n";
+           "  --sky WORD           start the world at dusk, at night or in a storm\n"
+           "  --clock-offset HOURS shift the game's wall clock (the daily dragon offer)\n";
 }
 
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error) {
@@ -193,6 +195,15 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             options.debugKeys = true;
         } else if (arg == "--show-frame-time") {
             options.showFrameTime = true;
+        } else if (arg == "--clock-offset") {
+            auto text = value(arg);
+            double hours = 0.0;
+            if (!text || !ParseNumber(*text, hours) || !std::isfinite(hours) ||
+                std::abs(hours) > 24.0 * 366.0 * 100.0) {
+                error = "--clock-offset needs a number of hours";
+                return std::nullopt;
+            }
+            options.clockOffsetHours = hours;
         } else if (arg == "--sky") {
             auto word = value(arg);
             if (!word || !DebugView::IsSkyWord(std::string(*word))) {

@@ -27,6 +27,8 @@ struct AppOptions {
     // The frame-time label in the world, and the sky the world starts with (dusk, night, storm).
     bool showFrameTime = false;
     std::optional<std::string> sky;
+    // Hours added to the wall clock the game reads (the dragon timer), for playtests.
+    double clockOffsetHours = 0.0;
     // Words after the options, for tools such as "save dump FILE".
     std::vector<std::string> command;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "game/DebugView.h"
 #include "game/ScriptedInput.h"
 #include "game/audio/SoundLibrary.h"
@@ -57,6 +58,13 @@ int Application::Run() {
     RuInputController::debugKeys = options_.debugKeys;
     DebugView::showFrameTime = options_.showFrameTime;
     DebugView::sky = options_.sky.value_or("");
+    if (options_.clockOffsetHours != 0.0) {
+        engine::WallClock::SetOffset(std::chrono::seconds(
+            static_cast<std::int64_t>(std::llround(options_.clockOffsetHours * 3600.0))));
+        engine::log::Info("app", "the wall clock runs {} hours ahead: {}",
+                          options_.clockOffsetHours,
+                          engine::WallClock::Format(engine::WallClock::Now()));
+    }
     std::unique_ptr<ScriptedInput> script;
     if (!StartScript(engine, script))
         return 2;

@@ -15,4 +15,8 @@ void InventoryBlockImages::Start() {
     for (std::size_t i = 0; i < tabPositions.size(); ++i)
         if (blockTabs[i])
             inventoryController->GetBlockRender(*blockTabs[i], tabPositions[i]);
+    // Its own parent, so it stays where it is.
+    if (creature)
+        inventoryController->GetCreatureRender(Creature::CreatureType::SpyroDragon, *creature,
+                                               *creature);
 }

@@ -10,8 +10,8 @@ class GameObject;
 class InventoryController;
 
 // The pictures of the tab strip: each block tab shows the icon of a fixed sorted catalogue
-// position (the catalogue puts an entry of the tab's category there). The creature tab's
-// picture belongs to the creature buttons.
+// position (the catalogue puts an entry of the tab's category there); the creature tab shows the
+// first starter dragon.
 class InventoryBlockImages : public engine::Component {
 public:
     // Sorted catalogue positions shown on the Basic, Special, Flower and House tabs.

@@ -116,6 +116,7 @@ void InventoryController::BuildPalette() {
         MakePaletteButton(*entry);
     if (renderCam)
         renderCam->SetEnabled(false);
+    BuildCreatureButtons();
     LogPalette();
     FillQuickBar();
 }

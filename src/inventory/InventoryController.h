@@ -16,12 +16,15 @@
 namespace engine {
 class Camera;
 class GameObject;
+class Transform;
 namespace ui {
 class Button;
 }
 } // namespace engine
 class BlockObj;
 class BlockUIItem;
+class CreatureManager;
+class EggController;
 class PlayerController;
 class VideoWatchReward;
 
@@ -41,11 +44,15 @@ public:
     // under the given holder; the name is the entry's type, so input scripts can press it.
     using ButtonFactory =
         std::function<engine::GameObject&(engine::GameObject* holder, const BlockObj& entry)>;
+    // The same for one creature button, named after the kind.
+    using CreatureButtonFactory =
+        std::function<engine::GameObject&(engine::GameObject* holder, Creature::CreatureType type)>;
 
     // Set when the scene is built.
     std::vector<BlockUIItem*> selectionButtons; // the quick-bar slots; at least four
     std::vector<BlockObj*> blockObjs;           // the catalogue; sorted when the palette is built
     ButtonFactory blockButtonPrefab;
+    CreatureButtonFactory ponyButtonPrefab;
     engine::GameObject* basicBlockButtonHolder = nullptr;
     engine::GameObject* specialBlockButtonHolder = nullptr;
     engine::GameObject* flowerBlockButtonHolder = nullptr;
@@ -64,6 +71,9 @@ public:
     std::vector<engine::GameObject*> hiddenWhileOpen;
     engine::GameObject* exclamationMark = nullptr;
     VideoWatchReward* videoWatchReward = nullptr;
+    CreatureManager* creatureManager = nullptr;
+    const engine::Transform* playerTransform = nullptr; // where summoned dragons come to
+    EggController* eggController = nullptr;
     bool isTutorial = false; // the back key is the tutorial's then
 
     // Runtime state.
@@ -106,12 +116,32 @@ public:
     int NumberBlocksInCategory(BlockCategory category) const;
     engine::GameObject* BlockButton(BlockType type) const;
 
+    // The creature tab: one button per dragon kind, white when owned and black when not.
+    // Renders a dragon of the kind onto the raw image in `button`'s children, after putting
+    // `button` under `parent`.
+    void GetCreatureRender(Creature::CreatureType type, engine::GameObject& parent,
+                           engine::GameObject& button);
+    // A hatched kind: its button white with the new tag, and the dragon summoned.
+    void SetCreatureButton(Creature::CreatureType type, bool unlocked);
+    // An owned kind offers to summon it; a locked one offers an egg video.
+    void CreatureIconPress(Creature::CreatureType type);
+    // The offer of an egg video, for a locked dragon's button and the menu's egg button.
+    void OfferEgg();
+    void PlaceCreature(Creature::CreatureType type);
+    engine::GameObject* CreatureButton(Creature::CreatureType type) const;
+
+    // Egg videos: the egg screen opens when one is watched to the end.
+    void WatchCreatureEggVideo();
+    void PlayHatchScreenVideo();
+    void ShowCreatureEgg();
+
     // Block videos. `categoryName` is "Basic", "Special", "Flower", "House" or "None" (the next
     // category in rotation that still has a locked entry).
     void PlayVideo(std::string_view categoryName);
     void PlayRewardScreenVideo(std::string_view categoryName);
     bool HasLockedBlocks(BlockCategory category) const;
-    // A finished video's reward; "Voxel" counts the video and unlocks, other tags do nothing.
+    // A finished video's reward; "Voxel" counts the video and unlocks, "Egg" opens the egg
+    // screen, other tags do nothing.
     void VideoWatched(std::string_view tag);
     // The counting and unlocking of a block video, without the reward screen. Returns the
     // entries unlocked now.
@@ -129,6 +159,12 @@ public:
     static constexpr std::string_view categoryUnlockedText = "你已经解锁全部方块.";
     static constexpr std::string_view noVideoTitle = "Video Ads";
     static constexpr std::string_view noVideoText = "No Videos available, please try again later";
+    static constexpr std::string_view summonTitle = "召唤飞龙";
+    static constexpr std::string_view summonText = "你想要召唤飞龙立马到身边嘛?";
+    static constexpr std::string_view dragonOfferTitle = "解锁飞龙";
+    static constexpr std::string_view dragonOfferText = "你想要解锁一条飞龙嘛?";
+    static constexpr std::string_view allDragonsTitle = "恭喜!";
+    static constexpr std::string_view allDragonsText = "你已经解锁全部飞龙了!";
 
 private:
     void LeaveFirstVideoCountersThatUnlockedNothing();
@@ -145,6 +181,10 @@ private:
     void RequestBlockVideo(BlockCategory category, bool fromRewardScreen);
     void OnBlockVideoFinished(bool watched, BlockCategory category, bool fromRewardScreen);
     bool EveryBlockUnlocked() const;
+    void BuildCreatureButtons();
+    void MakeCreatureButton(Creature::CreatureType type);
+    void ColourCreatureButton(Creature::CreatureType type, bool unlocked) const;
+    void OnEggVideoFinished(bool watched, bool fromHatchScreen);
     PlayerController* Player() const;
 
     void LogPalette() const;

@@ -1,5 +1,6 @@
 #include "inventory/InventoryScene.h"
 
+#include "creatures/CreatureManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/TouchLayer.h"
 #include "engine/render/Camera.h"
@@ -27,6 +28,20 @@ engine::Camera& CreateIconCamera(engine::Scene& scene) {
     return camera;
 }
 
+engine::Camera& CreateCreatureIconCamera(engine::Scene& scene) {
+    engine::GameObject* eye = engine::GameObject::Create("Creature Icon Camera", scene);
+    // In front of the dragon's face as the icon turns it, seeing it from head to tail.
+    eye->transform().SetPosition(CreatureManager::iconStage + glm::vec3(2.3f, 1.5f, -3.6f));
+    eye->transform().LookAt(CreatureManager::iconStage + glm::vec3(0.0f, 0.1f, 0.0f));
+    auto& camera = eye->AddComponent<engine::Camera>();
+    camera.fieldOfView = 45.0f;
+    camera.nearClipPlane = 0.1f;
+    camera.farClipPlane = 12.0f;
+    camera.backgroundColor = {0.82f, 0.88f, 0.94f, 0.0f};
+    camera.SetEnabled(false);
+    return camera;
+}
+
 Parts Build(engine::Scene& scene, std::span<BlockObj* const> catalogue, const PlayerHud& hud,
             PlayerController* player, engine::GameObject* sun,
             std::vector<engine::GameObject*> hudCorner) {
@@ -37,6 +52,8 @@ Parts Build(engine::Scene& scene, std::span<BlockObj* const> catalogue, const Pl
     parts.controller = &controller;
     controller.blockObjs.assign(catalogue.begin(), catalogue.end());
     controller.renderCam = parts.iconCamera;
+    parts.creatureIconCamera = &CreateCreatureIconCamera(scene);
+    controller.ponyRenderCam = parts.creatureIconCamera;
     controller.playerController = player;
     controller.directionalLight = sun;
     controller.hiddenWhileOpen = std::move(hudCorner);

@@ -25,12 +25,16 @@ struct Parts {
     InventoryController* controller = nullptr;
     VideoWatchReward* reward = nullptr;
     engine::Camera* iconCamera = nullptr;
+    engine::Camera* creatureIconCamera = nullptr;
     InventoryScreen screen;
     InventoryHud hud;
 };
 
 // The camera that draws catalogue icons: off but for each icon, looking at BlockObj::iconStage.
 engine::Camera& CreateIconCamera(engine::Scene& scene);
+
+// The camera that draws creature icons, looking at CreatureManager::iconStage.
+engine::Camera& CreateCreatureIconCamera(engine::Scene& scene);
 
 // `sun`, when given, is hidden with the world while the reward screen shows.
 // `hudCorner`: HUD buttons hidden while the menu is open.

@@ -12,6 +12,7 @@
 #include "inventory/InventoryVideoIcon.h"
 #include "inventory/InventoryWidgets.h"
 #include "inventory/UnlockedBlocksText.h"
+#include "inventory/UnlockedDragonsText.h"
 #include "world/BlockObj.h"
 
 #include <glm/glm.hpp>
@@ -39,6 +40,7 @@ constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kBadge{0.20f, 0.12f, 0.10f, 0.82f};
 constexpr glm::vec4 kNewTag{0.98f, 0.28f, 0.36f, 1.0f};
 constexpr glm::vec4 kClose{0.94f, 0.43f, 0.38f, 1.0f};
+constexpr glm::vec4 kHatch{0.55f, 0.36f, 0.86f, 1.0f};
 
 struct TabLook {
     const char* label;
@@ -125,6 +127,25 @@ ui::Toggle& Tab(GameObject& strip, int index, ui::ToggleGroup& group) {
     return toggle;
 }
 
+// The menu's egg button at the bottom of the creature tab, its title to its left, both from the
+// bottom centre: the button asks for an egg as a locked dragon's button does. When nothing is
+// left to hatch the button goes and the title moves to the centre.
+void EggButton(GameObject& page, InventoryScreen& built, InventoryController& controller) {
+    ui::Button& button =
+        InventoryWidgets::ColouredButton(page, "HatchEgg", "孵化飞龙蛋", kHatch, 30.0f);
+    ui::RectOf(button).Place({0.5f, 0.0f}, {260.0f, 10.0f}, {200.0f, 68.0f});
+    ui::RectOf(button).pivot = {0.5f, 0.0f};
+    button.onClick.AddListener([self = engine::Weak<InventoryController>(&controller)] {
+        if (self)
+            self->OfferEgg();
+    });
+    built.hatchEggButton = &button.gameObject();
+    ui::Text& title = Label(page, "HatchTitle", "获得新的飞龙!", 30.0f, kInk);
+    ui::RectOf(title).Place({0.5f, 0.0f}, {20.0f, 10.0f}, {240.0f, 68.0f});
+    ui::RectOf(title).pivot = {0.5f, 0.0f};
+    built.hatchEggTitle = &ui::RectOf(title);
+}
+
 GameObject& Page(GameObject& card, int index, InventoryScreen& built,
                  InventoryController& controller) {
     GameObject& page =
@@ -134,14 +155,19 @@ GameObject& Page(GameObject& card, int index, InventoryScreen& built,
     ui::Text& counter = Label(page, "Unlocked", "", 32.0f, kInk, ui::TextAnchor::MiddleLeft);
     ui::RectOf(counter).Place({0.0f, 0.0f}, {40.0f, 14.0f}, {520.0f, 60.0f});
     ui::RectOf(counter).pivot = {0.0f, 0.0f};
-    auto& unlocked = counter.gameObject().AddComponent<UnlockedBlocksText>();
-    unlocked.category = kTabs[static_cast<std::size_t>(index)].category;
-    unlocked.inventoryController = &controller;
-    unlocked.label = &counter;
+    if (index == InventoryScreen::creatureTab) {
+        counter.gameObject().AddComponent<UnlockedDragonsText>().label = &counter;
+    } else {
+        auto& unlocked = counter.gameObject().AddComponent<UnlockedBlocksText>();
+        unlocked.category = kTabs[static_cast<std::size_t>(index)].category;
+        unlocked.inventoryController = &controller;
+        unlocked.label = &counter;
+    }
     if (index == InventoryScreen::creatureTab) {
         ui::Text& hint = Label(page, "Empty", "孵化飞龙蛋, 飞龙就会来这里!", 36.0f, kInk);
         ui::RectOf(hint).Place({0.5f, 0.5f}, {0.0f, 30.0f}, {900.0f, 80.0f});
         built.creatureHint = &hint.gameObject();
+        EggButton(page, built, controller);
     }
     return page;
 }
@@ -149,7 +175,14 @@ GameObject& Page(GameObject& card, int index, InventoryScreen& built,
 } // namespace
 
 GameObject& InventoryScreen::MakeBlockButton(GameObject* holder, const BlockObj& entry) {
-    const std::string name(BlockTypeName(entry.type));
+    return MakeIconButton(holder, std::string(BlockTypeName(entry.type)));
+}
+
+GameObject& InventoryScreen::MakeCreatureButton(GameObject* holder, Creature::CreatureType type) {
+    return MakeIconButton(holder, std::string(CreatureTypeName(type)));
+}
+
+GameObject& InventoryScreen::MakeIconButton(GameObject* holder, const std::string& name) {
     GameObject& object = holder ? ui::CreateWidget(name, holder) : ui::CreateWidget(name, nullptr);
     ui::RectOf(object).sizeDelta = kCellSize;
     InventoryWidgets::RoundedBackground(object, kSlot, 0.6f);
@@ -222,6 +255,12 @@ InventoryScreen InventoryScreen::Build(engine::Scene& scene, InventoryController
     controller.blockButtonPrefab = [](GameObject* holder, const BlockObj& entry) -> GameObject& {
         return MakeBlockButton(holder, entry);
     };
+    controller.ponyButtonPrefab = [](GameObject* holder,
+                                     Creature::CreatureType type) -> GameObject& {
+        return MakeCreatureButton(holder, type);
+    };
+    // The tab is never empty: every kind has its button.
+    built.creatureHint->SetActive(false);
     built.panel->SetActive(false);
     engine::ui::ModalScreen::On(*built.panel);
     return built;

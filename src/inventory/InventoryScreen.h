@@ -1,6 +1,9 @@
 #pragma once
 
+#include "creatures/Creature.h"
+
 #include <array>
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -8,6 +11,7 @@ class Scene;
 namespace ui {
 class Button;
 class Canvas;
+class RectTransform;
 class Toggle;
 } // namespace ui
 } // namespace engine
@@ -35,12 +39,19 @@ struct InventoryScreen {
     engine::ui::Button* closeButton = nullptr;
     // The creature tab's text while it has no buttons; hide it once they are there.
     engine::GameObject* creatureHint = nullptr;
+    // The creature tab's egg button and its title.
+    engine::GameObject* hatchEggButton = nullptr;
+    engine::ui::RectTransform* hatchEggTitle = nullptr;
     InventoryBlockImages* tabImages = nullptr;
 
     static InventoryScreen Build(engine::Scene& scene, InventoryController& controller);
     // One palette button under `holder` (none: the scene root), named after the entry's type:
     // the icon on a card, the video badge and the "新" tag.
     static engine::GameObject& MakeBlockButton(engine::GameObject* holder, const BlockObj& entry);
+    // The same for one creature button, named after the kind.
+    static engine::GameObject& MakeCreatureButton(engine::GameObject* holder,
+                                                  Creature::CreatureType type);
+    static engine::GameObject& MakeIconButton(engine::GameObject* holder, const std::string& name);
     // Shows the page of one tab.
     void ShowTab(int tab) const;
 };

@@ -1,5 +1,6 @@
 // The block-video side of the inventory: which category a video counts for, the request, and
 // what a watched video unlocks.
+#include "creatures/EggController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/GameConstants.h"
@@ -117,6 +118,12 @@ void InventoryController::OnBlockVideoFinished(bool watched, BlockCategory categ
 }
 
 void InventoryController::VideoWatched(std::string_view tag) {
+    if (tag == GameConstants::EggVideoId) {
+        if (eggController)
+            eggController->StopAllRoutines();
+        ShowCreatureEgg();
+        return;
+    }
     if (tag != GameConstants::VoxelVideoId)
         return;
     std::vector<BlockObj*> newly = UnlockBlock();

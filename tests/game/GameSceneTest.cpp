@@ -14,6 +14,7 @@
 #include "game/GameManagerCalls.h"
 #include "game/Loading.h"
 #include "game/ScriptedInput.h"
+#include "game/WorldSceneFixture.h"
 #include "game/scenes/GameScenes.h"
 #include "persistence/Serialization.h"
 #include "player/RuFirstPersonController.h"
@@ -28,72 +29,8 @@
 
 namespace {
 
-// The world scene as the game builds it, run in one engine per session over the same data
-// folder, as two launches of the game would.
-class GameSceneTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("hh-game-scene-resume-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        engine::Paths::SetRoot(folder);
-        engine::Preferences::Reset();
-        engine::Input::Reset();
-        engine::ui::EventSystem::Reset();
-        DetectFocus::focused = true;
-    }
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::ui::EventSystem::Reset();
-        engine::Preferences::Reset();
-        engine::Paths::ResetToDefaults();
-        std::filesystem::remove_all(folder);
-    }
-
-    // Opens the world scene in a fresh engine; the preferences are read again from disc.
-    engine::Engine& Launch() {
-        engine::Preferences::Reset();
-        Loading::Showing = true;
-        session.emplace();
-        GameScenes::Register(session->scenes());
-        session->scenes().LoadScene(GameScenes::gameIndex);
-        session->scenes().ApplyPendingLoad();
-        return *session;
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            session->Frame(1.0f / 60.0f);
-    }
-    // Runs frames until the player stands on the ground (at most 15 s of game time).
-    bool Land() {
-        for (int frame = 0; frame < 900; ++frame) {
-            if (RuFirstPersonController::Instance && RuFirstPersonController::Instance->grounded())
-                return true;
-            Frames(1);
-        }
-        return false;
-    }
-    bool RunUntilScene(const std::string& name) {
-        for (int frame = 0; frame < 600; ++frame) {
-            if (session->scenes().activeScene().name() == name)
-                return true;
-            Frames(1);
-        }
-        return false;
-    }
-    GameManager* Manager() {
-        for (const auto& root : session->scenes().activeScene().roots())
-            if (auto* manager = root->GetComponent<GameManager>())
-                return manager;
-        return nullptr;
-    }
-    static glm::vec3 PlayerAt() {
-        return RuFirstPersonController::Instance->transform().position();
-    }
-
-    std::filesystem::path folder;
-    std::optional<engine::Engine> session;
-};
+// The world scene over one data folder, as launches of the game would.
+class GameSceneTest : public WorldSceneTest {};
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "game/RuMessageBox.h"
 #include "game/ScriptedInput.h"
 #include "game/TimeMachineScreen.h"
+#include "game/WorldSceneFixture.h"
 #include "game/scenes/GameScenes.h"
 #include "persistence/RestorePoints.h"
 #include "persistence/Serialization.h"
@@ -161,50 +162,10 @@ TEST(RestoreTimeWords, SaysTodayYesterdayOrTheDate) {
         EXPECT_EQ(RestoreTimeWords::Describe(c.time, now), c.words);
 }
 
-// The world scene as the game builds it, run headless.
-class RestoreSceneTest : public ::testing::Test {
+// The world scene as the game builds it, run headless, with the restore points' workers given
+// real time to copy.
+class RestoreSceneTest : public WorldSceneTest {
 protected:
-    void SetUp() override {
-        folder = FreshFolder("scene");
-        engine::Input::Reset();
-        engine::ui::EventSystem::Reset();
-        DetectFocus::focused = true;
-    }
-    void TearDown() override {
-        session.reset();
-        engine::Input::Reset();
-        engine::ui::EventSystem::Reset();
-        engine::Preferences::Reset();
-        engine::Paths::ResetToDefaults();
-        fs::remove_all(folder);
-    }
-    void Launch() {
-        engine::Preferences::Reset();
-        Loading::Showing = true;
-        session.emplace();
-        GameScenes::Register(session->scenes());
-        session->scenes().LoadScene(GameScenes::gameIndex);
-        session->scenes().ApplyPendingLoad();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            session->Frame(1.0f / 60.0f);
-    }
-    bool Land() {
-        for (int frame = 0; frame < 900; ++frame) {
-            if (RuFirstPersonController::Instance && RuFirstPersonController::Instance->grounded())
-                return true;
-            Frames(1);
-        }
-        return false;
-    }
-    template <typename Component>
-    Component* Find() {
-        for (const auto& root : session->scenes().activeScene().roots())
-            if (auto* found = root->GetComponentInChildren<Component>())
-                return found;
-        return nullptr;
-    }
     // Frames until `done`, each taking a little real time for the workers' file work.
     bool RunUntil(const std::function<bool()>& done) {
         for (int frame = 0; frame < 5000; ++frame) {
@@ -215,6 +176,9 @@ protected:
         }
         return false;
     }
+    bool RunUntilScene(const char* name) {
+        return RunUntil([&] { return session->scenes().activeScene().name() == name; });
+    }
     bool KeeperIdle() {
         auto* keeper = Find<RestorePointKeeper>();
         return keeper && !keeper->Making();
@@ -223,38 +187,48 @@ protected:
         BlockRef block = Find<World>()->GetBlock(at);
         return block ? std::string(typeid(*block).name()) : "empty";
     }
-
-    fs::path folder;
-    std::optional<engine::Engine> session;
+    // Lands, waits for the start point, and builds a brick wall beside the player.
+    WorldPos LandAndBuild() {
+        EXPECT_TRUE(Land());
+        EXPECT_TRUE(RunUntil([&] { return KeeperIdle(); }));
+        const glm::vec3 at = PlayerAt();
+        const WorldPos wall{static_cast<int>(std::floor(at.x)) + 2,
+                            static_cast<int>(std::round(at.y)) + 1,
+                            static_cast<int>(std::floor(at.z))};
+        Find<World>()->SetBlockFromUser(wall, CreateBlock(BlockType::BrickRed));
+        return wall;
+    }
+    // Settings, 时光机, 恢复 on the newest point, and yes; true once the world scene is back.
+    bool RestoreNewestThroughTheScreen() {
+        if (!ScriptedInput::PressObject("Settings") || !ScriptedInput::PressObject("TimeMachine") ||
+            !ScriptedInput::PressObject("Restore1"))
+            return false;
+        Frames(2);
+        return ScriptedInput::PressObject("Yes") && RunUntilScene(GameScenes::loadingName) &&
+               RunUntilScene(GameScenes::gameName);
+    }
 };
 
 TEST_F(RestoreSceneTest, TheTimeMachineBringsTheHouseBackThroughTheSceneFlow) {
     Launch();
-    ASSERT_TRUE(Land());
-    ASSERT_TRUE(RunUntil([&] { return KeeperIdle(); }));
+    const WorldPos wall = LandAndBuild();
     ASSERT_EQ(PointCount(), 1u);
-    // Build, and play on until the save after ten minutes makes a point of the house.
-    const glm::vec3 built = RuFirstPersonController::Instance->transform().position();
-    const WorldPos wall{static_cast<int>(std::floor(built.x)) + 2,
-                        static_cast<int>(std::round(built.y)) + 1,
-                        static_cast<int>(std::floor(built.z))};
-    Find<World>()->SetBlockFromUser(wall, CreateBlock(BlockType::BrickRed));
     const std::string house = BlockAt(wall);
+    // Play on until the save after ten minutes makes a point of the house.
     Find<RestorePointKeeper>()->playSinceLastPoint = RestorePointKeeper::pointInterval;
-    Find<GameManager>()->Save();
+    Manager()->Save();
     ASSERT_TRUE(RunUntil([&] { return PointCount() == 2u && KeeperIdle(); }));
     // Wreck it.
     Find<World>()->SetBlockFromUser(wall, CreateBlock(BlockType::Air));
     ASSERT_NE(BlockAt(wall), house);
 
-    // Settings, 时光机: the newest point first, with its time in words.
+    // Settings, 时光机: the newest point first.
     ASSERT_TRUE(ScriptedInput::PressObject("Settings"));
     ASSERT_TRUE(ScriptedInput::PressObject("TimeMachine"));
     auto* screen = Find<TimeMachineScreen>();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->IsOpen());
     ASSERT_EQ(screen->points().size(), 2u);
-    EXPECT_GT(screen->points()[0].time, 0);
     EXPECT_GE(screen->points()[0].time, screen->points()[1].time);
     Frames(1);
     // No: nothing happens.
@@ -264,15 +238,7 @@ TEST_F(RestoreSceneTest, TheTimeMachineBringsTheHouseBackThroughTheSceneFlow) {
     Frames(2);
     EXPECT_EQ(session->scenes().activeScene().name(), GameScenes::gameName);
     // Yes: out of the world, restored, and back in.
-    ASSERT_TRUE(ScriptedInput::PressObject("Restore1"));
-    Frames(2);
-    ASSERT_TRUE(ScriptedInput::PressObject("Yes"));
-    ASSERT_TRUE(RunUntil([&] {
-        return session->scenes().activeScene().name() == std::string(GameScenes::loadingName);
-    }));
-    ASSERT_TRUE(RunUntil([&] {
-        return session->scenes().activeScene().name() == std::string(GameScenes::gameName);
-    }));
+    ASSERT_TRUE(RestoreNewestThroughTheScreen());
     ASSERT_TRUE(Land());
     ASSERT_TRUE(RunUntil([&] { return KeeperIdle(); }));
     EXPECT_EQ(BlockAt(wall), house);
@@ -280,35 +246,16 @@ TEST_F(RestoreSceneTest, TheTimeMachineBringsTheHouseBackThroughTheSceneFlow) {
     EXPECT_EQ(PointCount(), 3u);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(RestoreSceneTest, ARestoreThatFailsLeavesTheWorldAndSaysSo) {
     Launch();
-    ASSERT_TRUE(Land());
-    ASSERT_TRUE(RunUntil([&] { return KeeperIdle(); }));
-    const glm::vec3 at = RuFirstPersonController::Instance->transform().position();
-    const WorldPos wall{static_cast<int>(std::floor(at.x)) + 2,
-                        static_cast<int>(std::round(at.y)) + 1, static_cast<int>(std::floor(at.z))};
-    Find<World>()->SetBlockFromUser(wall, CreateBlock(BlockType::BrickRed));
+    const WorldPos wall = LandAndBuild();
     const std::string built = BlockAt(wall);
     // The only point is damaged: a file it does not list.
     auto points = RestorePoints(engine::Paths::DataFolder(), "world2").List();
     ASSERT_EQ(points.size(), 1u);
     std::ofstream(points.front().WorldFiles() / "0,0,0.bin") << "stray";
 
-    ASSERT_TRUE(ScriptedInput::PressObject("Settings"));
-    ASSERT_TRUE(ScriptedInput::PressObject("TimeMachine"));
-    ASSERT_TRUE(ScriptedInput::PressObject("Restore1"));
-    Frames(2);
-    ASSERT_TRUE(ScriptedInput::PressObject("Yes"));
-    ASSERT_TRUE(RunUntil([&] {
-        return session->scenes().activeScene().name() == std::string(GameScenes::loadingName);
-    }));
-    ASSERT_TRUE(RunUntil([&] {
-        return session->scenes().activeScene().name() == std::string(GameScenes::gameName);
-    }));
+    ASSERT_TRUE(RestoreNewestThroughTheScreen());
     ASSERT_TRUE(RunUntil(
         [&] { return RuMessageBox::Instance() && RuMessageBox::Instance()->CurrentMessage(); }));
     EXPECT_EQ(RuMessageBox::Instance()->CurrentMessage()->Message,

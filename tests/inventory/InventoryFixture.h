@@ -106,8 +106,12 @@ protected:
         player_->SetEnabled(false); // holds the entry; moves nothing
         parts_ = InventoryScene::Build(scene, entries, hud_, player_, nullptr);
         inventory_ = parts_.controller;
+        AddToScene(scene);
         Frame();
     }
+
+    // More of the world scene, built before its first frame.
+    virtual void AddToScene(engine::Scene& /*scene*/) {}
 
     void Frame(float seconds = frameTime) { engine_.Frame(seconds); }
     void Frames(int count, float seconds = frameTime) {

@@ -8,6 +8,7 @@
 #include "game/InputScript.h"
 #include "persistence/SaveFixture.h"
 
+#include <fmt/format.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -189,7 +190,8 @@ TEST_F(FailingDiskTest, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
     const fs::path file = ChunkPath(400, 0);
     WriteText(file, "damaged");
     for (int n = 0; n <= 999; ++n)
-        WriteText(fs::path(file.string() + ".bad" + (n ? "." + std::to_string(n) : "")), "old");
+        WriteText(fs::path(file.string() + (n ? fmt::format(".bad.{}", n) : std::string(".bad"))),
+                  "old");
     Chunk& chunk = AddChunk(400, 0);
     EXPECT_EQ(Count(Log(), "cannot be kept aside"), 1);
     world->SetBlockFromUser(401, 20, 1, MakeRef<BlockGlass>());

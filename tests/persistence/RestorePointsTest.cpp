@@ -60,6 +60,19 @@ protected:
         return *made.point;
     }
 
+    // A point of a house at (1, 2, 3); then the world wrecked, dragons added and the player at
+    // (4, 5, 6), all saved.
+    RestorePoint HouseThenWreck() {
+        Write("0,0,10.bin", "house");
+        SetPosition({1.0f, 2.0f, 3.0f});
+        const RestorePoint house = MakePoint(1'700'000'000);
+        Write("0,0,10.bin", "wrecked");
+        Write("creature.bin", "dragons");
+        SetPosition({4.0f, 5.0f, 6.0f});
+        engine::Preferences::Save();
+        return house;
+    }
+
     fs::path worldFolder;
     std::optional<RestorePoints> points;
 };
@@ -96,12 +109,7 @@ TEST_F(RestorePointsTest, RestoreBringsBackExactlyTheFilesAndPositionAndLeavesUn
 }
 
 TEST_F(RestorePointsTest, ARestoreIsUndoneByThePointItMade) {
-    Write("0,0,10.bin", "house");
-    SetPosition({1.0f, 2.0f, 3.0f});
-    const RestorePoint house = MakePoint(1'700'000'000);
-    Write("0,0,10.bin", "wrecked");
-    Write("creature.bin", "dragons");
-    SetPosition({4.0f, 5.0f, 6.0f});
+    const RestorePoint house = HouseThenWreck();
     const Files wrecked = Contents(worldFolder);
 
     auto restored = WorldRestore::Run(*points, house, Present(1'700'000'100));
@@ -337,13 +345,7 @@ TEST_F(RestorePointsTest, AMakeRefusedAtAnyStepLeavesNoPointAndTheWorldAlone) {
 // A disk that refuses one step of a restore: the restore fails and the world is the one before,
 // whole, with nothing left beside it.
 TEST_F(RestorePointsTest, ARestoreRefusedAtAnyStepLeavesTheWorldAsItWas) {
-    Write("0,0,10.bin", "house");
-    SetPosition({1.0f, 2.0f, 3.0f});
-    const RestorePoint house = MakePoint(1'700'000'000);
-    Write("0,0,10.bin", "wrecked");
-    Write("creature.bin", "dragons");
-    SetPosition({4.0f, 5.0f, 6.0f});
-    engine::Preferences::Save();
+    const RestorePoint house = HouseThenWreck();
     const Files wrecked = Contents(worldFolder);
     using engine::FileStep;
     struct Case {

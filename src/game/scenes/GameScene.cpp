@@ -1,12 +1,14 @@
 #include "creatures/CreatureManager.h"
 #include "creatures/CreaturePanel.h"
 #include "creatures/CreatureTemplates.h"
+#include "creatures/EggScreen.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "game/DebugView.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
@@ -19,9 +21,13 @@
 #include "generation/DayNightCycle.h"
 #include "generation/SkyStart.h"
 #include "generation/WorldScene.h"
+#include "inventory/InventoryController.h"
 #include "inventory/InventoryScene.h"
+#include "inventory/OfferButton.h"
+#include "inventory/PopupVideo.h"
 #include "player/GraphicsToggle.h"
 #include "player/PlayerController.h"
+#include "player/PlayerHud.h"
 #include "player/PlayerScene.h"
 #include "world/World.h"
 
@@ -80,6 +86,19 @@ CreatureManager& AddCreatures(engine::Scene& scene, GameManager& manager, World&
     return creatures;
 }
 
+// The creature tab's buttons, the egg screen and the offer button.
+void AddEggs(engine::Scene& scene, GameManager& manager, const InventoryScene::Parts& inventory,
+             const PlayerHud& hud, GameObject& body) {
+    InventoryController& controller = *inventory.controller;
+    controller.creatureManager = manager.creatureManager;
+    controller.playerTransform = &body.transform();
+    manager.eggController =
+        &EggScreen::Build(scene, controller, manager.creatureManager,
+                          inventory.screen.hatchEggButton, inventory.screen.hatchEggTitle);
+    manager.popupVideo =
+        &OfferButton::Build(hud.canvas->gameObject(), controller, manager.eggController, &manager);
+}
+
 } // namespace
 
 void BuildGame(engine::Scene& scene) {
@@ -102,7 +121,7 @@ void BuildGame(engine::Scene& scene) {
     engine::GameObject* sun = parts.dayNightCycle && parts.dayNightCycle->directionalLight
                                   ? &parts.dayNightCycle->directionalLight->gameObject()
                                   : nullptr;
-    InventoryScene::Build(
+    InventoryScene::Parts inventory = InventoryScene::Build(
         scene, player.catalogue, player.hud, rig.player, sun,
         {&player.settings.openButton->gameObject(), &player.settings.graphicsToggle->gameObject()});
 
@@ -113,6 +132,7 @@ void BuildGame(engine::Scene& scene) {
     manager.audioController = &sounds;
     manager.playerController = rig.player;
     manager.creatureManager = &AddCreatures(scene, manager, *parts.world);
+    AddEggs(scene, manager, inventory, player.hud, *rig.body);
     CreaturePanel::Build(player.hud, manager);
     AddRestorePoints(scene, manager, player, *parts.world);
     AddDebugView(*managerObject, parts);
