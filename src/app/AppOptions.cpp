@@ -113,7 +113,11 @@ std::string HelpText() {
            "                       preference: unlocks, settings, progress)\n"
            "  --show-frame-time    show the frame time in the corner of the world\n"
            "  --sky WORD           start the world at dusk, at night or in a storm\n"
-           "  --clock-offset HOURS shift the game's wall clock (the daily dragon offer)\n";
+           "  --clock-offset HOURS shift the game's wall clock (the daily dragon offer)\n"
+           "tools:\n"
+           "  save dump FILE | save pack JSON FILE      look into or write a save file\n"
+           "  restore list | restore make | restore apply N\n"
+           "                       the world's restore points (see the README)\n";
 }
 
 std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error) {
