@@ -81,11 +81,11 @@ void ChunkColliderArrives(benchmark::State& state, bool churned) {
     const Soup arriving = ChunkSoup({8 * kChunkSize, 0, 0});
     const Pose at{{8.0f * kChunkSize, 0.0f, 0.0f}};
     for (auto _ : state) {
-        Body* body = world.AddMesh({}, {}, at, !churned);
+        Body* body = world.AddMesh({}, {}, at, churned);
         if (churned)
             world.SetEnabled(body, false);
-        world.SetMesh(body, arriving.vertices, arriving.indices);
         world.SetEnabled(body, true);
+        world.SetMesh(body, arriving.vertices, arriving.indices);
         world.Remove(body);
     }
     state.counters["field_chunks"] = static_cast<double>(soups.size());
