@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ModalScreen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "publisher/PublisherBridge.h"
@@ -151,4 +152,21 @@ TEST_F(InteractiveServiceTest, LogoutOnlyThroughTheDebugKeyWipesThePreferencesAn
     EXPECT_FALSE(engine::Preferences::HasKey("Stone")) << "the wipe was not written";
     engine::Paths::ResetToDefaults();
     std::filesystem::remove_all(folder);
+}
+
+// The video stands over the game as a screen: the back key closes it early, unwatched, and a
+// page of the service (the interstitial) leaves the game playable behind it.
+TEST_F(InteractiveServiceTest, TheBackKeyClosesAVideoUnwatchedAndPagesAreNoScreens) {
+    AskForVideo();
+    EXPECT_TRUE(engine::ui::ModalScreen::AnyUp());
+    engine::Input::SetKey(engine::Key::Escape, true);
+    Frames(1);
+    engine::Input::SetKey(engine::Key::Escape, false);
+    Frames(2);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_FALSE(service->showingVideo());
+    PublisherBridge::Send("ADInterstitial", 1);
+    Frames(1);
+    ASSERT_NE(service->overlay(), nullptr);
+    EXPECT_FALSE(engine::ui::ModalScreen::AnyUp());
 }
