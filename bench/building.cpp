@@ -96,13 +96,16 @@ void BM_DigToTheNextFramesMeshAndCollider(benchmark::State& state) {
         for (int i = 0; i < 200; ++i) // the spread-out meshing of the last groups
             engine.Frame(0.02f);
 
-        // A chunk corner on dry land: its block borders three chunks.
+        // A chunk corner on dry land with nothing on it (a plant would take the first dig): its
+        // block borders three chunks.
         WorldPos target{0, -1, 0};
         for (int x = -40; x <= 40 && target.y < 0; x += 10)
             for (int z = -40; z <= 40 && target.y < 0; z += 10) {
                 const int h = Height(world, x, z);
                 const BlockRef block = world.GetBlock(x, h, z);
-                if (h > 11 && block && block->IsSolid(Direction::up) && !block->IsWater())
+                const BlockRef above = world.GetBlock(x, h + 1, z);
+                if (h > 11 && block && block->IsSolid(Direction::up) && !block->IsWater() &&
+                    (!above || dynamic_cast<BlockAir*>(above.get())))
                     target = {x, h, z};
             }
         const int top = target.y;

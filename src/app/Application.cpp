@@ -16,6 +16,7 @@
 #include "persistence/WorldSwap.h"
 #include "platform/Display.h"
 #include "platform/audio/AudioSession.h"
+#include "platform/sdl/ErrorBox.h"
 #include "player/RuInputController.h"
 #include "publisher/PublisherBridge.h"
 
@@ -87,6 +88,8 @@ bool Application::PrepareFolders() {
                            "close it first (two games on one folder would overwrite each "
                            "other's saves)",
                            data.string());
+        if (!options_.headless)
+            platform::ShowErrorBox("Hatchling Hills", std::string(alreadyRunningText));
         return false;
     }
     engine::log::OpenFile(data / "hatchling.log");

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace engine {
 class Engine;
@@ -39,6 +40,8 @@ private:
     static constexpr long long autoPlayFrame = 2;
     static constexpr int unsavedWorkStatus = 3;
     static constexpr int folderInUseStatus = 4;
+    static constexpr std::string_view alreadyRunningText =
+        "游戏已经在运行了。请先关闭另一个游戏窗口，再重新打开。";
 
     AppOptions options_;
     std::optional<engine::FolderLock> dataLock_;

@@ -45,9 +45,7 @@ DayNightCycle& AddSky(engine::Scene& scene, engine::Camera& camera) {
     light.color = {1.0f, 0.97f, 0.9f};
     SkyTemplates::SkyBodyParts body =
         SkyTemplates::SkyBody(engine::GameObject::Create("Sky", scene));
-    // The sun begins 30 degrees up in the south-east, where the light comes from, and the
-    // cycle's turn takes it straight down to set there; the moon rises to the same place.
-    body.body->transform().SetEulerAngles({-60.0f, -30.0f, 0.0f});
+    body.body->transform().SetEulerAngles(skyBodyStart);
     engine::GameObject* cycleObject = engine::GameObject::Create("Day Night Cycle", scene);
     auto& cycle = cycleObject->AddComponent<DayNightCycle>();
     cycle.mainCam = &camera;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 namespace engine {
 class Camera;
 class GameObject;
@@ -20,6 +22,11 @@ namespace WorldScene {
 
 // The draw distance of the high setting; the fog closes the land off just inside it.
 inline constexpr float viewDistance = 90.0f;
+
+// The sky body's starting turn: the sun 30 degrees up in the south-east, where the sun light
+// comes from, so that the cycle's turn takes it straight down to set there while the moon rises
+// to the same place.
+inline constexpr glm::vec3 skyBodyStart{-60.0f, -30.0f, 0.0f};
 
 struct Parts {
     World* world = nullptr;

@@ -155,6 +155,9 @@ void PlayerController::SetEquippedBlock(const BlockObj* entry) {
         return;
     engine::Transform& held = blockObj->transform();
     held.SetParent(blockHolder, false);
+    // Drawn as the hand is drawn.
+    if (blockHolder)
+        blockObj->SetLayerRecursively(blockHolder->gameObject().layer());
     held.SetLocalPosition({0.0f, 0.0f, 0.0f});
     held.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
 }

@@ -27,7 +27,10 @@ engine::Camera& MainCamera(engine::Scene& scene) {
     auto& camera = view->AddComponent<engine::Camera>();
     // What leaving the headset mode sets, so leaving it changes nothing.
     camera.fieldOfView = RuXRManager::normalFieldOfView;
-    camera.nearClipPlane = 0.05f; // the arm is close to the eye
+    // The eye stands 0.2 below the top of the capsule, so a block the capsule may touch is at
+    // least 0.15 from it: the near plane's corners, 2.5 near-distances out at the headset's wide
+    // view, stay clear of it.
+    camera.nearClipPlane = 0.05f;
     view->AddComponent<engine::ColorTintEffect>().SetEnabled(false);
     view->AddComponent<engine::UnderwaterEffect>().SetEnabled(false);
     view->AddComponent<engine::WaterDropsEffect>().SetEnabled(false);
@@ -84,6 +87,10 @@ int PlayerRig::PlayerLayer() {
     return layer;
 }
 
+int PlayerRig::HandLayer() {
+    return Layers::Claim(handLayerName);
+}
+
 PlayerRig PlayerRig::Build(engine::Scene& scene, World* world) {
     PlayerRig rig;
     rig.camera = &MainCamera(scene);
@@ -93,6 +100,8 @@ PlayerRig PlayerRig::Build(engine::Scene& scene, World* world) {
     rig.firstPerson = &Movement(*rig.body, *rig.camera);
     rig.arm = PlayerArm::Build(*rig.firstPerson->camHolder);
     rig.firstPerson->arm = &rig.arm.arm->transform();
+    rig.arm.arm->SetLayerRecursively(HandLayer());
+    rig.camera->foregroundMask |= static_cast<int>(Layers::Bit(HandLayer()));
 
     rig.input = &rig.body->AddComponent<RuInputController>();
     rig.player = &rig.body->AddComponent<PlayerController>();

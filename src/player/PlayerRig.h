@@ -29,6 +29,7 @@ struct PlayerRig {
     static constexpr float capsuleCentreY = 0.3f;
     static constexpr float camHolderY = 0.2f;
     static constexpr const char* playerLayerName = "Player";
+    static constexpr const char* handLayerName = "First Person";
 
     engine::GameObject* body = nullptr;
     engine::Camera* camera = nullptr;
@@ -47,4 +48,7 @@ struct PlayerRig {
     // The layer of the player's capsule, named and claimed on first use; no-walk colliders do
     // not stop it.
     static int PlayerLayer();
+    // The layer of the arm and what it holds: the camera draws it last, over everything else, so
+    // no wall, glass or water the eye is close to cuts into the hand.
+    static int HandLayer();
 };

@@ -43,10 +43,12 @@ void Block::Dispose(Block* block) {
     // it.
     static auto& dying = *new std::vector<Block*>();
     static bool draining = false;
-    dying.push_back(block);
-    if (draining)
+    if (draining) {
+        dying.push_back(block);
         return;
+    }
     draining = true;
+    delete block;
     while (!dying.empty()) {
         Block* next = dying.back();
         dying.pop_back();

@@ -18,8 +18,10 @@
 #include "world/BlockAir.h"
 #include "world/BlockFactory.h"
 
+#include <array>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <iterator>
 
 namespace {
 
@@ -155,6 +157,51 @@ TEST(StaircaseTest, AppendsEveryStripWithWholeCellsAndCollides) {
         EXPECT_EQ(data.uv[static_cast<std::size_t>(8 * 4 + i)], south[static_cast<std::size_t>(i)]);
     EXPECT_EQ(roof.TexturePosition(Direction::up), (Tile{0, 8}));
     EXPECT_EQ(BlockStairs().TexturePosition(Direction::west), (Tile{5, 7}));
+}
+
+// Every quad of the unturned staircase, corner by corner from the centre, in the order they are
+// appended, with the face whose cell it shows: treads, the bottom, the back, the east strips,
+// the risers, the west strips.
+TEST(StaircaseTest, EveryTreadRiserAndSideStripSitsWhereTheShapeSays) {
+    const float s = 0.5f, a = 1.0f / 6.0f;
+    using V = glm::vec3;
+    struct Quad {
+        Direction face;
+        std::array<V, 4> corners;
+    };
+    const Quad quads[] = {
+        {Direction::up, {V(-s, -a, -a), V(s, -a, -a), V(s, -a, -s), V(-s, -a, -s)}},
+        {Direction::up, {V(-s, a, a), V(s, a, a), V(s, a, -a), V(-s, a, -a)}},
+        {Direction::up, {V(-s, s, s), V(s, s, s), V(s, s, a), V(-s, s, a)}},
+        {Direction::down, {V(-s, -s, -s), V(s, -s, -s), V(s, -s, s), V(-s, -s, s)}},
+        {Direction::north, {V(s, -s, s), V(s, s, s), V(-s, s, s), V(-s, -s, s)}},
+        {Direction::east, {V(s, -s, -s), V(s, -a, -s), V(s, -a, s), V(s, -s, s)}},
+        {Direction::east, {V(s, -a, -a), V(s, a, -a), V(s, a, s), V(s, -a, s)}},
+        {Direction::east, {V(s, a, a), V(s, s, a), V(s, s, s), V(s, a, s)}},
+        {Direction::south, {V(-s, -s, -s), V(-s, -a, -s), V(s, -a, -s), V(s, -s, -s)}},
+        {Direction::south, {V(-s, -a, -a), V(-s, a, -a), V(s, a, -a), V(s, -a, -a)}},
+        {Direction::south, {V(-s, a, a), V(-s, s, a), V(s, s, a), V(s, a, a)}},
+        {Direction::west, {V(-s, -s, s), V(-s, -a, s), V(-s, -a, -s), V(-s, -s, -s)}},
+        {Direction::west, {V(-s, -a, s), V(-s, a, s), V(-s, a, -a), V(-s, -a, -a)}},
+        {Direction::west, {V(-s, a, s), V(-s, s, s), V(-s, s, a), V(-s, a, a)}},
+    };
+    BlockStairs stairs;
+    BlockHalfRoof roof;
+    for (Staircase* shape : {static_cast<Staircase*>(&stairs), static_cast<Staircase*>(&roof)}) {
+        shape->yRot = 0;
+        MeshData data;
+        shape->BlockData(nullptr, 3, 4, 5, &data);
+        ASSERT_EQ(data.quadCount(), std::size(quads));
+        const glm::vec3 centre(3, 4, 5);
+        for (std::size_t q = 0; q < std::size(quads); ++q) {
+            SCOPED_TRACE(q);
+            const auto uvs = shape->FaceUVs(quads[q].face);
+            for (std::size_t i = 0; i < 4; ++i) {
+                ExpectNear(data.vertices[q * 4 + i] - centre, quads[q].corners[i], "corner");
+                EXPECT_EQ(data.uv[q * 4 + i], uvs[i]);
+            }
+        }
+    }
 }
 
 TEST_F(ShapedWorldTest, StairsAreNeverCulledAndHideNothing) {

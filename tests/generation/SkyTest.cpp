@@ -11,6 +11,7 @@
 #include "generation/DayNightCycle.h"
 #include "generation/SkyLook.h"
 #include "generation/SkyTemplates.h"
+#include "generation/WorldScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,4 +239,22 @@ TEST(CloudMesh, EdgesAreSoftAndRainCloudsAreDarkUnderneath) {
             EXPECT_FLOAT_EQ(c[i].r, 0.3f);
         }
     }
+}
+
+// As the world scene sets the body up: the sun low in the south-east by day, and by night the
+// moon there while the sun is well below the horizon.
+TEST_F(DayNightCycleTest, TheSunSetsAndTheMoonRisesInTheSouthEast) {
+    body->transform().SetEulerAngles(WorldScene::skyBodyStart);
+    auto sunDirection = [&] {
+        return body->transform().rotation() * glm::vec3(0, 1, 0);
+    };
+    Advance(1.0f);
+    const glm::vec3 day = sunDirection();
+    EXPECT_NEAR(day.y, 0.5f, 0.02f) << "30 degrees up";
+    EXPECT_GT(day.x, 0.0f) << "east";
+    EXPECT_LT(day.z, 0.0f) << "south";
+    Advance(149.0f); // the night hold
+    const glm::vec3 moon = -sunDirection();
+    EXPECT_NEAR(moon.y, 0.5f, 0.02f);
+    EXPECT_GT(glm::dot(moon, day), 0.99f) << "where the sun stood";
 }

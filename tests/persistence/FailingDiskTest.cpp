@@ -212,10 +212,15 @@ TEST_F(FailingDiskTest, WritesNeverLeaveTheDataFolder) {
     Chunk& chunk = EditedChunk(500, 0, 1);
     fs::create_symlink(victim, ChunkPath(500, 0).string() + ".tmp");
     fs::create_symlink(victim, Folder() / "creature.bin.tmp");
+    const fs::path prefs = engine::Paths::PreferenceFile();
+    fs::create_symlink(victim, prefs.string() + ".tmp");
+    fs::create_symlink(victim, prefs);
     EXPECT_TRUE(Serialization::SaveChunk(chunk));
     EXPECT_TRUE(Serialization::SaveCreatures(
         {std::make_shared<Dragon>(Creature::CreatureType::BlueDragon)}, *world));
+    EXPECT_TRUE(Serialization::SavePrefs());
     EXPECT_EQ(Bytes(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink(prefs));
 
     fs::create_symlink(outside, Folder().parent_path().parent_path() / "linked");
     world->worldName = "linked";

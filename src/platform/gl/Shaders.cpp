@@ -5,13 +5,13 @@ namespace platform::gl::shaders {
 // Light above 1 would push painted texels to white and wash out their pattern. Past the knee the
 // brightest channel is squeezed smoothly towards 1 and the others in proportion, so a torch or
 // the noon sun brightens without bleaching and warm light stays warm.
+// Without branches or exponentials: this runs for every lit fragment.
 #define LIGHT_FUNCTIONS                                                                            \
     "vec3 Shoulder(vec3 light) {\n"                                                                \
-    "    const float knee = 0.75;\n"                                                               \
-    "    float peak = max(max(light.r, light.g), light.b);\n"                                      \
-    "    if (peak <= knee)\n"                                                                      \
-    "        return light;\n"                                                                      \
-    "    float squeezed = knee + (1.0 - knee) * (1.0 - exp((knee - peak) / (1.0 - knee)));\n"      \
+    "    const float knee = 0.8;\n"                                                                \
+    "    float peak = max(max(light.r, light.g), max(light.b, 1e-4));\n"                           \
+    "    float over = max(peak - knee, 0.0) / (1.0 - knee);\n"                                     \
+    "    float squeezed = min(peak, knee) + (1.0 - knee) * over / (1.0 + over);\n"                 \
     "    return light * (squeezed / peak);\n"                                                      \
     "}\n"
 

@@ -1,0 +1,12 @@
+#include "platform/sdl/ErrorBox.h"
+
+#include <SDL2/SDL.h>
+
+namespace platform {
+
+bool ShowErrorBox(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) ==
+           0;
+}
+
+} // namespace platform
