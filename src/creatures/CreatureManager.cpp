@@ -247,6 +247,13 @@ engine::ui::RawImage& CreatureManager::CreateMenuIcon(engine::Camera& camera,
     return image;
 }
 
+engine::Camera& CreatureManager::AddIconCamera(engine::Scene& scene) {
+    // The icon's turn of 150 degrees shows the face and the left flank from here.
+    return engine::CreateSnapshotCamera(
+        scene, "Creature Icon Camera", iconStage + glm::vec3(4.7f, 2.6f, -2.0f),
+        iconStage + glm::vec3(0.0f, 0.3f, 0.0f), 40.0f, 20.0f, {0.82f, 0.88f, 0.94f, 1.0f});
+}
+
 std::vector<std::shared_ptr<Creature>> CreatureManager::Records() const {
     std::vector<std::shared_ptr<Creature>> records;
     for (const Living& creature : living_)

@@ -13,6 +13,7 @@ namespace engine {
 class Camera;
 class GameObject;
 class RenderTexture;
+class Scene;
 class Transform;
 namespace ui {
 class RawImage;
@@ -71,6 +72,10 @@ public:
     // it on the image; the camera must look at iconStage.
     engine::ui::RawImage& CreateMenuIcon(engine::Camera& camera, engine::ui::RawImage& image,
                                          const Creature& record);
+
+    // A switched-off camera that frames a creature on the icon stage from its front left, for
+    // CreateMenuIcon.
+    static engine::Camera& AddIconCamera(engine::Scene& scene);
 
     // The records of the living creatures, in spawn order.
     std::vector<std::shared_ptr<Creature>> Records() const;

@@ -16,16 +16,9 @@
 namespace InventoryScene {
 
 engine::Camera& CreateIconCamera(engine::Scene& scene) {
-    engine::GameObject* eye = engine::GameObject::Create("Icon Camera", scene);
-    eye->transform().SetPosition(BlockObj::iconStage + glm::vec3(1.7f, 1.4f, -1.7f));
-    eye->transform().LookAt(BlockObj::iconStage);
-    auto& camera = eye->AddComponent<engine::Camera>();
-    camera.fieldOfView = 45.0f;
-    camera.nearClipPlane = 0.1f;
-    camera.farClipPlane = 10.0f;
-    camera.backgroundColor = {0.82f, 0.88f, 0.94f, 0.0f};
-    camera.SetEnabled(false);
-    return camera;
+    return engine::CreateSnapshotCamera(
+        scene, "Icon Camera", BlockObj::iconStage + glm::vec3(1.7f, 1.4f, -1.7f),
+        BlockObj::iconStage, 45.0f, 10.0f, {0.82f, 0.88f, 0.94f, 0.0f});
 }
 
 engine::Camera& CreateCreatureIconCamera(engine::Scene& scene) {

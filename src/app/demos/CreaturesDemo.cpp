@@ -9,10 +9,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Widgets.h"
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace app::demos {
 namespace {
@@ -91,6 +94,38 @@ void NameTag(engine::Scene& scene, glm::vec3 at, std::string_view name) {
     text.color = {1.0f, 1.0f, 1.0f, 1.0f};
 }
 
+// Draws the 21 menu icons once the renderer runs, as a menu would when it opens.
+class IconWall : public engine::Component {
+public:
+    CreatureManager* manager = nullptr;
+    engine::Camera* camera = nullptr;
+    std::vector<engine::ui::RawImage*> images;
+
+    void Start() override {
+        for (std::size_t i = 0; i < images.size(); ++i)
+            manager->CreateMenuIcon(*camera, *images[i],
+                                    Dragon(static_cast<Creature::CreatureType>(i)));
+    }
+};
+
+// The menu icon of every kind on a 7 x 3 wall, each rendered once into its own texture.
+void BuildIconWall(engine::Scene& scene, CreatureManager& manager) {
+    engine::ui::Canvas& canvas = engine::ui::CreateCanvas("Icons", scene);
+    auto& wall = canvas.gameObject().AddComponent<IconWall>();
+    wall.manager = &manager;
+    wall.camera = &CreatureManager::AddIconCamera(scene);
+    for (int index = 0; index < Creature::kindCount; ++index) {
+        const int column = index % kColumns, row = index / kColumns;
+        auto& image = engine::ui::CreateWidget("Icon", &canvas.gameObject())
+                          .AddComponent<engine::ui::RawImage>();
+        engine::ui::RectOf(image).Place({0.5f, 0.5f},
+                                        {(static_cast<float>(column) - 3.0f) * 170.0f,
+                                         (1.0f - static_cast<float>(row)) * 200.0f},
+                                        {160.0f, 160.0f});
+        wall.images.push_back(&image);
+    }
+}
+
 void BuildCreaturesDemo(engine::Scene& scene) {
     CreateFloorWorld(scene);
     CreatureTemplates::RegisterMissing();
@@ -111,15 +146,19 @@ void BuildCreaturesDemo(engine::Scene& scene) {
         // On the grass in front of its feet, where no other row's dragon stands.
         NameTag(scene, at + glm::vec3(0.0f, -0.3f, -1.9f), DragonKinds::Find(type)->displayName);
     }
+    const auto& words = Arguments();
+    if (std::find(words.begin(), words.end(), "icons") != words.end())
+        BuildIconWall(scene, manager);
     AddDemoCamera(scene, {{5.4f, 9.0f, -12.5f}, {5.4f, 1.5f, 10.5f}},
                   {{-2.2f, 3.6f, -3.5f}, {-4.0f, 2.5f, 2.0f}}, 200.0f, daySky);
 }
 
-const bool registered =
-    Register({"creatures",
-              "all 21 dragon kinds in rows, named, each playing one clip (words: walk, fly, swim, "
-              "jump, fall, death, look, roar, hop; 'close' for a near view)",
-              BuildCreaturesDemo});
+const bool registered = Register(
+    {"creatures",
+     "all 21 dragon kinds in rows, named, each playing one clip (words: walk, fly, swim, "
+     "jump, fall, death, look, roar, hop; 'close' for a near view; 'icons' shows the 21 menu icons "
+     "over them)",
+     BuildCreaturesDemo});
 
 } // namespace
 } // namespace app::demos

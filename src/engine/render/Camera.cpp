@@ -50,4 +50,18 @@ void Camera::OnDisable() {
     RenderRegistry<Camera>::Remove(this);
 }
 
+Camera& CreateSnapshotCamera(Scene& scene, std::string name, glm::vec3 eye, glm::vec3 target,
+                             float fieldOfView, float farClip, glm::vec4 background) {
+    GameObject* object = GameObject::Create(std::move(name), scene);
+    object->transform().SetPosition(eye);
+    object->transform().LookAt(target);
+    auto& camera = object->AddComponent<Camera>();
+    camera.fieldOfView = fieldOfView;
+    camera.nearClipPlane = 0.1f;
+    camera.farClipPlane = farClip;
+    camera.backgroundColor = background;
+    camera.SetEnabled(false);
+    return camera;
+}
+
 } // namespace engine

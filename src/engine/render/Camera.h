@@ -5,10 +5,12 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 
 namespace engine {
 
 class RenderTexture;
+class Scene;
 
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
@@ -49,5 +51,10 @@ public:
 private:
     std::shared_ptr<RenderTexture> target_;
 };
+
+// A switched-off camera at `eye` looking at `target` (near plane 0.1), drawn only when asked to
+// (menu icons, snapshots).
+Camera& CreateSnapshotCamera(Scene& scene, std::string name, glm::vec3 eye, glm::vec3 target,
+                             float fieldOfView, float farClip, glm::vec4 background);
 
 } // namespace engine
