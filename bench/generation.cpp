@@ -1,12 +1,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
-#include "engine/render/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Materials.h"
+#include "engine/ui/EventSystem.h"
+#include "game/DetectFocus.h"
 #include "game/Loading.h"
+#include "game/scenes/GameScenes.h"
 #include "generation/TerrainGen.h"
-#include "generation/WorldScene.h"
 #include "generation/WorldTemplates.h"
 #include "world/BlockObj.h"
 #include "world/Chunk.h"
@@ -84,9 +89,19 @@ void ChunkGen(benchmark::State& state) {
 }
 BENCHMARK(ChunkGen)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-// The world scene from a fresh start, headless, frame by frame until the loading overlay hides
-// (the first full sweep), then on until the last chunk mesh is built. Frame times are the whole
-// engine frame: streaming, generation, meshing, colliders, sky.
+// The world scene's component of that kind, wherever it sits in the scene.
+template <typename Component>
+Component* FindInScene(engine::Engine& engine) {
+    for (const auto& root : engine.scenes().activeScene().roots())
+        if (auto* found = root->GetComponentInChildren<Component>())
+            return found;
+    return nullptr;
+}
+
+// The game's world scene from a fresh start, headless and built as the game builds it (the game
+// manager drives the streaming), frame by frame until the loading overlay hides (the first full
+// sweep), then on until the last chunk mesh is built. Frame times are the whole engine frame:
+// streaming, generation, meshing, colliders, sky, player and creatures.
 void FirstSweep(benchmark::State& state) {
     // The block atlas is painted once per process when the first chunk material is made; that
     // start-up cost is not the sweep's.
@@ -95,22 +110,23 @@ void FirstSweep(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
         engine::Paths::SetRoot(folder);
+        engine::Preferences::Reset();
+        engine::Input::Reset();
+        engine::ui::EventSystem::Reset();
+        DetectFocus::focused = true;
         engine::Random::InitState(1);
         Loading::Showing = true;
         engine::Engine engine;
-        World* world = nullptr;
-        engine.scenes().Register(
-            "World", 0,
-            [&world](engine::Scene& scene) {
-                engine::GameObject* viewpoint = engine::GameObject::Create("Viewpoint", scene);
-                viewpoint->transform().SetPosition({0.0f, 100.0f, 10.0f});
-                auto& camera =
-                    engine::GameObject::Create("Camera", viewpoint)->AddComponent<engine::Camera>();
-                world = WorldScene::Build(scene, *viewpoint, camera).world;
-            },
-            0.0f);
-        engine.scenes().LoadScene(0);
+        const auto& physics = engine::Physics::World();
+        const auto insertionsBefore = physics.Insertions(), removalsBefore = physics.Removals();
+        GameScenes::Register(engine.scenes());
+        engine.scenes().LoadScene(GameScenes::gameIndex);
         engine.scenes().ApplyPendingLoad();
+        World* world = FindInScene<World>(engine);
+        if (world == nullptr) {
+            state.SkipWithError("the world scene has no world");
+            break;
+        }
 
         std::vector<double> sweep, all;
         std::clock_t cpuStart = std::clock();
@@ -135,6 +151,10 @@ void FirstSweep(benchmark::State& state) {
             quiet = !Loading::Showing && ms < 0.5 ? quiet + 1 : 0;
         }
         double cpuAll = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        state.counters["broadphase_insertions"] =
+            static_cast<double>(physics.Insertions() - insertionsBefore);
+        state.counters["broadphase_removals"] =
+            static_cast<double>(physics.Removals() - removalsBefore);
         state.counters["sweep_cpu_s"] = cpuSweep;
         state.counters["sweep_worst_ms"] = Percentile(sweep, 1.0);
         state.counters["sweep_p99_ms"] = Percentile(sweep, 0.99);
@@ -144,6 +164,7 @@ void FirstSweep(benchmark::State& state) {
         state.counters["meshed_p99_ms"] = Percentile(all, 0.99);
     }
     std::filesystem::remove_all(folder);
+    engine::Preferences::Reset();
     engine::Paths::ResetToDefaults();
 }
 BENCHMARK(FirstSweep)->Iterations(1)->Unit(benchmark::kMillisecond);

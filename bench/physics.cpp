@@ -1,7 +1,7 @@
 // Chunk collider rebuilds, ray casts over a field of chunks, and character moves on terrain.
-#include "physics/VoxelSoup.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "physics/VoxelSoup.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
@@ -64,6 +64,43 @@ void BM_ChunkColliderRebuild(benchmark::State& state) {
     state.counters["quads"] = soup.quads();
 }
 BENCHMARK(BM_ChunkColliderRebuild)->Unit(benchmark::kMicrosecond);
+
+// A new chunk collider arriving among the streamed field (and leaving again): added straight
+// into the broadphase, or added, taken out and put back, as a collider that disabled its fresh
+// body until its component was enabled used to. Every removal scans the whole pair cache.
+void ChunkColliderArrives(benchmark::State& state, bool churned) {
+    PhysicsWorld world;
+    std::vector<Soup> soups;
+    for (int x = -7; x <= 7; ++x)
+        for (int z = -7; z <= 7; ++z) {
+            soups.push_back(ChunkSoup({x * kChunkSize, 0, z * kChunkSize}));
+            world.AddMesh(soups.back().vertices, soups.back().indices,
+                          Pose{{static_cast<float>(x * kChunkSize), 0.0f,
+                                static_cast<float>(z * kChunkSize)}});
+        }
+    const Soup arriving = ChunkSoup({8 * kChunkSize, 0, 0});
+    const Pose at{{8.0f * kChunkSize, 0.0f, 0.0f}};
+    for (auto _ : state) {
+        Body* body = world.AddMesh({}, {}, at, churned);
+        if (churned)
+            world.SetEnabled(body, false);
+        world.SetEnabled(body, true);
+        world.SetMesh(body, arriving.vertices, arriving.indices);
+        world.Remove(body);
+    }
+    state.counters["field_chunks"] = static_cast<double>(soups.size());
+    state.counters["insertions_per_arrival"] =
+        static_cast<double>(world.Insertions() - soups.size()) /
+        static_cast<double>(state.iterations());
+}
+void BM_ChunkColliderArrivesOnce(benchmark::State& state) {
+    ChunkColliderArrives(state, false);
+}
+BENCHMARK(BM_ChunkColliderArrivesOnce)->Unit(benchmark::kMicrosecond);
+void BM_ChunkColliderArrivesChurned(benchmark::State& state) {
+    ChunkColliderArrives(state, true);
+}
+BENCHMARK(BM_ChunkColliderArrivesChurned)->Unit(benchmark::kMicrosecond);
 
 // The same soup through Bullet's own mesh interface and BVH, without vertex welding.
 void BM_BulletBvhBuild(benchmark::State& state) {

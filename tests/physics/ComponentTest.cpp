@@ -1,15 +1,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "physics/VoxelSoup.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/geometric.hpp>
+#include <vector>
 
 namespace {
 
@@ -106,6 +110,41 @@ TEST_F(PhysicsComponentTest, DisabledInactiveAndDestroyedCollidersAreNotHit) {
     engine::Destroy(chunk);
     RunFrames(1);
     EXPECT_FALSE(Physics::Raycast(from, down));
+}
+
+// Every broadphase removal scans the whole pair cache, so a new collider must enter the world
+// once, and one made on an inactive object only when the object comes alive.
+TEST_F(PhysicsComponentTest, EachColliderEntersTheBroadphaseOnceAndOnlyWhenActive) {
+    auto& world = Physics::World();
+    const std::vector<std::function<void(GameObject&)>> kinds = {
+        [](GameObject& o) { o.AddComponent<MeshCollider>(); },
+        [](GameObject& o) { o.AddComponent<BoxCollider>(); },
+        [](GameObject& o) { o.AddComponent<engine::CapsuleCollider>(); },
+    };
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+        SCOPED_TRACE(kind);
+        const auto added = world.Insertions(), removed = world.Removals();
+        GameObject* live = GameObject::Create("live");
+        kinds[kind](*live);
+        RunFrames(1);
+        EXPECT_EQ(world.Insertions() - added, 1u);
+        EXPECT_EQ(world.Removals() - removed, 0u);
+
+        GameObject* asleep = GameObject::Create("asleep");
+        asleep->SetActive(false);
+        kinds[kind](*asleep);
+        RunFrames(1);
+        EXPECT_EQ(world.Insertions() - added, 1u);
+        asleep->SetActive(true);
+        RunFrames(1);
+        EXPECT_EQ(world.Insertions() - added, 2u);
+        EXPECT_EQ(world.Removals() - removed, 0u);
+
+        engine::Destroy(live);
+        engine::Destroy(asleep);
+        RunFrames(1);
+        EXPECT_EQ(world.Removals() - removed, 2u);
+    }
 }
 
 TEST_F(PhysicsComponentTest, TheObjectLayerDecidesWhatMasksSee) {

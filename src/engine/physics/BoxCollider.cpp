@@ -9,7 +9,7 @@
 namespace engine {
 
 BoxCollider::BoxCollider(glm::vec3 size, glm::vec3 center) : size_(size), center_(center) {
-    Adopt(Physics::World().AddBox(glm::abs(size_) * 0.5f), true);
+    Adopt(Physics::World().AddBox(glm::abs(size_) * 0.5f, {}, false), true);
 }
 
 void BoxCollider::SetSize(glm::vec3 size) {

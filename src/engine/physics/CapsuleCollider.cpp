@@ -11,7 +11,7 @@ namespace engine {
 
 CapsuleCollider::CapsuleCollider(float radius, float height, glm::vec3 center)
     : radius_(radius), height_(height), center_(center) {
-    Adopt(Physics::World().AddCapsule(radius_, height_), true);
+    Adopt(Physics::World().AddCapsule(radius_, height_, {}, false), true);
 }
 
 void CapsuleCollider::SetSize(float radius, float height) {

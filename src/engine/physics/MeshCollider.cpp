@@ -6,7 +6,7 @@
 namespace engine {
 
 MeshCollider::MeshCollider() {
-    Adopt(Physics::World().AddMesh({}, {}), true);
+    Adopt(Physics::World().AddMesh({}, {}, {}, false), true);
 }
 
 void MeshCollider::SetMesh(std::span<const glm::vec3> vertices,

@@ -32,7 +32,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 static Body* AddBody(PhysicsWorld::Impl& impl, std::unique_ptr<btCollisionShape> shape,
-                     ShapeKind kind, const Pose& pose) {
+                     ShapeKind kind, const Pose& pose, bool enabled) {
     auto body = std::make_unique<Body>();
     body->shape = std::move(shape);
     body->kind = kind;
@@ -40,34 +40,35 @@ static Body* AddBody(PhysicsWorld::Impl& impl, std::unique_ptr<btCollisionShape>
     body->object.setWorldTransform(ToBt(pose));
     body->object.setUserPointer(body.get());
     body->slot = impl.bodies.size();
-    impl.world.addCollisionObject(&body->object, static_cast<int>(Layers::Bit(body->layer)),
-                                  static_cast<int>(Layers::CollisionMask(body->layer)));
-    body->inWorld = true;
+    body->enabled = enabled;
+    if (enabled)
+        impl.Insert(*body);
     impl.bodies.push_back(std::move(body));
     return impl.bodies.back().get();
 }
 
 Body* PhysicsWorld::AddMesh(std::span<const glm::vec3> vertices,
-                            std::span<const std::int32_t> indices, const Pose& pose) {
+                            std::span<const std::int32_t> indices, const Pose& pose, bool enabled) {
     auto shape = std::make_unique<CellMeshShape>();
-    Body* body = AddBody(*impl_, std::move(shape), ShapeKind::Mesh, pose);
+    Body* body = AddBody(*impl_, std::move(shape), ShapeKind::Mesh, pose, enabled);
     SetMesh(body, vertices, indices);
     return body;
 }
 
-Body* PhysicsWorld::AddBox(glm::vec3 halfExtents, const Pose& pose) {
+Body* PhysicsWorld::AddBox(glm::vec3 halfExtents, const Pose& pose, bool enabled) {
     auto shape = std::make_unique<btBoxShape>(ToBt(halfExtents));
     shape->setMargin(0);
-    return AddBody(*impl_, std::move(shape), ShapeKind::Box, pose);
+    return AddBody(*impl_, std::move(shape), ShapeKind::Box, pose, enabled);
 }
 
-Body* PhysicsWorld::AddSphere(float radius, const Pose& pose) {
-    return AddBody(*impl_, std::make_unique<btSphereShape>(radius), ShapeKind::Sphere, pose);
+Body* PhysicsWorld::AddSphere(float radius, const Pose& pose, bool enabled) {
+    return AddBody(*impl_, std::make_unique<btSphereShape>(radius), ShapeKind::Sphere, pose,
+                   enabled);
 }
 
-Body* PhysicsWorld::AddCapsule(float radius, float height, const Pose& pose) {
+Body* PhysicsWorld::AddCapsule(float radius, float height, const Pose& pose, bool enabled) {
     auto shape = std::make_unique<btCapsuleShape>(radius, 2.0f * HalfSegment(radius, height));
-    return AddBody(*impl_, std::move(shape), ShapeKind::Capsule, pose);
+    return AddBody(*impl_, std::move(shape), ShapeKind::Capsule, pose, enabled);
 }
 
 void PhysicsWorld::Remove(Body* body) {
@@ -75,7 +76,7 @@ void PhysicsWorld::Remove(Body* body) {
         return;
     assert(body->slot < impl_->bodies.size() && impl_->bodies[body->slot].get() == body);
     if (body->inWorld)
-        impl_->world.removeCollisionObject(&body->object);
+        impl_->Withdraw(*body);
     auto& bodies = impl_->bodies;
     std::size_t slot = body->slot;
     std::swap(bodies[slot], bodies.back());
@@ -145,13 +146,10 @@ void PhysicsWorld::SetEnabled(Body* body, bool enabled) {
     if (body->enabled == enabled)
         return;
     body->enabled = enabled;
-    if (enabled) {
-        impl_->world.addCollisionObject(&body->object, static_cast<int>(Layers::Bit(body->layer)),
-                                        static_cast<int>(Layers::CollisionMask(body->layer)));
-    } else {
-        impl_->world.removeCollisionObject(&body->object);
-    }
-    body->inWorld = enabled;
+    if (enabled)
+        impl_->Insert(*body);
+    else
+        impl_->Withdraw(*body);
 }
 
 bool PhysicsWorld::IsEnabled(const Body* body) const {
@@ -171,6 +169,14 @@ void* PhysicsWorld::GetOwner(const Body* body) const {
 }
 int PhysicsWorld::BodyCount() const {
     return static_cast<int>(impl_->bodies.size());
+}
+
+std::uint64_t PhysicsWorld::Insertions() const {
+    return impl_->insertions;
+}
+
+std::uint64_t PhysicsWorld::Removals() const {
+    return impl_->removals;
 }
 
 } // namespace engine::physics

@@ -50,13 +50,15 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // Indices come three per triangle. Triangles that name missing vertices or have no area are
-    // left out (and logged).
+    // left out (and logged). A body added disabled never enters the broadphase until enabled,
+    // which spares an owner that enables it later an insertion and a removal (each removal
+    // scans the whole pair cache).
     Body* AddMesh(std::span<const glm::vec3> vertices, std::span<const std::int32_t> indices,
-                  const Pose& pose = {});
-    Body* AddBox(glm::vec3 halfExtents, const Pose& pose = {});
-    Body* AddSphere(float radius, const Pose& pose = {});
+                  const Pose& pose = {}, bool enabled = true);
+    Body* AddBox(glm::vec3 halfExtents, const Pose& pose = {}, bool enabled = true);
+    Body* AddSphere(float radius, const Pose& pose = {}, bool enabled = true);
     // Upright along the local y axis; `height` is the full height including both caps.
-    Body* AddCapsule(float radius, float height, const Pose& pose = {});
+    Body* AddCapsule(float radius, float height, const Pose& pose = {}, bool enabled = true);
     void Remove(Body* body);
 
     void SetMesh(Body* body, std::span<const glm::vec3> vertices,
@@ -103,6 +105,9 @@ public:
     glm::vec3 PenetrationPush(const Body* body, const Pose& pose) const;
 
     int BodyCount() const;
+    // How many times bodies have entered and left the broadphase, for spotting churn.
+    std::uint64_t Insertions() const;
+    std::uint64_t Removals() const;
 
     struct Impl; // the Bullet side, private to the physics sources
 

@@ -5,6 +5,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -36,6 +37,20 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     std::vector<std::unique_ptr<Body>> bodies;
+    std::uint64_t insertions = 0;
+    std::uint64_t removals = 0;
+
+    void Insert(Body& body) {
+        world.addCollisionObject(&body.object, static_cast<int>(Layers::Bit(body.layer)),
+                                 static_cast<int>(Layers::CollisionMask(body.layer)));
+        body.inWorld = true;
+        ++insertions;
+    }
+    void Withdraw(Body& body) {
+        world.removeCollisionObject(&body.object);
+        body.inWorld = false;
+        ++removals;
+    }
 };
 
 inline btVector3 ToBt(const glm::vec3& v) {
