@@ -62,8 +62,10 @@ protected:
                               "HOME=" + Quoted((root / "home").string()) +
                               " ALSOFT_DRIVERS=null SDL_VIDEODRIVER=dummy " + environment + " " +
                               Quoted(HH_HATCHLING);
-        for (const std::string& arg : args)
-            command += " " + Quoted(arg);
+        for (const std::string& arg : args) {
+            command += ' ';
+            command += Quoted(arg);
+        }
         fs::path errors = root / "out" / "stderr";
         command += " > /dev/null 2> " + Quoted(errors.string());
         int raw = std::system(command.c_str());
