@@ -95,37 +95,39 @@ int FileFaults::Failed() {
 
 namespace files {
 
+namespace {
+
+// A signal landing mid-call is no failure of the file; the call is simply made again.
+template <typename Call>
+auto RetryOnInterrupt(Call call) {
+    decltype(call()) result;
+    do
+        result = call();
+    while (result < 0 && errno == EINTR);
+    return result;
+}
+
+} // namespace
+
 int OpenAt(int at, const std::filesystem::path& path, int flags, mode_t mode) {
     if (int error = TakeFault(FileStep::Open, path))
         return Refuse(error);
     std::filesystem::path name;
     const char* opened = AtName(at, path, name);
-    int descriptor;
-    do
-        descriptor = ::openat(at, opened, flags | O_CLOEXEC, mode);
-    while (descriptor < 0 && errno == EINTR);
-    return descriptor;
+    return RetryOnInterrupt([&] { return ::openat(at, opened, flags | O_CLOEXEC, mode); });
 }
 
 ssize_t Read(int descriptor, const std::filesystem::path& path, void* buffer, std::size_t size) {
     if (int error = TakeFault(FileStep::Read, path))
         return Refuse(error);
-    ssize_t got;
-    do
-        got = ::read(descriptor, buffer, size);
-    while (got < 0 && errno == EINTR);
-    return got;
+    return RetryOnInterrupt([&] { return ::read(descriptor, buffer, size); });
 }
 
 ssize_t Write(int descriptor, const std::filesystem::path& path, const void* data,
               std::size_t size) {
     if (int error = TakeFault(FileStep::Write, path))
         return Refuse(error);
-    ssize_t written;
-    do
-        written = ::write(descriptor, data, size);
-    while (written < 0 && errno == EINTR);
-    return written;
+    return RetryOnInterrupt([&] { return ::write(descriptor, data, size); });
 }
 
 bool WriteAll(int descriptor, const std::filesystem::path& path, const void* data,
