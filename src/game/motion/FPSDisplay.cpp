@@ -5,8 +5,9 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenOverlay.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <numeric>
 
 std::string FPSDisplay::Text(float frameSeconds) {
@@ -25,8 +26,8 @@ std::string FPSDisplay::Summary(std::vector<float>& frameSeconds) {
     const float worst = *std::max_element(frameSeconds.begin(), frameSeconds.end());
     const float total = std::accumulate(frameSeconds.begin(), frameSeconds.end(), 0.0f);
     return fmt::format("frame rate: median {:.1f} fps, worst {:.1f} ms, {} frames in {:.1f} s",
-                       median > 0.0f ? 1.0f / median : 0.0f, worst * 1000.0f,
-                       frameSeconds.size(), total);
+                       median > 0.0f ? 1.0f / median : 0.0f, worst * 1000.0f, frameSeconds.size(),
+                       total);
 }
 
 std::string FPSDisplay::WorkText(const engine::FrameWork& work) {
