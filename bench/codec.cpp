@@ -29,10 +29,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,12 +99,13 @@ std::vector<GameFile> BuildGameFiles() {
         engine.Frame(0.02f);
         Play(world, engine);
         world.SaveAll();
-        const auto path = Serialization::SaveLocation(world.worldName) /
-                          Serialization::FileName(origin);
+        const auto path =
+            Serialization::SaveLocation(world.worldName) / Serialization::FileName(origin);
         files.push_back({"played_chunk", engine::ReadRegularFile(path, 64 << 20).bytes, nullptr});
         BlockFence::ClearFences();
     }
-    files.push_back({"preset_chunk", Serialization::Encode(SavePresets::BuildChunk(origin)), nullptr});
+    files.push_back(
+        {"preset_chunk", Serialization::Encode(SavePresets::BuildChunk(origin)), nullptr});
     for (GameFile& file : files) {
         auto save = Serialization::Decode(file.bytes, file.name);
         file.blocks = save ? save->blocks.size() : 0;
@@ -272,14 +275,41 @@ void BM_AgainstMono(benchmark::State& state) {
     }
 }
 
+// The fastest time per file seen so far, in each direction, for one side.
+struct Best {
+    double write = 0;
+    double read = 0;
+
+    void Take(double w, double r) {
+        write = write == 0 ? w : std::min(write, w);
+        read = read == 0 ? r : std::min(read, r);
+    }
+};
+
+// The game's whole read (Serialization::Decode) and its write of the record (Encode), timed as
+// the peer times Mono: the fastest of five rounds.
+void TimeGameFile(const GameFile& file, Best& best) {
+    for (int round = 0; round < 5; ++round) {
+        double write = MicrosecondsPer(200, [&] {
+            auto bytes = Serialization::Encode(*file.record);
+            benchmark::DoNotOptimize(bytes.data());
+        });
+        double read = MicrosecondsPer(200, [&] {
+            auto loaded = Serialization::Decode(file.bytes, file.name);
+            benchmark::DoNotOptimize(loaded->blocks.data());
+        });
+        best.Take(write, read);
+    }
+}
+
 // The game's own chunk files, the same bytes for both: Mono reads each file and writes what it
-// read; the game reads it the whole way it reads a save (Serialization::Decode) and writes the
-// record it wrote them from (Serialization::Encode).
+// read, and the game does the same. The two take turns three times and each keeps its best, so
+// that a busy moment on a shared machine is not counted against one side only.
 void BM_GameFilesAgainstMono(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("hh-bench-codec-files-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    std::string arguments = "bench-files 100";
+    std::string arguments = "bench-files 20";
     for (const GameFile& file : GameFiles()) {
         if (file.bytes.empty()) {
             state.SkipWithError("the game's file does not read, or its record no longer writes it");
@@ -291,34 +321,35 @@ void BM_GameFilesAgainstMono(benchmark::State& state) {
         std::fclose(out);
         arguments += " '" + path.string() + "'";
     }
-    std::string output, problem;
+    std::map<std::string, Best> mono, game;
+    std::string problem;
     for (auto _ : state) {
-        output = RunPeer(arguments, problem);
+        for (int turn = 0; turn < 3 && problem.empty(); ++turn) {
+            std::istringstream lines(RunPeer(arguments, problem));
+            std::string name;
+            double size = 0, monoWrite = 0, monoRead = 0;
+            while (lines >> name >> size >> monoWrite >> monoRead) {
+                mono[name].Take(monoWrite, monoRead);
+            }
+            for (const GameFile& file : GameFiles()) {
+                TimeGameFile(file, game[file.name]);
+            }
+        }
     }
     std::filesystem::remove_all(folder);
     if (!problem.empty()) {
         state.SkipWithError(problem.c_str());
         return;
     }
-    std::istringstream lines(output);
-    std::string name;
-    double size = 0, monoWrite = 0, monoRead = 0;
-    while (lines >> name >> size >> monoWrite >> monoRead) {
-        for (const GameFile& file : GameFiles()) {
-            if (file.name != name) {
-                continue;
-            }
-            double write = MicrosecondsPer(1000, [&] {
-                auto bytes = Serialization::Encode(*file.record);
-                benchmark::DoNotOptimize(bytes.data());
-            });
-            double read = MicrosecondsPer(1000, [&] {
-                auto loaded = Serialization::Decode(file.bytes, name);
-                benchmark::DoNotOptimize(loaded->blocks.data());
-            });
-            state.counters[name + "_blocks"] = static_cast<double>(file.blocks);
-            Compare(state, name, monoWrite, monoRead, write, read);
+    for (const GameFile& file : GameFiles()) {
+        if (!mono.contains(file.name)) {
+            state.SkipWithError(("the peer did not time " + file.name).c_str());
+            return;
         }
+        const Best& m = mono[file.name];
+        const Best& g = game[file.name];
+        state.counters[file.name + "_blocks"] = static_cast<double>(file.blocks);
+        Compare(state, file.name, m.write, m.read, g.write, g.read);
     }
 }
 BENCHMARK(BM_GameFilesAgainstMono)->Iterations(1)->Unit(benchmark::kMillisecond);

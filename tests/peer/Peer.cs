@@ -4,7 +4,7 @@
 //   peer read FILE...      the dump of each file, or "error: ..." for a file it cannot read
 //   peer bench ITERATIONS  microseconds per file to write and read the chunk and creature scenarios
 //   peer bench-files ITERATIONS FILE...  the same for files on disk: reading each, and writing
-//                          the objects read from it
+//                          the objects read from it; the best of five rounds of ITERATIONS each
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -76,7 +76,7 @@ public static class Peer
         foreach (string name in new string[] { "chunk", "creatures" })
         {
             Save save = Scenarios.Build(name);
-            Time(name, save, Serialize(save), iterations);
+            Time(name, save, Serialize(save), iterations, 1);
         }
         return 0;
     }
@@ -87,25 +87,31 @@ public static class Peer
         {
             byte[] bytes = File.ReadAllBytes(args[i]);
             Save save = (Save)new BinaryFormatter().Deserialize(new MemoryStream(bytes));
-            Time(Path.GetFileNameWithoutExtension(args[i]), save, bytes, iterations);
+            Time(Path.GetFileNameWithoutExtension(args[i]), save, bytes, iterations, 5);
         }
         return 0;
     }
 
-    // One line: name, bytes, microseconds per write of `save`, microseconds per read of `bytes`.
-    static void Time(string name, Save save, byte[] bytes, int iterations)
+    // One line: name, bytes, microseconds per write of `save`, microseconds per read of `bytes`:
+    // the mean of the fastest of `rounds` rounds in each direction, so that a busy machine
+    // counts for less.
+    static void Time(string name, Save save, byte[] bytes, int iterations, int rounds)
     {
         for (int i = 0; i < iterations / 10 + 1; ++i)
         {
             Serialize(save);
             new BinaryFormatter().Deserialize(new MemoryStream(bytes));
         }
-        Stopwatch clock = Stopwatch.StartNew();
-        for (int i = 0; i < iterations; ++i) Serialize(save);
-        double writeUs = clock.Elapsed.TotalMilliseconds * 1000.0 / iterations;
-        clock = Stopwatch.StartNew();
-        for (int i = 0; i < iterations; ++i) new BinaryFormatter().Deserialize(new MemoryStream(bytes));
-        double readUs = clock.Elapsed.TotalMilliseconds * 1000.0 / iterations;
+        double writeUs = double.MaxValue, readUs = double.MaxValue;
+        for (int round = 0; round < rounds; ++round)
+        {
+            Stopwatch clock = Stopwatch.StartNew();
+            for (int i = 0; i < iterations; ++i) Serialize(save);
+            writeUs = Math.Min(writeUs, clock.Elapsed.TotalMilliseconds * 1000.0 / iterations);
+            clock = Stopwatch.StartNew();
+            for (int i = 0; i < iterations; ++i) new BinaryFormatter().Deserialize(new MemoryStream(bytes));
+            readUs = Math.Min(readUs, clock.Elapsed.TotalMilliseconds * 1000.0 / iterations);
+        }
         Console.WriteLine("{0} {1} {2:F1} {3:F1}", name, bytes.Length, writeUs, readUs);
     }
 }
