@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "game/AssetWarmUp.h"
 #include "game/DebugView.h"
 #include "game/FrameTimeLog.h"
 #include "game/ScriptedInput.h"
@@ -57,6 +58,8 @@ int Application::Run() {
     std::optional<platform::AudioSession> sound;
     if (!options_.headless)
         sound.emplace(engine);
+    // Nothing is drawn headless, and nothing is heard without a device: neither is made then.
+    AssetWarmUp warmUp(!options_.headless, sound && sound->audible());
     // Before the scenes, so that a demo can bring a stand-in of its own.
     StartPublisherService();
     if (!RegisterScenes(engine))
