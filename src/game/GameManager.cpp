@@ -176,7 +176,8 @@ void GameManager::StartDragonTutorial() {
         return;
     object->SetActive(true);
     dragonTutorialWaiting = true;
-    engine::log::Info("game", "the dragon tutorial starts once the offer's video and screens are done");
+    engine::log::Info("game",
+                      "the dragon tutorial starts once the offer's video and screens are done");
     StartRoutine(RunDragonTutorial());
 }
 

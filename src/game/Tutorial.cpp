@@ -130,7 +130,8 @@ void Tutorial::StartTutorial(TutorialStates s) {
     Show(tutorialCanvas, true);
     if (InventoryController* controller = Inventory())
         controller->isTutorial = true;
-    engine::log::Info(kLog, "the {} sequence starts", s == State::SelectDragon ? "dragon" : "controls");
+    engine::log::Info(kLog, "the {} sequence starts",
+                      s == State::SelectDragon ? "dragon" : "controls");
     EnterState(s);
 }
 
@@ -148,21 +149,50 @@ void Tutorial::EnterState(TutorialStates s) {
                          s == State::Complete;
     engine::DesktopInput::SetCaptureAllowed(!tapStep);
     switch (s) {
-    case State::Start: break;
-    case State::None: EnterNone(); break;
-    case State::Complete: EnterComplete(); break;
-    case State::Movement: EnterMovement(); break;
-    case State::Camera: EnterCamera(); break;
-    case State::Jump: EnterJump(); break;
-    case State::Menu: EnterMenu(); break;
-    case State::SelectMenuBlock: EnterSelectMenuBlock(); break;
-    case State::SelectInventoryBlock: EnterSelectInventoryBlock(); break;
-    case State::PlaceBlock: EnterPlaceBlock(); break;
-    case State::RemoveBlock: EnterRemoveBlock(); break;
-    case State::SelectDragon: EnterSelectDragon(); break;
-    case State::Happiness: EnterHappiness(); break;
-    case State::HappinessBar: EnterHappinessBar(); break;
-    case State::Ride: EnterRide(); break;
+    case State::Start:
+        break;
+    case State::None:
+        EnterNone();
+        break;
+    case State::Complete:
+        EnterComplete();
+        break;
+    case State::Movement:
+        EnterMovement();
+        break;
+    case State::Camera:
+        EnterCamera();
+        break;
+    case State::Jump:
+        EnterJump();
+        break;
+    case State::Menu:
+        EnterMenu();
+        break;
+    case State::SelectMenuBlock:
+        EnterSelectMenuBlock();
+        break;
+    case State::SelectInventoryBlock:
+        EnterSelectInventoryBlock();
+        break;
+    case State::PlaceBlock:
+        EnterPlaceBlock();
+        break;
+    case State::RemoveBlock:
+        EnterRemoveBlock();
+        break;
+    case State::SelectDragon:
+        EnterSelectDragon();
+        break;
+    case State::Happiness:
+        EnterHappiness();
+        break;
+    case State::HappinessBar:
+        EnterHappinessBar();
+        break;
+    case State::Ride:
+        EnterRide();
+        break;
     }
 }
 
@@ -174,42 +204,71 @@ void Tutorial::AdvanceState(TutorialStates s) {
 
 Tutorial::TutorialStates Tutorial::Successor(TutorialStates s) {
     switch (s) {
-    case State::Complete: return State::None;
-    case State::Movement: return State::Camera;
-    case State::Camera: return State::Jump;
-    case State::Jump: return State::Menu;
-    case State::Menu: return State::SelectMenuBlock;
-    case State::SelectMenuBlock: return State::SelectInventoryBlock;
-    case State::SelectInventoryBlock: return State::PlaceBlock;
-    case State::PlaceBlock: return State::RemoveBlock;
-    case State::RemoveBlock: return State::Complete;
-    case State::SelectDragon: return State::Happiness;
-    case State::Happiness: return State::HappinessBar;
-    case State::HappinessBar: return State::Ride;
-    case State::Ride: return State::Complete;
+    case State::Complete:
+        return State::None;
+    case State::Movement:
+        return State::Camera;
+    case State::Camera:
+        return State::Jump;
+    case State::Jump:
+        return State::Menu;
+    case State::Menu:
+        return State::SelectMenuBlock;
+    case State::SelectMenuBlock:
+        return State::SelectInventoryBlock;
+    case State::SelectInventoryBlock:
+        return State::PlaceBlock;
+    case State::PlaceBlock:
+        return State::RemoveBlock;
+    case State::RemoveBlock:
+        return State::Complete;
+    case State::SelectDragon:
+        return State::Happiness;
+    case State::Happiness:
+        return State::HappinessBar;
+    case State::HappinessBar:
+        return State::Ride;
+    case State::Ride:
+        return State::Complete;
     case State::Start:
-    case State::None: break;
+    case State::None:
+        break;
     }
     return State::None;
 }
 
 std::string_view Tutorial::StateName(TutorialStates s) {
     switch (s) {
-    case State::Start: return "Start";
-    case State::None: return "None";
-    case State::Complete: return "Complete";
-    case State::Movement: return "Movement";
-    case State::Camera: return "Camera";
-    case State::Jump: return "Jump";
-    case State::Menu: return "Menu";
-    case State::SelectMenuBlock: return "SelectMenuBlock";
-    case State::SelectInventoryBlock: return "SelectInventoryBlock";
-    case State::PlaceBlock: return "PlaceBlock";
-    case State::RemoveBlock: return "RemoveBlock";
-    case State::SelectDragon: return "SelectDragon";
-    case State::Happiness: return "Happiness";
-    case State::HappinessBar: return "HappinessBar";
-    case State::Ride: return "Ride";
+    case State::Start:
+        return "Start";
+    case State::None:
+        return "None";
+    case State::Complete:
+        return "Complete";
+    case State::Movement:
+        return "Movement";
+    case State::Camera:
+        return "Camera";
+    case State::Jump:
+        return "Jump";
+    case State::Menu:
+        return "Menu";
+    case State::SelectMenuBlock:
+        return "SelectMenuBlock";
+    case State::SelectInventoryBlock:
+        return "SelectInventoryBlock";
+    case State::PlaceBlock:
+        return "PlaceBlock";
+    case State::RemoveBlock:
+        return "RemoveBlock";
+    case State::SelectDragon:
+        return "SelectDragon";
+    case State::Happiness:
+        return "Happiness";
+    case State::HappinessBar:
+        return "HappinessBar";
+    case State::Ride:
+        return "Ride";
     }
     return "?";
 }
@@ -379,9 +438,15 @@ void Tutorial::EnterRide() {
 
 void Tutorial::CheckState(float dt) {
     switch (tutorialState) {
-    case State::Movement: CheckMovement(); break;
-    case State::Camera: CheckLook(); break;
-    case State::Jump: CheckJump(); break;
+    case State::Movement:
+        CheckMovement();
+        break;
+    case State::Camera:
+        CheckLook();
+        break;
+    case State::Jump:
+        CheckJump();
+        break;
     case State::Menu:
         // The keyboard's and the controller's menu button count as a tap on the highlighted one.
         if (engine::Input::GetButtonDown("Inventory"))
@@ -401,19 +466,30 @@ void Tutorial::CheckState(float dt) {
         }
         CheckPressEnded();
         break;
-    case State::PlaceBlock: CheckPlace(); break;
-    case State::RemoveBlock: CheckDig(); break;
-    case State::Complete: CheckComplete(dt); break;
-    case State::HappinessBar: CheckHappinessBar(dt); break;
+    case State::PlaceBlock:
+        CheckPlace();
+        break;
+    case State::RemoveBlock:
+        CheckDig();
+        break;
+    case State::Complete:
+        CheckComplete(dt);
+        break;
+    case State::HappinessBar:
+        CheckHappinessBar(dt);
+        break;
     case State::Ride:
         if (changeState)
             EndRide();
         break;
     case State::SelectMenuBlock:
     case State::SelectDragon:
-    case State::Happiness: CheckPressEnded(); break;
+    case State::Happiness:
+        CheckPressEnded();
+        break;
     case State::Start:
-    case State::None: break;
+    case State::None:
+        break;
     }
 }
 
@@ -532,7 +608,8 @@ void Tutorial::MenuPressed() {
     if (tutorialState != State::Menu || changeState)
         return;
     HideTutorialGraphics(menuSelect);
-    if (inventoryDarkPanel && inventoryDarkPanel->parent() && inventoryDarkPanel->parent()->parent())
+    if (inventoryDarkPanel && inventoryDarkPanel->parent() &&
+        inventoryDarkPanel->parent()->parent())
         DimUnder(inventoryDarkPanel, inventoryDarkPanel->parent()->parent(), 2);
     ToFirstSibling(quickBar);
     if (quickBarButtonOne)
@@ -569,14 +646,16 @@ void Tutorial::LovePressed() {
     HideTutorialGraphics(loveButton);
     // The face and its button go; the bar under them stays to fill.
     if (loveButton)
-        for (engine::ui::Button* button : loveButton->GetComponentsInChildren<engine::ui::Button>(true)) {
+        for (engine::ui::Button* button :
+             loveButton->GetComponentsInChildren<engine::ui::Button>(true)) {
             if (auto* face = button->gameObject().GetComponent<engine::ui::Image>())
                 engine::Destroy(face);
             engine::Destroy(button);
         }
     if (RuAIController* dragon = tutorialDragon(); dragon && dragon->creature) {
         dragon->creature->SetHappiness(1.0f);
-        engine::log::Info(kLog, "love given to {}: happiness 1", dragon->creature->CreatureName.value_or("?"));
+        engine::log::Info(kLog, "love given to {}: happiness 1",
+                          dragon->creature->CreatureName.value_or("?"));
     }
     changeState = true;
 }
@@ -646,7 +725,7 @@ void Tutorial::StandPlayer(float x, float z, float fallbackY, float yaw, float p
     const glm::vec3 from{x, 80.0f, z};
     bool found = false;
     for (const engine::RayHit& hit : engine::Physics::RaycastAll(from, {0.0f, -1.0f, 0.0f}, 90.0f,
-                                                                       engine::Layers::kAll, true)) {
+                                                                 engine::Layers::kAll, true)) {
         const engine::GameObject* object = hit.gameObject();
         if (!object || object->transform().IsChildOf(player->transform()) ||
             object->GetComponentInParent<RuAIController>())
@@ -657,8 +736,8 @@ void Tutorial::StandPlayer(float x, float z, float fallbackY, float yaw, float p
         break;
     }
     if (!found)
-        engine::log::Warning(kLog, "no ground found at ({}, {}); the player stands at height {}",
-                             x, z, fallbackY);
+        engine::log::Warning(kLog, "no ground found at ({}, {}); the player stands at height {}", x,
+                             z, fallbackY);
     player->transform().SetPosition({x, y, z});
     if (movement && mainCamera)
         movement->playerLook.Face(player->transform(), mainCamera->transform(), yaw, pitch);

@@ -35,7 +35,8 @@ float RoundedBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius) {
 float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     auto edge = [&](glm::vec2 from, glm::vec2 to) {
         const glm::vec2 d = to - from;
-        const glm::vec2 n = glm::normalize(glm::vec2(d.y, -d.x)); // outward for a, b, c anticlockwise
+        const glm::vec2 n =
+            glm::normalize(glm::vec2(d.y, -d.x)); // outward for a, b, c anticlockwise
         return glm::dot(p - from, n);
     };
     return std::max({edge(a, b), edge(b, c), edge(c, a)});
@@ -77,7 +78,7 @@ engine::ui::Sprite MakeSprite(engine::Image image) {
 }
 
 float HandDistance(glm::vec2 p) {
-    float d = Capsule(p, {-4.0f, 0.0f}, {-4.0f, 50.0f}, 11.0f);          // index finger
+    float d = Capsule(p, {-4.0f, 0.0f}, {-4.0f, 50.0f}, 11.0f);            // index finger
     d = std::min(d, RoundedBox(p, {2.0f, -14.0f}, {27.0f, 22.0f}, 13.0f)); // palm
     d = std::min(d, Capsule(p, {-22.0f, -14.0f}, {-40.0f, 6.0f}, 9.5f));   // thumb
     for (float x : {10.0f, 21.0f})                                         // folded fingers
@@ -105,7 +106,9 @@ float HeartDistance(glm::vec2 p) {
     const float scale = 96.0f;
     glm::vec2 q = (p + glm::vec2(0.0f, 46.0f)) / scale;
     q.x = std::abs(q.x);
-    auto dot2 = [](glm::vec2 v) { return glm::dot(v, v); };
+    auto dot2 = [](glm::vec2 v) {
+        return glm::dot(v, v);
+    };
     float d;
     if (q.y + q.x > 1.0f)
         d = std::sqrt(dot2(q - glm::vec2(0.25f, 0.75f))) - std::sqrt(2.0f) / 4.0f;
@@ -139,17 +142,16 @@ const engine::ui::Sprite& Arrow() {
 }
 
 const engine::ui::Sprite& Heart() {
-    static const engine::ui::Sprite sprite =
-        MakeSprite(Paint(HeartDistance, [](glm::vec2 p) {
-            return glm::mix(glm::vec3(0.92f, 0.16f, 0.28f), glm::vec3(1.0f, 0.45f, 0.55f),
-                            std::clamp((p.y + 10.0f) / 60.0f, 0.0f, 1.0f) * 0.6f);
-        }));
+    static const engine::ui::Sprite sprite = MakeSprite(Paint(HeartDistance, [](glm::vec2 p) {
+        return glm::mix(glm::vec3(0.92f, 0.16f, 0.28f), glm::vec3(1.0f, 0.45f, 0.55f),
+                        std::clamp((p.y + 10.0f) / 60.0f, 0.0f, 1.0f) * 0.6f);
+    }));
     return sprite;
 }
 
 const engine::ui::Sprite& Star() {
-    static const engine::ui::Sprite sprite = MakeSprite(
-        Paint(StarDistance, [](glm::vec2) { return glm::vec3(1.0f, 0.80f, 0.12f); }));
+    static const engine::ui::Sprite sprite =
+        MakeSprite(Paint(StarDistance, [](glm::vec2) { return glm::vec3(1.0f, 0.80f, 0.12f); }));
     return sprite;
 }
 

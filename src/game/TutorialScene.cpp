@@ -198,8 +198,8 @@ void MenuCopies(GameObject& canvas, Tutorial& tutorial, InventoryController* con
         return controller ? controller->CreatureButton(Creature::CreatureType::SpyroDragon)
                           : nullptr;
     });
-    Hint(*tutorial.dragonSelection, TutorialArt::PointingHand(), {70.0f, -120.0f},
-         "选小火花!", {260.0f, -150.0f}, 240.0f);
+    Hint(*tutorial.dragonSelection, TutorialArt::PointingHand(), {70.0f, -120.0f}, "选小火花!",
+         {260.0f, -150.0f}, 240.0f);
 }
 
 // The hint over the quick bar's first slot; it lives in the quick bar, above the dim panel that
@@ -257,8 +257,8 @@ void DragonSteps(GameObject& canvas, Tutorial& tutorial) {
         TapButton(canvas, "TutorialRide", &ui::WidgetTheme::Disc(), {0.45f, 0.85f, 0.40f, 0.95f});
     ui::RectOf(ride).Place({1.0f, 0.5f}, {-230.0f, -40.0f}, {190.0f, 190.0f});
     ui::RectOf(Words(ride.gameObject(), "Label", "骑 Ride", 40.0f, kInk)).Stretch();
-    Hint(ride.gameObject(), TutorialArt::PointingHand(), {-170.0f, 0.0f},
-         "小火花很开心, 骑上它吧!", {-150.0f, 170.0f}, 420.0f);
+    Hint(ride.gameObject(), TutorialArt::PointingHand(), {-170.0f, 0.0f}, "小火花很开心, 骑上它吧!",
+         {-150.0f, 170.0f}, 420.0f);
     ride.gameObject().SetActive(false);
     tutorial.rideButton = &ride.gameObject();
 }

@@ -85,11 +85,10 @@ void PlayerLook::LookFromAxes(engine::Transform& body, engine::Transform& camera
     camera.SetLocalRotation(m_CameraTargetRot);
 }
 
-void PlayerLook::Face(engine::Transform& body, engine::Transform& camera, float yaw,
-                      float pitch) {
+void PlayerLook::Face(engine::Transform& body, engine::Transform& camera, float yaw, float pitch) {
     m_CharacterTargetRot = Yaw(yaw);
-    m_CameraTargetRot = ClampRotationAroundXAxis(glm::angleAxis(glm::radians(pitch), kRight),
-                                                 MinimumX, MaximumX);
+    m_CameraTargetRot =
+        ClampRotationAroundXAxis(glm::angleAxis(glm::radians(pitch), kRight), MinimumX, MaximumX);
     body.SetLocalRotation(m_CharacterTargetRot);
     camera.SetLocalRotation(m_CameraTargetRot);
 }

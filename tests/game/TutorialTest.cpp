@@ -1,3 +1,5 @@
+#include "game/Tutorial.h"
+
 #include "creatures/Creature.h"
 #include "creatures/RuAIController.h"
 #include "engine/core/GameObject.h"
@@ -12,7 +14,6 @@
 #include "game/GameManagerCalls.h"
 #include "game/RuMessageBox.h"
 #include "game/ScriptedInput.h"
-#include "game/Tutorial.h"
 #include "game/TutorialLoveBar.h"
 #include "game/WorldSceneFixture.h"
 #include "inventory/InventoryController.h"

@@ -109,7 +109,8 @@ void AddTutorial(engine::Scene& scene, GameManager& manager, const PlayerScene::
     from.inventory = &inventory;
     from.creatureManager = manager.creatureManager;
     from.ponyMenu = ponyMenu;
-    from.blockHolder = player.rig.arm.blockHolder ? &player.rig.arm.blockHolder->gameObject() : nullptr;
+    from.blockHolder =
+        player.rig.arm.blockHolder ? &player.rig.arm.blockHolder->gameObject() : nullptr;
     manager.tutorial = &TutorialScene::Build(scene, from);
 }
 
