@@ -31,6 +31,8 @@ struct AppOptions {
     std::optional<std::string> sky;
     // Hours added to the wall clock the game reads (the dragon timer), for playtests.
     double clockOffsetHours = 0.0;
+    // Both tutorial sequences marked as done, for playtests of the rest of the game.
+    bool skipTutorial = false;
     // Words after the options, for tools such as "save dump FILE".
     std::vector<std::string> command;
 };

@@ -76,6 +76,11 @@ int Application::Run() {
                           options_.clockOffsetHours,
                           engine::WallClock::Format(engine::WallClock::Now()));
     }
+    if (options_.skipTutorial) {
+        Serialization::SetControlsTutorialComplete(true);
+        Serialization::SetDragonTutorialComplete(true);
+        engine::log::Info("app", "both tutorial sequences are marked done");
+    }
     std::unique_ptr<ScriptedInput> script;
     if (!StartScript(engine, script))
         return 2;
