@@ -15,6 +15,7 @@
 #include "game/GameSounds.h"
 #include "game/RestorePointKeeper.h"
 #include "game/TimeMachineScreen.h"
+#include "game/TutorialScene.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/motion/FPSDisplay.h"
 #include "game/scenes/GameScenes.h"
@@ -99,6 +100,20 @@ void AddEggs(engine::Scene& scene, GameManager& manager, const InventoryScene::P
         &OfferButton::Build(hud.canvas->gameObject(), controller, manager.eggController, &manager);
 }
 
+// The tutorial over the HUD, the menu and the quick bar it lights up one by one.
+void AddTutorial(engine::Scene& scene, GameManager& manager, const PlayerScene::Parts& player,
+                 const InventoryScene::Parts& inventory, PonyMenu* ponyMenu) {
+    TutorialScene::Sources from;
+    from.hud = &player.hud;
+    from.rig = &player.rig;
+    from.inventory = &inventory;
+    from.creatureManager = manager.creatureManager;
+    from.ponyMenu = ponyMenu;
+    from.blockHolder =
+        player.rig.arm.blockHolder ? &player.rig.arm.blockHolder->gameObject() : nullptr;
+    manager.tutorial = &TutorialScene::Build(scene, from);
+}
+
 } // namespace
 
 void BuildGame(engine::Scene& scene) {
@@ -133,7 +148,8 @@ void BuildGame(engine::Scene& scene) {
     manager.playerController = rig.player;
     manager.creatureManager = &AddCreatures(scene, manager, *parts.world);
     AddEggs(scene, manager, inventory, player.hud, *rig.body);
-    CreaturePanel::Build(player.hud, manager);
+    const CreaturePanel panel = CreaturePanel::Build(player.hud, manager);
+    AddTutorial(scene, manager, player, inventory, panel.menu);
     AddRestorePoints(scene, manager, player, *parts.world);
     AddDebugView(*managerObject, parts);
 }
