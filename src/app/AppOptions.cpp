@@ -114,6 +114,8 @@ std::string HelpText() {
            "  --show-frame-time    show the frame time in the corner of the world\n"
            "  --sky WORD           start the world at dusk, at night or in a storm\n"
            "  --clock-offset HOURS shift the game's wall clock (the daily dragon offer)\n"
+           "  --clock-rate RATE    run the game's wall clock RATE times as fast (play time)\n"
+           "  --answer-gate        let an input script answer the parental gate (GateAnswer)\n"
            "tools:\n"
            "  save dump FILE | save pack JSON FILE      look into or write a save file\n"
            "  restore list | restore make | restore apply N\n"
@@ -208,6 +210,17 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
                 return std::nullopt;
             }
             options.clockOffsetHours = hours;
+        } else if (arg == "--clock-rate") {
+            auto text = value(arg);
+            double rate = 0.0;
+            if (!text || !ParseNumber(*text, rate) || !std::isfinite(rate) || !(rate > 0.0) ||
+                rate > 100000.0) {
+                error = "--clock-rate needs a number above 0 (at most 100000)";
+                return std::nullopt;
+            }
+            options.clockRate = rate;
+        } else if (arg == "--answer-gate") {
+            options.answerGate = true;
         } else if (arg == "--sky") {
             auto word = value(arg);
             if (!word || !DebugView::IsSkyWord(std::string(*word))) {

@@ -29,6 +29,10 @@ struct AppOptions {
     std::optional<std::string> sky;
     // Hours added to the wall clock the game reads (the dragon timer), for playtests.
     double clockOffsetHours = 0.0;
+    // How many times as fast as the game's frames the wall clock runs (play time), for playtests.
+    std::optional<double> clockRate;
+    // An input script may press GateAnswer, the parental gate's right answer (tests, playtests).
+    bool answerGate = false;
     // Words after the options, for tools such as "save dump FILE".
     std::vector<std::string> command;
 };

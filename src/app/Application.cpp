@@ -11,6 +11,7 @@
 #include "game/DebugView.h"
 #include "game/ScriptedInput.h"
 #include "game/audio/SoundLibrary.h"
+#include "game/parent/ParentalGate.h"
 #include "game/scenes/GameScenes.h"
 #include "persistence/Serialization.h"
 #include "persistence/WorldSwap.h"
@@ -66,6 +67,14 @@ int Application::Run() {
                           options_.clockOffsetHours,
                           engine::WallClock::Format(engine::WallClock::Now()));
     }
+    if (options_.clockRate) {
+        engine::WallClock::SetRate(options_.clockRate);
+        engine::log::Info("app", "the wall clock runs {} times as fast as the game's frames",
+                          *options_.clockRate);
+    }
+    ParentalGate::scriptAnswers = options_.answerGate;
+    if (options_.answerGate)
+        engine::log::Info("app", "an input script may answer the parental gate (GateAnswer)");
     std::unique_ptr<ScriptedInput> script;
     if (!StartScript(engine, script))
         return 2;
