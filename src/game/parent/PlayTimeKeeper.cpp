@@ -49,7 +49,8 @@ void PlayTimeKeeper::Start() {
 }
 
 void PlayTimeKeeper::Update() {
-    if (wentHome_)
+    // The rest screen is no play.
+    if (limitReached_)
         return;
     const auto now = WallClock::Now();
     Count(now);
@@ -126,7 +127,9 @@ void PlayTimeKeeper::ReachLimit(PlayTimeLog::TimePoint now) {
             fmt::format("今天玩得真开心！\n明天再来玩吧，还有 {}", UntilTomorrowText(left));
     if (restScreen)
         restScreen->SetActive(true);
-    engine::log::Info(kLog, "rest screen shown: {} until tomorrow", UntilTomorrowText(left));
+    const long long minutesLeft = (left.count() + 59) / 60;
+    engine::log::Info(kLog, "rest screen shown: {} h {:02} min until tomorrow", minutesLeft / 60,
+                      minutesLeft % 60);
     StartRoutine(RestThenHome());
 }
 
