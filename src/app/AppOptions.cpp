@@ -116,6 +116,7 @@ std::string HelpText() {
            "  --clock-offset HOURS shift the game's wall clock (the daily dragon offer)\n"
            "  --clock-rate RATE    run the game's wall clock RATE times as fast (play time)\n"
            "  --answer-gate        let an input script answer the parental gate (GateAnswer)\n"
+           "  --skip-tutorial      mark both tutorial sequences done (playtests of other parts)\n"
            "tools:\n"
            "  save dump FILE | save pack JSON FILE      look into or write a save file\n"
            "  restore list | restore make | restore apply N\n"
@@ -199,6 +200,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
             options.ads = std::string(*mode);
         } else if (arg == "--debug-keys") {
             options.debugKeys = true;
+        } else if (arg == "--skip-tutorial") {
+            options.skipTutorial = true;
         } else if (arg == "--show-frame-time") {
             options.showFrameTime = true;
         } else if (arg == "--clock-offset") {

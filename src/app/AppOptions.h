@@ -33,6 +33,8 @@ struct AppOptions {
     std::optional<double> clockRate;
     // An input script may press GateAnswer, the parental gate's right answer (tests, playtests).
     bool answerGate = false;
+    // Both tutorial sequences marked as done, for playtests of the rest of the game.
+    bool skipTutorial = false;
     // Words after the options, for tools such as "save dump FILE".
     std::vector<std::string> command;
 };

@@ -75,6 +75,11 @@ int Application::Run() {
     ParentalGate::scriptAnswers = options_.answerGate;
     if (options_.answerGate)
         engine::log::Info("app", "an input script may answer the parental gate (GateAnswer)");
+    if (options_.skipTutorial) {
+        Serialization::SetControlsTutorialComplete(true);
+        Serialization::SetDragonTutorialComplete(true);
+        engine::log::Info("app", "both tutorial sequences are marked done");
+    }
     std::unique_ptr<ScriptedInput> script;
     if (!StartScript(engine, script))
         return 2;

@@ -16,6 +16,7 @@
 #include "game/GameSounds.h"
 #include "game/RestorePointKeeper.h"
 #include "game/TimeMachineScreen.h"
+#include "game/TutorialScene.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/motion/FPSDisplay.h"
 #include "game/parent/ParentCorner.h"
@@ -131,6 +132,20 @@ void AddParentCorner(engine::Scene& scene, GameManager& manager, PlayerScene::Pa
     };
 }
 
+// The tutorial over the HUD, the menu and the quick bar it lights up one by one.
+void AddTutorial(engine::Scene& scene, GameManager& manager, const PlayerScene::Parts& player,
+                 const InventoryScene::Parts& inventory, PonyMenu* ponyMenu) {
+    TutorialScene::Sources from;
+    from.hud = &player.hud;
+    from.rig = &player.rig;
+    from.inventory = &inventory;
+    from.creatureManager = manager.creatureManager;
+    from.ponyMenu = ponyMenu;
+    from.blockHolder =
+        player.rig.arm.blockHolder ? &player.rig.arm.blockHolder->gameObject() : nullptr;
+    manager.tutorial = &TutorialScene::Build(scene, from);
+}
+
 } // namespace
 
 void BuildGame(engine::Scene& scene) {
@@ -166,6 +181,7 @@ void BuildGame(engine::Scene& scene) {
     manager.creatureManager = &AddCreatures(scene, manager, *parts.world);
     AddEggs(scene, manager, inventory, player.hud, *rig.body);
     const CreaturePanel panel = CreaturePanel::Build(player.hud, manager);
+    AddTutorial(scene, manager, player, inventory, panel.menu);
     AddRestorePoints(scene, manager, player, *parts.world);
     AddParentCorner(scene, manager, player, inventory, panel);
     AddDebugView(*managerObject, parts);
