@@ -26,6 +26,8 @@ struct AppOptions {
     bool debugKeys = false;
     // The frame-time label in the world, and the sky the world starts with (dusk, night, storm).
     bool showFrameTime = false;
+    // Log the work of every frame from 开始游戏 to the world shown, and the worst.
+    bool logFrameTimes = false;
     std::optional<std::string> sky;
     // Hours added to the wall clock the game reads (the dragon timer), for playtests.
     double clockOffsetHours = 0.0;

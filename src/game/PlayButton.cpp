@@ -5,6 +5,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/WallClock.h"
 #include "engine/ui/Text.h"
+#include "game/FrameTimeLog.h"
 #include "game/parent/ParentSettings.h"
 #include "game/parent/ParentalGate.h"
 #include "publisher/PublisherBridge.h"
@@ -60,6 +61,7 @@ void PlayButton::Click() {
 void PlayButton::LetIn() {
     PublisherBridge::Send("ADShowNative", "105");
     PublisherBridge::Send("ADInterstitial", 1);
+    FrameTimeLog::Pressed();
     waiting = false;
 }
 
