@@ -81,7 +81,7 @@ void PlayTimeKeeper::Store() {
 void PlayTimeKeeper::Hold(PlayTimeLog::TimePoint now) {
     const int limit = ParentSettings::DailyLimitMinutes();
     if (limit == 0 || limitReached_ || (corner && corner->IsOpen()) ||
-        ParentSettings::LimitWaived(now))
+        ParentSettings::LimitWaivedOn(log_.CurrentDay()))
         return;
     const double left = limit * 60.0 - log_.Today();
     if (left <= 0.0) {
