@@ -154,8 +154,18 @@ struct Graph {
     std::uint32_t AddLibrary(std::string name);
     std::uint32_t AddClass(ClassInfo info);
     std::uint32_t AddString(std::string text);
-    // Adds an object with `count` null values and returns its index.
-    std::uint32_t AddClassObject(std::uint32_t classIndex, std::uint32_t count);
+    // Adds an object with `count` null values and returns its index. Here, where the reader
+    // inlines it: it runs for every record of a file.
+    std::uint32_t AddClassObject(std::uint32_t classIndex, std::uint32_t count) {
+        Object object;
+        object.kind = Object::Kind::Class;
+        object.info = classIndex;
+        object.firstValue = static_cast<std::uint32_t>(values.size());
+        object.valueCount = count;
+        values.resize(values.size() + count);
+        objects.push_back(object);
+        return static_cast<std::uint32_t>(objects.size() - 1);
+    }
     std::uint32_t AddArray(ArrayInfo info, std::uint32_t count);
 };
 
