@@ -129,8 +129,9 @@ struct Object {
     std::uint32_t info = 0; // Class: index into classes; Array: into arrays; String: into texts
     std::uint32_t firstValue = 0; // members or elements: Graph::values[firstValue, + valueCount)
     std::uint32_t valueCount = 0;
-    std::int32_t fileId = 0;  // the id the object had in the stream it was read from
-    std::uint32_t offset = 0; // where its record starts in that stream
+    // Where its record starts in the stream it was read from. (Its id there is not kept: the
+    // writer assigns ids afresh, and every walk over a file's records reads less without it.)
+    std::uint32_t offset = 0;
 };
 
 struct Graph {
