@@ -8,6 +8,7 @@
 #include "generation/TemplateVoxels.h"
 #include "world/BlockAir.h"
 #include "world/Chunk.h"
+#include "world/SharedBlock.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -17,14 +18,13 @@ using RuVoxel::Chunk;
 
 namespace {
 
-// A fresh block of kind T goes into local cell (x, y, z) when `replace` is set or the cell is
-// empty. The emptiness test comes first so that refused writes allocate nothing: most cells of
-// a column are written once, and this is the generator's inner loop.
+// The shared unchanged block of kind T goes into local cell (x, y, z) when `replace` is set or
+// the cell is empty. This is the generator's inner loop: it allocates nothing.
 template <typename T>
 void Put(Chunk& chunk, int x, int y, int z, bool replace) {
     if (!replace && chunk.Slot(x, y, z))
         return;
-    chunk.SetBlock(x, y, z, MakeRef<T>(), false);
+    chunk.SetBlock(x, y, z, SharedBlock<T>(), false);
 }
 
 // The engine's gradient noise keeps most values near the middle of 0..1. The layers that shape
@@ -202,9 +202,9 @@ void TerrainGen::FillWater(Chunk& chunk, int x, int z) {
         if (!Chunk::InRangeY(y) || chunk.Slot(lx, y, lz))
             continue;
         if (static_cast<float>(y) == waterHeight)
-            SetBlockNoCheck(x, y, z, MakeRef<BlockWater>(), &chunk, false);
+            SetBlockNoCheck(x, y, z, SharedBlock<BlockWater>(), &chunk, false);
         else
-            SetBlockNoCheck(x, y, z, MakeRef<BlockAir>(), &chunk, false);
+            SetBlockNoCheck(x, y, z, SharedBlock<BlockAir>(), &chunk, false);
     }
 }
 
@@ -257,7 +257,7 @@ void TerrainGen::Stamp(Chunk& chunk, const Structure& structure, int x, int y, i
                 const BlockObj* voxel = index < voxelCount ? structure.voxels[index] : nullptr;
                 const int cx = x + i, cy = y + j, cz = z + k;
                 if (!voxel)
-                    SetBlockIfNull(cx, cy, cz, MakeRef<BlockAir>(), &chunk, false);
+                    SetBlockIfNull(cx, cy, cz, SharedBlock<BlockAir>(), &chunk, false);
                 else if (BlockRef block = TemplateVoxels::BlockFor(*voxel))
                     SetBlock(cx, cy, cz, std::move(block), &chunk, true);
                 chunk.maxHeight = std::max(chunk.maxHeight, cy);
@@ -306,9 +306,9 @@ void TerrainGen::DigBrush(Chunk& chunk, const glm::vec3& position) {
                         continue;
                 }
                 if (static_cast<float>(y) == waterHeight)
-                    SetBlock(x, y, z, MakeRef<BlockWater>(), &chunk, true);
+                    SetBlock(x, y, z, SharedBlock<BlockWater>(), &chunk, true);
                 else
-                    SetBlock(x, y, z, MakeRef<BlockAir>(), &chunk, true);
+                    SetBlock(x, y, z, SharedBlock<BlockAir>(), &chunk, true);
             }
 }
 
