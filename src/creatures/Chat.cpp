@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/EventSystem.h"
@@ -98,10 +99,12 @@ void Chat::ChatReceived(std::string line) {
 
 engine::Routine Chat::Reply(std::string line, engine::Weak<RuAIController> creature) {
     const std::string reply = ChatReplies::Choose(line, draw);
+    const double asked = engine::Time::time();
     co_await engine::WaitForSeconds{replyDelaySeconds};
     // The creature may be gone by now; the answer still shows, untitled.
     const std::string name = NameOf(creature.get());
-    engine::log::Info("chat", "{} answers \"{}\"", name.empty() ? "the creature" : name, reply);
+    engine::log::Info("chat", "{} answers \"{}\" ({:.2f} s after the line)",
+                      name.empty() ? "the creature" : name, reply, engine::Time::time() - asked);
     AddBubble(PonyChatPanelPrefab, ChatReplies::UpperAscii(name), reply);
     co_await engine::EndOfFrame{};
     if (scroll)

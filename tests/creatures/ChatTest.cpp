@@ -317,15 +317,17 @@ TEST_F(ChatTest, ThePonyStandsWhileChattedWithAndNeverSinksBelowItsLowestHeight)
     EXPECT_EQ(pony.transform().position(), frozen);
     chat->ToggleChat();
 
-    // A pit through the ground down to a floor at the bottom of the world.
-    for (int x = -3; x <= 3; ++x)
-        for (int z = -3; z <= 3; ++z) {
-            for (int y = kLand - 2; y <= kLand; ++y)
-                world->SetBlock(x, y, z, MakeRef<BlockAir>());
+    // A pit through the ground, away from the player, and a floor at the bottom of the world
+    // under all the land, so that there is ground below wherever the pony goes.
+    for (int x = -10; x < 10; ++x)
+        for (int z = -10; z < 10; ++z) {
             world->SetBlock(x, 1, z, MakeRef<BlockSand>());
+            if (x >= 2 && x <= 8 && z >= -8 && z <= -2)
+                for (int y = kLand - 2; y <= kLand; ++y)
+                    world->SetBlock(x, y, z, MakeRef<BlockAir>());
         }
     Rebuild();
-    pony.transform().SetPosition({0.0f, DragonStanding(kLandSurface), 0.0f});
+    pony.transform().SetPosition({5.0f, DragonStanding(kLandSurface), -5.0f});
     engine::Physics::SyncTransforms();
     float lowest = pony.transform().position().y;
     for (int frame = 0; frame < 150; ++frame) {
