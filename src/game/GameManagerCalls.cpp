@@ -197,7 +197,8 @@ engine::GameObject* TutorialObject([[maybe_unused]] Tutorial* tutorial) {
 
 void StartSelectDragon([[maybe_unused]] Tutorial* tutorial) {
 #ifdef HH_HAS_TUTORIAL
-    if (tutorial)
+    // Never over a sequence that is already running.
+    if (tutorial && !tutorial->Running())
         tutorial->StartTutorial(Tutorial::TutorialStates::SelectDragon);
 #endif
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "game/FrameTimeLog.h"
 #include "publisher/PublisherBridge.h"
 
 void PlayButton::Start() {
@@ -29,6 +30,7 @@ engine::Routine PlayButton::LoadGame() {
 void PlayButton::Click() {
     PublisherBridge::Send("ADShowNative", "105");
     PublisherBridge::Send("ADInterstitial", 1);
+    FrameTimeLog::Pressed();
     waiting = false;
 }
 

@@ -302,7 +302,8 @@ int InventoryController::NumberBlocksInCategory(BlockCategory category) const {
 
 void InventoryController::Update() {
     StepNews(engine::Time::deltaTime());
-    if (engine::Input::GetButtonDown("Inventory") && MenuButtonReachable())
+    // During the tutorial its steps open and close the menu, so a child cannot leave one early.
+    if (!isTutorial && engine::Input::GetButtonDown("Inventory") && MenuButtonReachable())
         ToggleInventory();
     constexpr std::array<engine::Key, 4> slotKeys = {engine::Key::Alpha1, engine::Key::Alpha2,
                                                      engine::Key::Alpha3, engine::Key::Alpha4};

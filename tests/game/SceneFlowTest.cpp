@@ -3,6 +3,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
+#include "game/FrameTimeLog.h"
 #include "game/GameManager.h"
 #include "game/Loading.h"
 #include "game/MainGameLoader.h"
@@ -128,6 +129,49 @@ TEST_F(SceneFlowTest, HomeReturnsToTheMenuAndPlayComesBackToTheWorld) {
         RunFrames(1);
         ASSERT_EQ(engine_.scenes().activeScene().name(), "Menu") << round;
     }
+}
+
+TEST_F(SceneFlowTest, TheFrameTimeLogRunsFromThePressToTheFirstFrameWithoutTheOverlay) {
+    FrameTimeLog::Reset();
+    Loading::Showing = true;
+    engine::GameObject* panel = nullptr;
+    RegisterLightScenes([&panel](engine::Scene& scene) {
+        panel = engine::GameObject::Create("Loading Panel", scene);
+        engine::GameObject::Create("Loading", scene)->AddComponent<Loading>().loadingPanel = panel;
+    });
+    auto frame = [this](double workMs) {
+        RunFrames(1);
+        FrameTimeLog::FrameDone(workMs, 0.0);
+    };
+    for (int i = 0; i < 5; ++i)
+        frame(1.0);
+    EXPECT_FALSE(FrameTimeLog::Recording()) << "nothing is recorded before the press";
+    menu->Click();
+    frame(2.0);
+    ASSERT_TRUE(FrameTimeLog::Recording());
+    for (int i = 0; i < 200 && engine_.scenes().activeScene().name() != "Game Scene"; ++i)
+        frame(1.0);
+    frame(9.0);
+    for (int i = 0; i < 5; ++i)
+        frame(1.0);
+    EXPECT_TRUE(FrameTimeLog::Recording()) << "the overlay still covers the world";
+    Loading::Hide();
+    for (int i = 0; i < 200 && FrameTimeLog::Recording(); ++i)
+        frame(1.0);
+
+    const FrameTimeLog::Record& record = FrameTimeLog::Last();
+    EXPECT_TRUE(record.complete);
+    EXPECT_FALSE(panel->activeSelf()) << "it ends on the first frame the world is seen";
+    EXPECT_EQ(record.frames.front().scene, "Menu");
+    EXPECT_EQ(record.frames.front().workMs, 2.0);
+    ASSERT_NE(record.Worst(), nullptr);
+    EXPECT_EQ(record.Worst(), record.FirstWorldFrame());
+    EXPECT_EQ(record.Worst()->workMs, 9.0);
+    // The overlay goes a second after it is told to, 50 frames at 0.02 s.
+    EXPECT_NEAR(record.frames.back().number - record.Worst()->number, 6 + 50, 1);
+    frame(1.0);
+    EXPECT_EQ(FrameTimeLog::Last().frames.size(), record.frames.size()) << "the record is closed";
+    Loading::Showing = true;
 }
 
 TEST_F(SceneFlowTest, TheMenuButtonsSendTheirCommands) {

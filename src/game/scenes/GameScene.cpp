@@ -19,6 +19,7 @@
 #include "game/GameSounds.h"
 #include "game/RestorePointKeeper.h"
 #include "game/TimeMachineScreen.h"
+#include "game/TutorialScene.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/motion/FPSDisplay.h"
 #include "game/scenes/GameScenes.h"
@@ -121,6 +122,20 @@ void AddChat(engine::Scene& scene, GameManager& manager, const CreaturePanel& pa
     manager.aiHappiness = &HappinessMeter::BuildFloating(scene);
 }
 
+// The tutorial over the HUD, the menu and the quick bar it lights up one by one.
+void AddTutorial(engine::Scene& scene, GameManager& manager, const PlayerScene::Parts& player,
+                 const InventoryScene::Parts& inventory, PonyMenu* ponyMenu) {
+    TutorialScene::Sources from;
+    from.hud = &player.hud;
+    from.rig = &player.rig;
+    from.inventory = &inventory;
+    from.creatureManager = manager.creatureManager;
+    from.ponyMenu = ponyMenu;
+    from.blockHolder =
+        player.rig.arm.blockHolder ? &player.rig.arm.blockHolder->gameObject() : nullptr;
+    manager.tutorial = &TutorialScene::Build(scene, from);
+}
+
 } // namespace
 
 void BuildGame(engine::Scene& scene) {
@@ -157,6 +172,7 @@ void BuildGame(engine::Scene& scene) {
     AddEggs(scene, manager, inventory, player.hud, *rig.body);
     const CreaturePanel panel = CreaturePanel::Build(player.hud, manager);
     AddChat(scene, manager, panel, inventory, player.hud, *rig.body);
+    AddTutorial(scene, manager, player, inventory, panel.menu);
     AddRestorePoints(scene, manager, player, *parts.world);
     AddDebugView(*managerObject, parts);
 }
