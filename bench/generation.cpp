@@ -4,18 +4,23 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Materials.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/ui/EventSystem.h"
 #include "game/DetectFocus.h"
 #include "game/Loading.h"
 #include "game/scenes/GameScenes.h"
 #include "generation/TerrainGen.h"
 #include "generation/WorldTemplates.h"
+#include "world/BlockAir.h"
 #include "world/BlockObj.h"
 #include "world/Chunk.h"
 #include "world/World.h"
+
+#include <malloc.h>
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +32,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -35,6 +41,14 @@ using Clock = std::chrono::steady_clock;
 
 double Micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// This thread's processor time: on a busy machine the wall clock also counts the time the
+// thread waited for a core.
+double ThreadCpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -63,7 +77,8 @@ void ChunkGen(benchmark::State& state) {
     engine::Random::InitState(1);
     const auto& lists = Templates();
     RuVoxel::Chunk chunk;
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes, nsPerBlock, cpuNsPerBlock;
+    double totalUs = 0.0, blocks = 0.0;
     int position = 0;
     for (auto _ : state) {
         chunk.blocks.assign(chunk.blocks.size(), nullptr);
@@ -76,13 +91,31 @@ void ChunkGen(benchmark::State& state) {
         generator.PineTrees = lists.pines;
         generator.Grass = lists.grass;
         generator.Seaweed = lists.seaweed;
+        const double cpuStart = ThreadCpuMicros();
         auto start = Clock::now();
         generator.ChunkGen(&chunk);
         double elapsed = Micros(Clock::now() - start);
+        const double cpuElapsed = ThreadCpuMicros() - cpuStart;
+        cpuTimes.push_back(cpuElapsed);
         state.SetIterationTime(elapsed / 1e6);
         times.push_back(elapsed);
+        totalUs += elapsed;
+        double filled = 0.0;
+        for (const BlockRef& block : chunk.blocks)
+            if (block && !dynamic_cast<const BlockAir*>(block.get()))
+                ++filled;
+        blocks += filled;
+        nsPerBlock.push_back(elapsed * 1000.0 / filled);
+        cpuNsPerBlock.push_back(cpuElapsed * 1000.0 / filled);
         benchmark::DoNotOptimize(chunk.maxHeight);
     }
+    state.counters["ns_per_block"] = totalUs * 1000.0 / blocks;
+    // Free of the rare chunk a busy machine stalls.
+    state.counters["median_ns_per_block"] = Percentile(nsPerBlock, 0.5);
+    state.counters["cpu_median_ns_per_block"] = Percentile(cpuNsPerBlock, 0.5);
+    state.counters["cpu_median_us"] = Percentile(cpuTimes, 0.5);
+    state.counters["cpu_p99_us"] = Percentile(cpuTimes, 0.99);
+    state.counters["cpu_max_us"] = Percentile(cpuTimes, 1.0);
     state.counters["median_us"] = Percentile(times, 0.5);
     state.counters["p99_us"] = Percentile(times, 0.99);
     state.counters["max_us"] = Percentile(times, 1.0);
@@ -96,6 +129,59 @@ Component* FindInScene(engine::Engine& engine) {
         if (auto* found = root->GetComponentInChildren<Component>())
             return found;
     return nullptr;
+}
+
+// Bytes the allocator has handed out and not had back, small and mapped blocks alike.
+double HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// Blocks that are there to see or touch: every filled slot but air.
+double NonEmptyBlocks(const World& world) {
+    double count = 0.0;
+    for (const auto& [origin, chunk] : world.chunks)
+        for (const BlockRef& block : chunk->blocks)
+            if (block && !dynamic_cast<const BlockAir*>(block.get()))
+                ++count;
+    return count;
+}
+
+// Where the streamed world's bytes sit, per non-empty block, as far as they can be counted from
+// outside: the slot arrays, the distinct block objects and the meshes' own lists.
+struct WorldBytes {
+    double slots = 0.0, blockObjects = 0.0, meshes = 0.0, colliders = 0.0;
+};
+
+template <typename T>
+double Capacity(const std::vector<T>& list) {
+    return static_cast<double>(list.capacity() * sizeof(T));
+}
+
+double MeshBytes(const engine::MeshFilter* filter) {
+    if (!filter || !filter->sharedMesh())
+        return 0.0;
+    const engine::Mesh& mesh = *filter->sharedMesh();
+    return Capacity(mesh.vertices()) + Capacity(mesh.triangles()) + Capacity(mesh.uv()) +
+           Capacity(mesh.colors()) + Capacity(mesh.normals());
+}
+
+WorldBytes CountWorldBytes(const World& world) {
+    WorldBytes bytes;
+    std::set<const Block*> seen;
+    for (const auto& [origin, chunk] : world.chunks) {
+        bytes.slots += static_cast<double>(chunk->blocks.capacity() * sizeof(BlockRef));
+        for (const BlockRef& block : chunk->blocks)
+            if (block && seen.insert(block.get()).second)
+                bytes.blockObjects += static_cast<double>(malloc_usable_size(block.get()));
+        for (const engine::MeshCollider* collider : {chunk->col, chunk->transparentNoWalkCollider})
+            if (collider)
+                bytes.colliders += static_cast<double>(collider->storageBytes());
+        bytes.meshes += MeshBytes(chunk->filter) + MeshBytes(chunk->waterFilter) +
+                        MeshBytes(chunk->transparentFilter) +
+                        MeshBytes(chunk->transparentNoWalkFilter);
+    }
+    return bytes;
 }
 
 // The game's world scene from a fresh start, headless and built as the game builds it (the game
@@ -119,6 +205,7 @@ void FirstSweep(benchmark::State& state) {
         engine::Engine engine;
         const auto& physics = engine::Physics::World();
         const auto insertionsBefore = physics.Insertions(), removalsBefore = physics.Removals();
+        const double heapBefore = HeapInUse();
         GameScenes::Register(engine.scenes());
         engine.scenes().LoadScene(GameScenes::gameIndex);
         engine.scenes().ApplyPendingLoad();
@@ -132,6 +219,7 @@ void FirstSweep(benchmark::State& state) {
         std::clock_t cpuStart = std::clock();
         double cpuSweep = 0.0;
         int frames = 0, quiet = 0;
+        double heapAfterFirstFrame = 0.0, blocksAfterFirstFrame = 0.0;
         while (quiet < 30 && frames < 5000) {
             auto start = Clock::now();
             engine.Frame(1.0f / 60.0f);
@@ -139,7 +227,15 @@ void FirstSweep(benchmark::State& state) {
             ++frames;
             all.push_back(ms);
             if (std::getenv("HH_BENCH_FRAMES"))
-                std::fprintf(stderr, "frame %d %.2f ms\n", frames, ms);
+                std::fprintf(
+                    stderr, "frame %d %.2f ms, %zu chunks, heap %.1f MiB (%.1f MiB free)\n", frames,
+                    ms, world->chunks.size(), (HeapInUse() - heapBefore) / (1024.0 * 1024.0),
+                    static_cast<double>(mallinfo2().fordblks) / (1024.0 * 1024.0));
+            // The first frame builds the scene's fixed parts; what grows after it is streaming.
+            if (frames == 1) {
+                heapAfterFirstFrame = HeapInUse();
+                blocksAfterFirstFrame = NonEmptyBlocks(*world);
+            }
             if (Loading::Showing || sweep.empty() || cpuSweep == 0.0)
                 sweep.push_back(ms);
             if (!Loading::Showing && cpuSweep == 0.0) {
@@ -155,6 +251,19 @@ void FirstSweep(benchmark::State& state) {
             static_cast<double>(physics.Insertions() - insertionsBefore);
         state.counters["broadphase_removals"] =
             static_cast<double>(physics.Removals() - removalsBefore);
+        // Everything the streamed world holds, divided over its blocks: slots, block objects,
+        // meshes, colliders and the chunk objects themselves, with the scene's fixed cost.
+        const double blocks = NonEmptyBlocks(*world);
+        state.counters["nonempty_blocks"] = blocks;
+        state.counters["heap_mib"] = (HeapInUse() - heapBefore) / (1024.0 * 1024.0);
+        state.counters["bytes_per_block"] = (HeapInUse() - heapBefore) / blocks;
+        state.counters["stream_bytes_per_block"] =
+            (HeapInUse() - heapAfterFirstFrame) / (blocks - blocksAfterFirstFrame);
+        const WorldBytes parts = CountWorldBytes(*world);
+        state.counters["slot_bytes_per_block"] = parts.slots / blocks;
+        state.counters["object_bytes_per_block"] = parts.blockObjects / blocks;
+        state.counters["mesh_bytes_per_block"] = parts.meshes / blocks;
+        state.counters["collider_bytes_per_block"] = parts.colliders / blocks;
         state.counters["sweep_cpu_s"] = cpuSweep;
         state.counters["sweep_worst_ms"] = Percentile(sweep, 1.0);
         state.counters["sweep_p99_ms"] = Percentile(sweep, 0.99);

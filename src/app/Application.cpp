@@ -8,9 +8,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "game/AssetWarmUp.h"
 #include "game/DebugView.h"
+#include "game/FrameTimeLog.h"
 #include "game/ScriptedInput.h"
 #include "game/audio/SoundLibrary.h"
+#include "game/parent/ParentalGate.h"
 #include "game/scenes/GameScenes.h"
 #include "persistence/Serialization.h"
 #include "persistence/WorldSwap.h"
@@ -30,6 +33,11 @@ namespace app {
 namespace {
 
 std::atomic<bool> interrupted = false;
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
 
 void OnSignal(int) {
     interrupted = true;
@@ -51,6 +59,8 @@ int Application::Run() {
     std::optional<platform::AudioSession> sound;
     if (!options_.headless)
         sound.emplace(engine);
+    // Nothing is drawn headless, and nothing is heard without a device: neither is made then.
+    AssetWarmUp warmUp(!options_.headless, sound && sound->audible());
     // Before the scenes, so that a demo can bring a stand-in of its own.
     StartPublisherService();
     if (!RegisterScenes(engine))
@@ -58,6 +68,7 @@ int Application::Run() {
     // The erase-everything key is a developer's tool only.
     RuInputController::debugKeys = options_.debugKeys;
     DebugView::showFrameTime = options_.showFrameTime;
+    FrameTimeLog::logging = options_.logFrameTimes;
     DebugView::sky = options_.sky.value_or("");
     if (options_.clockOffsetHours != 0.0) {
         engine::WallClock::SetOffset(std::chrono::seconds(
@@ -65,6 +76,19 @@ int Application::Run() {
         engine::log::Info("app", "the wall clock runs {} hours ahead: {}",
                           options_.clockOffsetHours,
                           engine::WallClock::Format(engine::WallClock::Now()));
+    }
+    if (options_.clockRate) {
+        engine::WallClock::SetRate(options_.clockRate);
+        engine::log::Info("app", "the wall clock runs {} times as fast as the game's frames",
+                          *options_.clockRate);
+    }
+    ParentalGate::scriptAnswers = options_.answerGate;
+    if (options_.answerGate)
+        engine::log::Info("app", "an input script may answer the parental gate (GateAnswer)");
+    if (options_.skipTutorial) {
+        Serialization::SetControlsTutorialComplete(true);
+        Serialization::SetDragonTutorialComplete(true);
+        engine::log::Info("app", "both tutorial sequences are marked done");
     }
     std::unique_ptr<ScriptedInput> script;
     if (!StartScript(engine, script))
@@ -171,7 +195,10 @@ int Application::RunHeadless(engine::Engine& engine) {
     for (long long frame = 0; !FrameBudgetSpent(frame) && !engine.quitRequested(); ++frame) {
         if (interrupted)
             break;
+        auto start = Clock::now();
         engine.Frame(options_.headlessFrameSeconds);
+        if (options_.logFrameTimes)
+            FrameTimeLog::FrameDone(Milliseconds(Clock::now() - start), 0.0);
     }
     return 0;
 }
@@ -189,7 +216,6 @@ int Application::RunWindowed(engine::Engine& engine) {
         if (auto* renderer = engine::Renderer::Active())
             renderer->RenderFrame();
     });
-    using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (long long frame = 0; !FrameBudgetSpent(frame) && !engine.quitRequested(); ++frame) {
         if (interrupted || !display->window().PumpEvents())
@@ -203,7 +229,11 @@ int Application::RunWindowed(engine::Engine& engine) {
         engine.Frame(options_.inputScript ? options_.headlessFrameSeconds
                                           : std::chrono::duration<float>(now - last).count());
         last = now;
+        auto worked = Clock::now();
         display->window().Present();
+        if (options_.logFrameTimes)
+            FrameTimeLog::FrameDone(Milliseconds(worked - now),
+                                    Milliseconds(Clock::now() - worked));
     }
     return 0;
 }

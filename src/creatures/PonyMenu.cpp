@@ -1,5 +1,6 @@
 #include "creatures/PonyMenu.h"
 
+#include "creatures/Chat.h"
 #include "creatures/Creature.h"
 #include "creatures/RuAIController.h"
 #include "creatures/RuDragonController.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "game/GameManager.h"
 #include "game/RuMessageBox.h"
+#include "game/parent/ParentSettings.h"
 #include "player/PlayerController.h"
 
 #include <string>
@@ -36,10 +38,19 @@ void PonyMenu::MountPony() {
         fireButton->SetActive(true);
 }
 
+void PonyMenu::ToggleChat() {
+    if (chat)
+        chat->ToggleChat();
+}
+
 void PonyMenu::LoveButton() {
     RuAIController* target = gameManager ? gameManager->GetTargetPony() : nullptr;
     if (!target)
         return;
+    if (ParentSettings::VideosHidden()) {
+        engine::log::Info("creatures", "the love offer is hidden");
+        return;
+    }
     loveTarget_ = target;
     target->Chatting = true;
     engine::log::Info("creatures", "love offered to {}", NameOf(*target));

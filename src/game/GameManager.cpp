@@ -8,6 +8,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/ModalScreen.h"
 #include "game/GameAudioController.h"
 #include "game/GameManagerCalls.h"
 #include "game/RestoreFlow.h"
@@ -18,6 +19,7 @@
 #include "generation/DayNightCycle.h"
 #include "generation/LoadChunks.h"
 #include "persistence/Serialization.h"
+#include "publisher/PublisherReceiver.h"
 #include "world/World.h"
 
 #include <fmt/format.h>
@@ -87,12 +89,12 @@ void GameManager::Update() {
 void GameManager::UpdateTargetPanel() {
     const float dt = engine::Time::deltaTime();
     calls::SetMeterPony(aiHappiness, targetAIController);
-    if (targetAIController) {
+    if (targetAIController)
         calls::SetChatTarget(ponyChat, targetAIController);
-        calls::SetMeterPony(chatAIHappiness, targetAIController);
-    } else if (ponyPanel) {
+    else if (ponyPanel)
         ponyPanel->SetActive(false);
-    }
+    if (RuAIController* partner = calls::ChatPartner(ponyChat, targetAIController))
+        calls::SetMeterPony(chatAIHappiness, partner);
     calls::UpdateMeter(aiHappiness, dt);
     calls::UpdateMeter(chatAIHappiness, dt);
     // Exact comparison on purpose: only an offer that won this frame changes the value.
@@ -170,12 +172,27 @@ void GameManager::StartDragonTutorial() {
     engine::GameObject* object = calls::TutorialObject(tutorial);
     if (!object)
         return;
+    if (dragonTutorialWaiting)
+        return;
     object->SetActive(true);
+    dragonTutorialWaiting = true;
+    engine::log::Info("game",
+                      "the dragon tutorial starts once the offer's video and screens are done");
     StartRoutine(RunDragonTutorial());
 }
 
+// The press that offered the dragon has just asked for a video: the sequence waits until no
+// answer is pending and its screens (the reward screen, the egg screen, a box) are closed, for
+// a few frames running, so that its hidden controls and theirs never fight.
 engine::Routine GameManager::RunDragonTutorial() {
-    co_await engine::NextFrame{};
+    int quietFrames = 0;
+    while (quietFrames < dragonTutorialQuietFrames) {
+        co_await engine::NextFrame{};
+        const bool quiet =
+            !PublisherReceiver::HasPendingCompletion() && !engine::ui::ModalScreen::AnyUp();
+        quietFrames = quiet ? quietFrames + 1 : 0;
+    }
+    dragonTutorialWaiting = false;
     calls::StartSelectDragon(tutorial);
 }
 

@@ -36,6 +36,8 @@ public:
     // Farthest creature that can become the target; exactly this far never does.
     static constexpr float maxDistanceToPony = 15.0f;
     static constexpr int menuBuildIndex = 1;
+    // Frames with no video pending and no screen up before the dragon tutorial starts.
+    static constexpr int dragonTutorialQuietFrames = 10;
     // Shown once when a save does not reach the disk: the child's work is still in the game,
     // and a grown-up can make room.
     static constexpr std::string_view cannotSaveTitle = "无法保存";
@@ -67,13 +69,15 @@ public:
     float currentDistance = maxDistanceToPony;
     bool checkForUpdate = true;
     bool toldCannotSave = false;
+    bool dragonTutorialWaiting = false;
 
     // Offered by creatures during their update; the nearest one within 15 units wins, the first
     // to call among equals. Ignored while the player rides.
     void SetTargetPony(RuAIController* creature);
     RuAIController* GetTargetPony() const { return targetAIController; }
     PlayerController* GetPlayerController() const { return playerController; }
-    // Starts the dragon part of the tutorial once, while the offer button offers a dragon.
+    // Starts the dragon part of the tutorial once, while the offer button offers a dragon, as
+    // soon as the video the press asked for and its screens are done.
     void StartDragonTutorial();
     // Saves, then returns to the menu; when the save failed, only if the player agrees to lose
     // what could not be saved.

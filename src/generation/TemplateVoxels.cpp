@@ -3,23 +3,24 @@
 #include "blocks/CubeBlocks.h"
 #include "blocks/PlantBlocks.h"
 #include "world/BlockObj.h"
+#include "world/SharedBlock.h"
 
 namespace TemplateVoxels {
 
 BlockRef BlockFor(BlockType type) {
     switch (type) {
     case BlockType::Leaves:
-        return MakeRef<BlockLeaves>();
+        return SharedBlock<BlockLeaves>();
     case BlockType::Bark:
-        return MakeRef<BlockBark>();
+        return SharedBlock<BlockBark>();
     case BlockType::GrassPlant:
-        return MakeRef<BlockCrabGrass>();
+        return SharedBlock<BlockCrabGrass>();
     case BlockType::FlowerPlant:
-        return MakeRef<BlockFlower>();
+        return SharedBlock<BlockFlower>();
     case BlockType::Fairy:
         return MakeRef<BlockFairyFlower>();
     case BlockType::Seaweed:
-        return MakeRef<BlockSeaweed>();
+        return SharedBlock<BlockSeaweed>();
     case BlockType::SeaweedSeahorse:
         return MakeRef<BlockSeaweedSeahorse>();
     case BlockType::SeaweedFish:

@@ -9,7 +9,8 @@ class BlockObj;
 // and seaweed are ever stamped.
 namespace TemplateVoxels {
 
-// A fresh block for the voxel, or null for a type that places nothing.
+// The block for the voxel, or null for a type that places nothing. Kinds that keep nothing per
+// cell come as their shared unchanged instance; kinds with an effect of their own are fresh.
 BlockRef BlockFor(BlockType type);
 BlockRef BlockFor(const BlockObj& voxel);
 

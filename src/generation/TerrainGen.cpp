@@ -8,6 +8,7 @@
 #include "generation/TemplateVoxels.h"
 #include "world/BlockAir.h"
 #include "world/Chunk.h"
+#include "world/SharedBlock.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -17,14 +18,13 @@ using RuVoxel::Chunk;
 
 namespace {
 
-// A fresh block of kind T goes into local cell (x, y, z) when `replace` is set or the cell is
-// empty. The emptiness test comes first so that refused writes allocate nothing: most cells of
-// a column are written once, and this is the generator's inner loop.
+// The shared unchanged block of kind T goes into local cell (x, y, z) when `replace` is set or
+// the cell is empty. This is the generator's inner loop: it allocates nothing.
 template <typename T>
 void Put(Chunk& chunk, int x, int y, int z, bool replace) {
-    if (!replace && chunk.Slot(x, y, z))
+    if (!replace && chunk.Peek(x, y, z))
         return;
-    chunk.SetBlock(x, y, z, MakeRef<T>(), false);
+    chunk.SetBlock(x, y, z, SharedBlock<T>(), false);
 }
 
 // The engine's gradient noise keeps most values near the middle of 0..1. The layers that shape
@@ -34,6 +34,9 @@ void Put(Chunk& chunk, int x, int y, int z, bool replace) {
 // noise falls to 0.1) expect values that reach the ends of 0..1, and without the stretch hardly a
 // tree would grow.
 constexpr float kPlacementContrast = 2.0f;
+
+// Land rises a few layers above the water line in most chunks.
+constexpr std::size_t kLayersAboveWater = 8;
 
 float PlacementNoise(float x, float y) {
     return std::clamp(0.5f + (engine::PerlinNoise(x, y) - 0.5f) * kPlacementContrast, 0.0f, 1.0f);
@@ -62,6 +65,9 @@ Chunk* TerrainGen::Generate(World& world, Chunk& chunk) {
 }
 
 Chunk* TerrainGen::ChunkGen(Chunk* chunk) {
+    // Every column is filled up to the water line at least: stored at once, the slots are not
+    // moved again and again while the first columns rise.
+    chunk->blocks.StoreLayers(static_cast<std::size_t>(waterHeight) + 1 + kLayersAboveWater);
     const WorldPos origin = chunk->worldPos;
     for (int x = origin.x; x < origin.x + Chunk::chunkSizeX; ++x)
         for (int z = origin.z; z < origin.z + Chunk::chunkSizeZ; ++z)
@@ -199,12 +205,12 @@ void TerrainGen::Decorate(Chunk& chunk, int x, int z, const Column& column) {
 void TerrainGen::FillWater(Chunk& chunk, int x, int z) {
     const int lx = x - chunk.worldPos.x, lz = z - chunk.worldPos.z;
     for (int y = 0; static_cast<float>(y) <= waterHeight; ++y) {
-        if (!Chunk::InRangeY(y) || chunk.Slot(lx, y, lz))
+        if (!Chunk::InRangeY(y) || chunk.Peek(lx, y, lz))
             continue;
         if (static_cast<float>(y) == waterHeight)
-            SetBlockNoCheck(x, y, z, MakeRef<BlockWater>(), &chunk, false);
+            SetBlockNoCheck(x, y, z, SharedBlock<BlockWater>(), &chunk, false);
         else
-            SetBlockNoCheck(x, y, z, MakeRef<BlockAir>(), &chunk, false);
+            SetBlockNoCheck(x, y, z, SharedBlock<BlockAir>(), &chunk, false);
     }
 }
 
@@ -257,7 +263,7 @@ void TerrainGen::Stamp(Chunk& chunk, const Structure& structure, int x, int y, i
                 const BlockObj* voxel = index < voxelCount ? structure.voxels[index] : nullptr;
                 const int cx = x + i, cy = y + j, cz = z + k;
                 if (!voxel)
-                    SetBlockIfNull(cx, cy, cz, MakeRef<BlockAir>(), &chunk, false);
+                    SetBlockIfNull(cx, cy, cz, SharedBlock<BlockAir>(), &chunk, false);
                 else if (BlockRef block = TemplateVoxels::BlockFor(*voxel))
                     SetBlock(cx, cy, cz, std::move(block), &chunk, true);
                 chunk.maxHeight = std::max(chunk.maxHeight, cy);
@@ -301,14 +307,14 @@ void TerrainGen::DigBrush(Chunk& chunk, const glm::vec3& position) {
                 const int lx = x - chunk.worldPos.x, ly = y - chunk.worldPos.y,
                           lz = z - chunk.worldPos.z;
                 if (Chunk::InRange(lx, ly, lz)) {
-                    Block* old = chunk.Slot(lx, ly, lz).get();
+                    Block* old = chunk.Peek(lx, ly, lz).get();
                     if (dynamic_cast<BlockBark*>(old) || dynamic_cast<BlockLeaves*>(old))
                         continue;
                 }
                 if (static_cast<float>(y) == waterHeight)
-                    SetBlock(x, y, z, MakeRef<BlockWater>(), &chunk, true);
+                    SetBlock(x, y, z, SharedBlock<BlockWater>(), &chunk, true);
                 else
-                    SetBlock(x, y, z, MakeRef<BlockAir>(), &chunk, true);
+                    SetBlock(x, y, z, SharedBlock<BlockAir>(), &chunk, true);
             }
 }
 

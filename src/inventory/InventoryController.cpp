@@ -13,6 +13,7 @@
 #include "engine/ui/ModalScreen.h"
 #include "engine/ui/Toggle.h"
 #include "game/RuMessageBox.h"
+#include "game/parent/ParentSettings.h"
 #include "inventory/BlockUIItem.h"
 #include "inventory/InventoryVideoIcon.h"
 #include "persistence/Serialization.h"
@@ -243,6 +244,10 @@ void InventoryController::SetSelectionButton(BlockObj* entry, int slot) {
 }
 
 void InventoryController::OfferUnlock(const BlockObj& entry) {
+    if (ParentSettings::VideosHidden()) {
+        engine::log::Info(kLog, "{} is locked; the unlock offer is hidden", NameOf(&entry));
+        return;
+    }
     engine::log::Info(kLog, "{} is locked ({} of {} {} videos): unlock offer", NameOf(&entry),
                       Serialization::GetVideosWatched(entry.category), entry.videosToUnlock,
                       BlockCategoryName(entry.category));
@@ -302,7 +307,8 @@ int InventoryController::NumberBlocksInCategory(BlockCategory category) const {
 
 void InventoryController::Update() {
     StepNews(engine::Time::deltaTime());
-    if (engine::Input::GetButtonDown("Inventory") && MenuButtonReachable())
+    // During the tutorial its steps open and close the menu, so a child cannot leave one early.
+    if (!isTutorial && engine::Input::GetButtonDown("Inventory") && MenuButtonReachable())
         ToggleInventory();
     constexpr std::array<engine::Key, 4> slotKeys = {engine::Key::Alpha1, engine::Key::Alpha2,
                                                      engine::Key::Alpha3, engine::Key::Alpha4};

@@ -74,7 +74,8 @@ public:
     CreatureManager* creatureManager = nullptr;
     const engine::Transform* playerTransform = nullptr; // where summoned dragons come to
     EggController* eggController = nullptr;
-    bool isTutorial = false; // the back key is the tutorial's then
+    // A tutorial sequence runs: the back key and the menu button are the tutorial's then.
+    bool isTutorial = false;
 
     // Runtime state.
     std::vector<BlockObj*> blockObjsList;

@@ -68,19 +68,22 @@ void HighlightBlock::Look() {
     if (!RaycastForwardWithoutSelf(reach, hit, false))
         return;
     BlockRef block = Terrain::GetBlock(hit, false);
-    if (block == lastBlock)
+    // Unchanged generated cells share one block object, so the object alone does not say
+    // whether the cross-hair moved.
+    const WorldPos pos = Terrain::GetBlockPos(hit, false);
+    if (block == lastBlock && pos == lastPos)
         return;
     if (!lastBlock && highlight)
         highlight->SetActive(false);
     if (block && SeenThrough(*block))
         return;
     if (highlight) {
-        const WorldPos pos = Terrain::GetBlockPos(hit, false);
         highlight->transform().SetPosition(
             {static_cast<float>(pos.x), static_cast<float>(pos.y), static_cast<float>(pos.z)});
         highlight->SetActive(true);
     }
     lastBlock = std::move(block);
+    lastPos = pos;
 }
 
 bool HighlightBlock::SeenThrough(Block& block) {

@@ -5,6 +5,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/RayHit.h"
 #include "world/Block.h"
+#include "world/WorldPos.h"
 
 namespace engine {
 class Camera;
@@ -13,7 +14,7 @@ class GameObject;
 class PlayerController;
 
 // The box round the block under the cross-hair, on the camera's object. It looks every tenth
-// frame and moves only onto a different block object, so it stays where it was while the
+// frame and moves only onto a different cell or block, so it stays where it was while the
 // cross-hair points at the sky or at air, water or fire.
 class HighlightBlock : public engine::Component {
 public:
@@ -25,6 +26,7 @@ public:
     PlayerController* playerController = nullptr;
     // Held, not just remembered: a dug block's address cannot come back as a new block's.
     BlockRef lastBlock;
+    WorldPos lastPos;
     engine::GameObject* highlight = nullptr;
 
     void Start() override;

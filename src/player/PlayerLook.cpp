@@ -85,6 +85,14 @@ void PlayerLook::LookFromAxes(engine::Transform& body, engine::Transform& camera
     camera.SetLocalRotation(m_CameraTargetRot);
 }
 
+void PlayerLook::Face(engine::Transform& body, engine::Transform& camera, float yaw, float pitch) {
+    m_CharacterTargetRot = Yaw(yaw);
+    m_CameraTargetRot =
+        ClampRotationAroundXAxis(glm::angleAxis(glm::radians(pitch), kRight), MinimumX, MaximumX);
+    body.SetLocalRotation(m_CharacterTargetRot);
+    camera.SetLocalRotation(m_CameraTargetRot);
+}
+
 void PlayerLook::FollowHeadset(engine::Transform& body, engine::Transform& camera) {
     const float yaw = camera.localEulerAngles().y;
     // The holder undoes the headset's yaw, so the camera's world yaw is the body's.

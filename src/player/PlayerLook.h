@@ -29,6 +29,10 @@ public:
 
     void Init(engine::Transform& body, engine::Transform& camera, engine::GameObject* holder);
     void LookRotation(engine::Transform& body, engine::Transform& camera);
+    // Turns the body to `yaw` and tilts the camera by `pitch` (degrees, positive looks down)
+    // through the look's own targets, so the next look input goes on from there instead of
+    // snapping back.
+    void Face(engine::Transform& body, engine::Transform& camera, float yaw, float pitch);
 
     // The look sensitivity of the settings. Until the settings install theirs, the stored
     // "Sensitivity" preference (2 when never chosen) is read.

@@ -38,9 +38,7 @@ std::vector<float> Wind(int count) {
     return samples;
 }
 
-} // namespace
-
-std::shared_ptr<engine::AudioClip> RidingWindLoop() {
+std::vector<float> MakeLoop() {
     const int loop = static_cast<int>(kRate * kSeconds);
     const int blend = static_cast<int>(kRate * kBlendSeconds);
     std::vector<float> raw = Wind(loop + blend);
@@ -57,5 +55,14 @@ std::shared_ptr<engine::AudioClip> RidingWindLoop() {
     if (peak > 0.0f)
         for (float& s : raw)
             s *= 0.6f / peak;
-    return engine::AudioClip::Create("Riding Wind", std::move(raw), kRate);
+    return raw;
+}
+
+} // namespace
+
+std::shared_ptr<engine::AudioClip> RidingWindLoop() {
+    // One clip for every rig, made when it is first heard.
+    static const std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Deferred(
+        "Riding Wind", static_cast<int>(kRate * kSeconds), kRate, MakeLoop);
+    return clip;
 }

@@ -16,9 +16,10 @@ class MeshData;
 
 // The base of every block kind: the plain unit cube. A block answers questions about itself,
 // names the atlas cell of each face and appends its own geometry when its chunk is meshed.
-// Every cell holds its own block object (block identity is compared by the highlight, and
-// `changed` is per block), so blocks are never copied. They are created with new and owned
-// through BlockRef.
+// Blocks are never copied. A cell that has been written holds its own block object (`changed`
+// is per block); unchanged generated cells of a kind that keeps nothing per cell share one
+// instance (see SharedBlock), so a block's identity does not name its cell. They are created
+// with new and owned through BlockRef.
 class Block {
 public:
     static constexpr float tileSizeX = 1.0f / 60.0f;

@@ -111,6 +111,23 @@ TEST(SoundClips, TheMusicLoopsOverWholeBars) {
     EXPECT_FLOAT_EQ(music->length(), bar * SoundLoops::musicBars);
 }
 
+TEST(SoundClips, RegisteringMakesNoSoundUntilSomethingReadsIt) {
+    // A silent run registers every sound and plays none: it must synthesise none.
+    engine::Resources::Clear();
+    SoundLibrary::RegisterSounds();
+    const auto clips = SoundLibrary::Clips();
+    ASSERT_EQ(clips.size(), std::size_t(8 + SoundEffects::footstepCount));
+    for (const auto& clip : clips) {
+        SCOPED_TRACE(clip->name());
+        EXPECT_FALSE(clip->prepared());
+        EXPECT_GT(clip->length(), 0.0f);
+    }
+    EXPECT_EQ(clips.front(), engine::Resources::Load<engine::AudioClip>(SoundLibrary::music));
+    clips.front()->Prepare();
+    EXPECT_TRUE(clips.front()->prepared());
+    EXPECT_EQ(clips.front()->samples().size(), std::size_t(clips.front()->sampleCount()));
+}
+
 TEST(SoundClips, TheControllerIsGivenEveryRegisteredClip) {
     SoundLibrary::RegisterSounds();
     GameAudioController controller;

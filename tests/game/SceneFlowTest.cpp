@@ -3,11 +3,13 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
+#include "game/FrameTimeLog.h"
 #include "game/GameManager.h"
 #include "game/Loading.h"
 #include "game/MainGameLoader.h"
 #include "game/PlayButton.h"
 #include "game/ScriptedInput.h"
+#include "game/parent/ParentalGate.h"
 #include "game/scenes/GameScenes.h"
 #include "publisher/PublisherBridge.h"
 #include "publisher/PublisherMessages.h"
@@ -130,6 +132,49 @@ TEST_F(SceneFlowTest, HomeReturnsToTheMenuAndPlayComesBackToTheWorld) {
     }
 }
 
+TEST_F(SceneFlowTest, TheFrameTimeLogRunsFromThePressToTheFirstFrameWithoutTheOverlay) {
+    FrameTimeLog::Reset();
+    Loading::Showing = true;
+    engine::GameObject* panel = nullptr;
+    RegisterLightScenes([&panel](engine::Scene& scene) {
+        panel = engine::GameObject::Create("Loading Panel", scene);
+        engine::GameObject::Create("Loading", scene)->AddComponent<Loading>().loadingPanel = panel;
+    });
+    auto frame = [this](double workMs) {
+        RunFrames(1);
+        FrameTimeLog::FrameDone(workMs, 0.0);
+    };
+    for (int i = 0; i < 5; ++i)
+        frame(1.0);
+    EXPECT_FALSE(FrameTimeLog::Recording()) << "nothing is recorded before the press";
+    menu->Click();
+    frame(2.0);
+    ASSERT_TRUE(FrameTimeLog::Recording());
+    for (int i = 0; i < 200 && engine_.scenes().activeScene().name() != "Game Scene"; ++i)
+        frame(1.0);
+    frame(9.0);
+    for (int i = 0; i < 5; ++i)
+        frame(1.0);
+    EXPECT_TRUE(FrameTimeLog::Recording()) << "the overlay still covers the world";
+    Loading::Hide();
+    for (int i = 0; i < 200 && FrameTimeLog::Recording(); ++i)
+        frame(1.0);
+
+    const FrameTimeLog::Record& record = FrameTimeLog::Last();
+    EXPECT_TRUE(record.complete);
+    EXPECT_FALSE(panel->activeSelf()) << "it ends on the first frame the world is seen";
+    EXPECT_EQ(record.frames.front().scene, "Menu");
+    EXPECT_EQ(record.frames.front().workMs, 2.0);
+    ASSERT_NE(record.Worst(), nullptr);
+    EXPECT_EQ(record.Worst(), record.FirstWorldFrame());
+    EXPECT_EQ(record.Worst()->workMs, 9.0);
+    // The overlay goes a second after it is told to, 50 frames at 0.02 s.
+    EXPECT_NEAR(record.frames.back().number - record.Worst()->number, 6 + 50, 1);
+    frame(1.0);
+    EXPECT_EQ(FrameTimeLog::Last().frames.size(), record.frames.size()) << "the record is closed";
+    Loading::Showing = true;
+}
+
 TEST_F(SceneFlowTest, TheMenuButtonsSendTheirCommands) {
     GameScenes::Register(engine_.scenes());
     engine_.scenes().LoadScene(GameScenes::menuIndex);
@@ -140,8 +185,6 @@ TEST_F(SceneFlowTest, TheMenuButtonsSendTheirCommands) {
     };
     const Case cases[] = {
         {"Settings", {"ADShowNative 101", "ADShowNative 101 1"}},
-        {"More", {"ADShowMoreExciting"}},
-        {"Privacy", {"YinSiZhengCe"}},
         {"Play", {"ADShowNative 105", "ADInterstitial 1"}},
     };
     for (const Case& c : cases) {
@@ -151,11 +194,40 @@ TEST_F(SceneFlowTest, TheMenuButtonsSendTheirCommands) {
     }
 }
 
+// The pages that leave the game open only once a grown-up has answered the gate.
+TEST_F(SceneFlowTest, TheMorePageAndThePrivacyPolicyWaitForTheParentalGate) {
+    ParentalGate::ResetTries();
+    GameScenes::Register(engine_.scenes());
+    engine_.scenes().LoadScene(GameScenes::menuIndex);
+    RunFrames(2);
+    ParentalGate* gate = nullptr;
+    for (const auto& root : engine_.scenes().activeScene().roots())
+        if (!gate)
+            gate = root->GetComponentInChildren<ParentalGate>();
+    ASSERT_NE(gate, nullptr);
+    const std::pair<const char*, const char*> cases[] = {{"More", "ADShowMoreExciting"},
+                                                         {"Privacy", "YinSiZhengCe"}};
+    for (const auto& [button, command] : cases) {
+        sent.clear();
+        ASSERT_TRUE(ScriptedInput::PressObject(button)) << button;
+        EXPECT_TRUE(gate->IsOpen()) << button;
+        ASSERT_TRUE(ScriptedInput::PressObject("GateClose"));
+        ASSERT_TRUE(ScriptedInput::PressObject(button)) << button;
+        gate->Choose((gate->RightChoice() + 1) % 4);
+        RunFrames(2);
+        EXPECT_TRUE(sent.empty()) << button;
+        gate->Choose(gate->RightChoice());
+        EXPECT_EQ(sent, std::vector<std::string>{command}) << button;
+        EXPECT_FALSE(gate->IsOpen());
+    }
+}
+
 TEST_F(SceneFlowTest, TheGameGoesFromStartUpThroughTheMenuToTheWorld) {
     Loading::Showing = true;
     GameScenes::Register(engine_.scenes());
     InputScript script;
-    script.events.push_back({2, InputScriptEvent::Kind::Press, "Play", 0.0f, engine::Key::Count});
+    script.events.push_back(
+        {2, InputScriptEvent::Kind::Press, "Play", 0.0f, engine::Key::Count, {}});
     ScriptedInput player(std::move(script));
     player.Attach(engine_, nullptr);
     engine_.scenes().LoadScene(GameScenes::startupIndex);

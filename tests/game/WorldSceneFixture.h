@@ -11,6 +11,7 @@
 #include "game/GameManager.h"
 #include "game/Loading.h"
 #include "game/scenes/GameScenes.h"
+#include "persistence/Serialization.h"
 #include "player/RuFirstPersonController.h"
 
 #include <unistd.h>
@@ -45,9 +46,14 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // Opens the world scene in a fresh engine; the preferences are read again from disc.
+    // Opens the world scene in a fresh engine; the preferences are read again from disc. Unless
+    // a test wants the tutorial, both its sequences count as done.
     engine::Engine& Launch() {
         engine::Preferences::Reset();
+        if (skipTutorial || controlsTutorialDone)
+            Serialization::SetControlsTutorialComplete(true);
+        if (skipTutorial)
+            Serialization::SetDragonTutorialComplete(true);
         Loading::Showing = true;
         session.emplace();
         GameScenes::Register(session->scenes());
@@ -91,4 +97,6 @@ protected:
 
     std::filesystem::path folder;
     std::optional<engine::Engine> session;
+    bool skipTutorial = true;
+    bool controlsTutorialDone = false; // only the controls sequence counts as done
 };

@@ -3,11 +3,14 @@
 #include "blocks/CubeBlocks.h"
 #include "blocks/PlantBlocks.h"
 #include "generation/RuWorm.h"
+#include "persistence/Save.h"
 #include "world/BlockAir.h"
+#include "world/SharedBlock.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -274,6 +277,37 @@ TEST_F(GenerationTest, CavesSpareTheBottomLayerTrunksAndLeaves) {
     }
     EXPECT_GT(dug, 0);
     EXPECT_GT(water, 0);
+}
+
+// Unchanged generated cells hold one shared, unsaved object per kind; a written cell gets its
+// own, and only it is saved.
+TEST_F(GenerationTest, GeneratedCellsShareOneUnchangedBlockPerKind) {
+    std::map<std::type_index, std::set<const Block*>> objects;
+    std::size_t effects = 0;
+    for (int x : {-30, 0, 30})
+        for (const BlockRef& block : Generate(x, 30).blocks)
+            if (block && dynamic_cast<EffectPlant*>(block.get()))
+                ++effects;
+            else if (block) {
+                EXPECT_FALSE(block->changed);
+                objects[typeid(*block)].insert(block.get());
+            }
+    EXPECT_GE(objects.size(), 5u); // sand, water, air and land kinds at least
+    for (const auto& [kind, instances] : objects)
+        EXPECT_EQ(instances.size(), 1u) << kind.name();
+
+    Chunk& chunk = *world->GetChunk(0, 0, 30);
+    const int x = 4, z = 4, y = GroundHeight(chunk, x, z);
+    ASSERT_GT(y, 0);
+    const Block* shared = chunk.Slot(x, y - 1, z).get();
+    world->SetBlockFromUser(x, y, 30 + z, MakeRef<BlockAir>());
+    EXPECT_TRUE(chunk.Slot(x, y, z)->changed);
+    EXPECT_NE(chunk.Slot(x, y, z).get(), SharedBlock<BlockAir>().get());
+    EXPECT_EQ(chunk.Slot(x, y - 1, z).get(), shared);
+    EXPECT_FALSE(shared->changed);
+    const Save save(chunk);
+    ASSERT_EQ(save.blocks.size(), 1u);
+    EXPECT_EQ(save.blocks.front().first, WorldPos(x, y, z));
 }
 
 TEST(RuWormTest, StepsByMinusOneZeroOrOnePerAxis) {

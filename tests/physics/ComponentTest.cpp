@@ -120,6 +120,7 @@ TEST_F(PhysicsComponentTest, EachColliderEntersTheBroadphaseOnceAndOnlyWhenActiv
         [](GameObject& o) { o.AddComponent<MeshCollider>(); },
         [](GameObject& o) { o.AddComponent<BoxCollider>(); },
         [](GameObject& o) { o.AddComponent<engine::CapsuleCollider>(); },
+        [](GameObject& o) { o.AddComponent<CharacterController>(); },
     };
     for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
         SCOPED_TRACE(kind);

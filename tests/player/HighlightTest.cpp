@@ -1,6 +1,7 @@
 #include "blocks/BlockWater.h"
 #include "player/BuildingFixture.h"
 #include "player/HighlightBlock.h"
+#include "world/SharedBlock.h"
 
 namespace {
 
@@ -115,6 +116,18 @@ TEST_F(HighlightTest, ANewBlockInTheSameCellIsANewTarget) {
     RunFrames(HighlightBlock::framesBetweenLooks);
     EXPECT_NE(highlight->lastBlock.get(), first);
     EXPECT_EQ(highlight->lastBlock.get(), At(2, 13, 3));
+    EXPECT_EQ(Box(), kB);
+}
+
+// Generated ground shares one block object per kind: the cell, not the object, is the target.
+TEST_F(HighlightTest, TwoCellsSharingOneBlockAreTwoTargets) {
+    Replace(0, 13, 3, SharedBlock<BlockSnow>());
+    Replace(2, 13, 3, SharedBlock<BlockSnow>());
+    AimAt(kA + glm::vec3(0.0f, 0.0f, -0.5f));
+    RunFrames(HighlightBlock::framesBetweenLooks);
+    EXPECT_EQ(Box(), kA);
+    AimAt(kB + glm::vec3(0.0f, 0.0f, -0.5f));
+    RunFrames(HighlightBlock::framesBetweenLooks);
     EXPECT_EQ(Box(), kB);
 }
 

@@ -85,8 +85,8 @@ TEST(BlockAtlas, BlankCellsAreFullyTransparentAndTheirNeighboursAreNot) {
         EXPECT_TRUE(IsBlankCell(x, 19));
         EXPECT_EQ(CellCoverage(Atlas(), x, 19).clear, kCellPixels * kCellPixels) << x;
     }
-    for (glm::ivec2 cell : {glm::ivec2(41, 19), glm::ivec2(48, 19), glm::ivec2(42, 18),
-                            glm::ivec2(42, 20)}) {
+    for (glm::ivec2 cell :
+         {glm::ivec2(41, 19), glm::ivec2(48, 19), glm::ivec2(42, 18), glm::ivec2(42, 20)}) {
         EXPECT_FALSE(IsBlankCell(cell.x, cell.y));
         EXPECT_EQ(CellCoverage(Atlas(), cell.x, cell.y).clear, 0) << cell.x << "," << cell.y;
     }
@@ -96,10 +96,10 @@ TEST(BlockAtlas, OpaqueCubeCellsHaveNoHoles) {
     // Up cells of cubes drawn in the opaque mesh: grass, leaves, planks, sand, snow, gravel,
     // roof, bark, rocky earth, cobbles, stone brick, crate, metal, brick, base, wool,
     // crosshatch, sparkle, scale, lava, obsidian, multicolour.
-    const glm::ivec2 cells[] = {{0, 2},   {0, 3},   {0, 4},   {0, 5},   {0, 6},   {0, 7},
-                                {0, 8},   {0, 9},   {0, 12},  {0, 16},  {0, 19},  {6, 0},
-                                {6, 1},   {6, 2},   {6, 3},   {12, 14}, {24, 12}, {30, 18},
-                                {36, 8},  {42, 12}, {42, 6},  {42, 7},  {12, 15}, {12, 16}};
+    const glm::ivec2 cells[] = {{0, 2},  {0, 3},   {0, 4},  {0, 5},   {0, 6},   {0, 7},
+                                {0, 8},  {0, 9},   {0, 12}, {0, 16},  {0, 19},  {6, 0},
+                                {6, 1},  {6, 2},   {6, 3},  {12, 14}, {24, 12}, {30, 18},
+                                {36, 8}, {42, 12}, {42, 6}, {42, 7},  {12, 15}, {12, 16}};
     for (glm::ivec2 c : cells)
         for (int face = 0; face < 6; ++face)
             EXPECT_EQ(CellCoverage(Atlas(), c.x + face, c.y).opaque, kCellPixels * kCellPixels)
@@ -177,5 +177,37 @@ TEST(BlockAtlas, TextureIsSharedNearestSampledAndCarriesItsMips) {
     auto b = BlockAtlasTexture();
     EXPECT_EQ(a.get(), b.get());
     EXPECT_EQ(a->filter, TextureFilter::Nearest);
+    // Its size is known before anything is painted.
+    EXPECT_EQ(a->width(), kAtlasPixels);
+    EXPECT_TRUE(a->hasMipmaps());
     EXPECT_EQ(a->levels().size(), static_cast<std::size_t>(kMipLevels));
+    EXPECT_TRUE(
+        std::equal(a->image().bytes().begin(), a->image().bytes().end(), Atlas().bytes().begin()));
+}
+
+TEST(Texture2D, APaintedPictureIsPaintedOnceOnFirstReadAndAlwaysHasItsPromisedSize) {
+    struct Case {
+        int paintedWidth;
+        int paintedLevels;
+        bool kept;
+    };
+    for (const Case& c : {Case{8, 2, true}, Case{4, 2, false}, Case{8, 1, false}}) {
+        SCOPED_TRACE(c.paintedWidth);
+        int painted = 0;
+        Texture2D texture(8, 8, 2, [&] {
+            ++painted;
+            std::vector<Image> levels;
+            for (int i = 0; i < c.paintedLevels; ++i)
+                levels.emplace_back(c.paintedWidth >> i, c.paintedWidth >> i, Rgba8{9, 9, 9, 255});
+            return levels;
+        });
+        EXPECT_EQ(painted, 0);
+        EXPECT_EQ(texture.width(), 8);
+        EXPECT_TRUE(texture.hasMipmaps());
+        ASSERT_EQ(texture.levels().size(), 2u);
+        EXPECT_EQ(texture.levels()[1].width(), 4);
+        EXPECT_EQ(texture.image().At(0, 0).r, c.kept ? 9 : 0) << "a wrong picture is left blank";
+        texture.Prepare();
+        EXPECT_EQ(painted, 1);
+    }
 }

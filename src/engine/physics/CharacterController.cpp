@@ -24,7 +24,7 @@ void PushHitBody(const ControllerColliderHit& hit, float factor) {
 
 CharacterController::CharacterController()
     : motor_(std::make_unique<physics::CharacterMotor>(Physics::World(), physics::CharacterShape{},
-                                                       glm::vec3(0.0f))) {
+                                                       glm::vec3(0.0f), false)) {
     Adopt(motor_->body(), false);
 }
 

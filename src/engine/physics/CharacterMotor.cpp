@@ -18,9 +18,10 @@ float CapsuleHeight(const CharacterShape& shape) {
 
 } // namespace
 
-CharacterMotor::CharacterMotor(PhysicsWorld& world, const CharacterShape& shape, glm::vec3 position)
+CharacterMotor::CharacterMotor(PhysicsWorld& world, const CharacterShape& shape, glm::vec3 position,
+                               bool enabled)
     : world_(world), shape_(shape), position_(position) {
-    body_ = world_.AddCapsule(shape_.radius, CapsuleHeight(shape_), PoseAt(position_));
+    body_ = world_.AddCapsule(shape_.radius, CapsuleHeight(shape_), PoseAt(position_), enabled);
 }
 
 CharacterMotor::~CharacterMotor() {

@@ -34,7 +34,9 @@ struct CharacterContact {
 // capsule found overlapping something (a block placed into it) is pushed out first.
 class CharacterMotor {
 public:
-    CharacterMotor(PhysicsWorld& world, const CharacterShape& shape, glm::vec3 position);
+    // A capsule made disabled stays out of the broadphase until its owner enables it.
+    CharacterMotor(PhysicsWorld& world, const CharacterShape& shape, glm::vec3 position,
+                   bool enabled = true);
     ~CharacterMotor();
     CharacterMotor(const CharacterMotor&) = delete;
     CharacterMotor& operator=(const CharacterMotor&) = delete;

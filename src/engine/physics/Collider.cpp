@@ -12,7 +12,8 @@ void Collider::Adopt(physics::Body* body, bool owned) {
     owned_ = owned;
     auto& world = Physics::World();
     world.SetOwner(body_, this);
-    // Owned bodies come disabled already; a borrowed one leaves the world until OnEnable.
+    // Bodies come disabled, so that OnEnable puts each into the broadphase once; this only
+    // catches a borrowed body made enabled.
     world.SetEnabled(body_, false);
     world.SetTrigger(body_, isTrigger_);
     Physics::Register(this);

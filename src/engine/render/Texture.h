@@ -4,6 +4,8 @@
 #include "engine/render/Image.h"
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -28,23 +30,41 @@ public:
 
 // A picture held in memory. Level 0 is the picture; further levels, when given, are used as the
 // mip chain as they stand (the block atlas supplies its own so cells never bleed into each other).
+//
+// A picture may instead be painted on first use: its size and level count are known at once, its
+// pixels are painted the first time something reads them (from any thread, once; a second reader
+// waits for the first). A run that draws nothing never paints it, and a worker can paint it
+// ahead of time (Prepare).
 class Texture2D : public Texture {
 public:
+    using Painter = std::function<std::vector<Image>()>;
+
     explicit Texture2D(Image image, bool generateMipmaps = false);
     Texture2D(std::vector<Image> mipChain);
+    // The painter must give levelCount levels, the first width x height.
+    Texture2D(int width, int height, int levelCount, Painter paint);
 
-    int width() const override { return levels_.front().width(); }
-    int height() const override { return levels_.front().height(); }
-    const std::vector<Image>& levels() const { return levels_; }
-    const Image& image() const { return levels_.front(); }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    // Paints the picture first if it is not painted yet.
+    const std::vector<Image>& levels() const;
+    const Image& image() const { return levels().front(); }
+    void Prepare() const { levels(); }
     bool generateMipmaps() const { return generateMipmaps_; }
-    bool hasMipmaps() const { return generateMipmaps_ || levels_.size() > 1; }
+    bool hasMipmaps() const { return generateMipmaps_ || levelCount_ > 1; }
     // Raised whenever the pixels change so the backend uploads them again.
     std::uint64_t version() const { return version_; }
     void SetImage(Image image);
 
 private:
-    std::vector<Image> levels_;
+    void Paint() const;
+
+    int width_ = 0;
+    int height_ = 0;
+    int levelCount_ = 1;
+    mutable Painter paint_;
+    mutable std::vector<Image> levels_;
+    mutable std::once_flag once_;
     bool generateMipmaps_ = false;
     std::uint64_t version_ = 1;
 };

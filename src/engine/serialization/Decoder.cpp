@@ -41,8 +41,8 @@ void StoreRaw(char* at, PrimitiveType type, std::uint64_t bits) {
 
 Decoder::Decoder(const ClassRegistry& registry, const Graph& graph)
     : registry_(registry), graph_(graph), made_(graph.objects.size()),
-      madeClass_(graph.objects.size(), nullptr), classDescriptors_(graph.classes.size(), nullptr),
-      memberSlots_(graph.classes.size()), slotsBuilt_(graph.classes.size(), false),
+      classDescriptors_(graph.classes.size(), nullptr), memberSlots_(graph.classes.size()),
+      slotsBuilt_(graph.classes.size(), false), plans_(graph.classes.size()),
       offset_(graph.root < graph.objects.size() ? graph.objects[graph.root].offset : 0) {}
 
 void Decoder::Fail(std::string message) const {
@@ -102,10 +102,10 @@ const std::vector<int>& Decoder::MemberSlots(std::uint32_t classIndex,
     return slots;
 }
 
-const std::shared_ptr<void>* Decoder::Reference(const Value& value, const std::type_info& expected,
-                                                const ClassDescriptor*& descriptor, int& depth) {
+std::uint32_t Decoder::Referenced(const Value& value, const std::type_info& expected,
+                                  const ClassDescriptor*& descriptor, int& depth) {
     if (value.IsNull()) {
-        return nullptr;
+        return kNoObject;
     }
     auto expectedName = [&] {
         return registry_.Find(expected)->name;
@@ -119,40 +119,96 @@ const std::shared_ptr<void>* Decoder::Reference(const Value& value, const std::t
     if (found.kind != ClassDescriptor::Kind::Reference || depth < 0) {
         Fail(fmt::format("found a {} where a {} belongs", found.name, expectedName()));
     }
-    std::uint32_t index = value.ObjectIndex();
-    if (!made_[index]) {
-        made_[index] = found.create();
-        madeClass_[index] = &found;
-        pending_.push_back(index);
-    }
     descriptor = &found;
-    return &made_[index];
+    return value.ObjectIndex();
 }
 
-void Decoder::Inline(void* object, const ClassDescriptor& descriptor, const Value& value) {
-    const Object& source = ClassObject(value, descriptor.name);
+void Decoder::MakeShared(std::uint32_t index, const ClassDescriptor& descriptor) {
+    std::shared_ptr<void>& owner = shared_[index];
+    owner = descriptor.create();
+    made_[index] = {&descriptor, owner.get()};
+    pending_.push_back(index);
+}
+
+const std::shared_ptr<void>* Decoder::Reference(const Value& value, const std::type_info& expected,
+                                                const ClassDescriptor*& descriptor, int& depth) {
+    std::uint32_t index = Referenced(value, expected, descriptor, depth);
+    if (index == kNoObject) {
+        return nullptr;
+    }
+    if (descriptor->createHeld != nullptr) {
+        // Its count is the object's own: a shared handle on it would be a second owner.
+        Fail(fmt::format("a {} is counted, not shared", descriptor->name));
+    }
+    if (made_[index].descriptor == nullptr) {
+        MakeShared(index, *descriptor);
+    }
+    return &shared_[index];
+}
+
+void* Decoder::CountedReference(const Value& value, const std::type_info& expected,
+                                const ClassDescriptor*& descriptor, int& depth) {
+    std::uint32_t index = Referenced(value, expected, descriptor, depth);
+    if (index == kNoObject) {
+        return nullptr;
+    }
+    if (made_[index].descriptor == nullptr) {
+        if (descriptor->createHeld == nullptr) {
+            MakeShared(index, *descriptor);
+        } else {
+            made_[index] = {descriptor, descriptor->createHeld()};
+            held_.push_back(index);
+            pending_.push_back(index);
+        }
+    }
+    return made_[index].object;
+}
+
+// What Inline does with each value of a record of one class, worked out at its first record:
+// a file holds thousands of records of a few classes.
+const Decoder::Plan& Decoder::PlanOf(const Object& source, const ClassDescriptor& descriptor,
+                                     const void* object) {
+    Plan& plan = plans_[source.info];
+    if (plan.descriptor != nullptr) {
+        if (plan.descriptor != &descriptor) {
+            Fail(fmt::format("found a {} where a {} belongs", plan.descriptor->name,
+                             descriptor.name));
+        }
+        return plan;
+    }
     const ClassDescriptor& found = DescriptorOf(source);
     if (&found != &descriptor) {
         Fail(fmt::format("found a {} where a {} belongs", found.name, descriptor.name));
     }
     const std::vector<int>& slots = MemberSlots(source.info, descriptor);
     const auto& raw = descriptor.RawSlots(object);
-    const Value* values = graph_.ValuesOf(source);
+    plan.steps.clear();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (slots[i] < 0) {
             continue;
         }
-        const ClassDescriptor::RawSlot& direct = raw[static_cast<std::size_t>(slots[i])];
-        if (direct.primitive != 0) {
-            auto type = static_cast<PrimitiveType>(direct.primitive);
-            if (values[i].kind != Value::Kind::Primitive || values[i].primitive != type) {
+        const auto slot = static_cast<std::size_t>(slots[i]);
+        plan.steps.push_back({static_cast<std::uint32_t>(i), raw[slot].primitive, raw[slot].offset,
+                              &descriptor.slots[slot]});
+    }
+    plan.descriptor = &descriptor;
+    return plan;
+}
+
+void Decoder::Inline(void* object, const ClassDescriptor& descriptor, const Value& value) {
+    const Object& source = ClassObject(value, descriptor.name);
+    const Plan& plan = PlanOf(source, descriptor, object);
+    const Value* values = graph_.ValuesOf(source);
+    for (const Step& step : plan.steps) {
+        const Value& member = values[step.value];
+        if (step.primitive != 0) {
+            auto type = static_cast<PrimitiveType>(step.primitive);
+            if (member.kind != Value::Kind::Primitive || member.primitive != type) {
                 Fail(std::string("expected a ") + PrimitiveName(type));
             }
-            StoreRaw(static_cast<char*>(object) + direct.offset, type, values[i].bits);
+            StoreRaw(static_cast<char*>(object) + step.offset, type, member.bits);
         } else {
-            const ClassDescriptor::Slot& slot =
-                descriptor.slots[static_cast<std::size_t>(slots[i])];
-            slot.field->codec->Decode(descriptor.Up(object, slot.depth), values[i], *this);
+            step.slot->field->codec->Decode(descriptor.Up(object, step.slot->depth), member, *this);
         }
     }
 }
@@ -165,22 +221,35 @@ void Decoder::Fill(std::uint32_t index, void* object, const ClassDescriptor& des
 void Decoder::Finish() {
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         std::uint32_t index = pending_[i];
-        Fill(index, made_[index].get(), *madeClass_[index]);
+        Fill(index, made_[index].object, *made_[index].descriptor);
     }
     pending_.clear();
 }
 
 void Decoder::Abandon() {
-    for (std::size_t i = 0; i < made_.size(); ++i) {
-        if (!made_[i]) {
+    for (const Made& made : made_) {
+        if (made.descriptor == nullptr) {
             continue;
         }
-        const ClassDescriptor& descriptor = *madeClass_[i];
-        for (const ClassDescriptor::Slot& slot : descriptor.slots) {
-            slot.field->codec->Reset(descriptor.Up(made_[i].get(), slot.depth));
+        for (const ClassDescriptor::Slot& slot : made.descriptor->slots) {
+            slot.field->codec->Reset(made.descriptor->Up(made.object, slot.depth));
         }
     }
+    shared_.clear();
+    ReleaseHeld();
     made_.clear();
+}
+
+Decoder::~Decoder() {
+    ReleaseHeld();
+}
+
+// Every object the fields took is held by them now; those no field took go with their hold.
+void Decoder::ReleaseHeld() {
+    for (std::uint32_t index : held_) {
+        made_[index].descriptor->release(made_[index].object);
+    }
+    held_.clear();
 }
 
 std::string_view DecodeText(const Value& value, Decoder& decoder, bool& isNull) {

@@ -10,6 +10,17 @@ Value Value::Single(float v) {
     return Of(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v));
 }
 
+void Graph::Clear() {
+    libraries.clear();
+    classes.clear();
+    arrays.clear();
+    objects.clear();
+    values.clear();
+    decimals.clear();
+    texts.clear();
+    root = kNoObject;
+}
+
 std::uint32_t Graph::AddLibrary(std::string name) {
     libraries.push_back(std::move(name));
     return static_cast<std::uint32_t>(libraries.size() - 1);
@@ -26,17 +37,6 @@ std::uint32_t Graph::AddString(std::string text) {
     object.kind = Object::Kind::String;
     object.info = static_cast<std::uint32_t>(texts.size());
     texts.push_back(std::move(text));
-    objects.push_back(std::move(object));
-    return static_cast<std::uint32_t>(objects.size() - 1);
-}
-
-std::uint32_t Graph::AddClassObject(std::uint32_t classIndex, std::uint32_t count) {
-    Object object;
-    object.kind = Object::Kind::Class;
-    object.info = classIndex;
-    object.firstValue = static_cast<std::uint32_t>(values.size());
-    object.valueCount = count;
-    values.resize(values.size() + count);
     objects.push_back(std::move(object));
     return static_cast<std::uint32_t>(objects.size() - 1);
 }

@@ -43,6 +43,18 @@ void SoundLibrary::RegisterSounds() {
     Register(music, SoundLoops::Music());
 }
 
+std::vector<std::shared_ptr<engine::AudioClip>> SoundLibrary::Clips() {
+    // The loops first: the world starts them as it opens.
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    for (std::string_view path :
+         {music, birdSong, place, remove, hatch, enterWater, leaveWater, land})
+        clips.push_back(Load(path));
+    for (int i = 0; i < SoundEffects::footstepCount; ++i)
+        clips.push_back(Load(FootstepPath(i)));
+    std::erase(clips, nullptr);
+    return clips;
+}
+
 void SoundLibrary::AssignClips(GameAudioController& controller) {
     controller.Walks.clear();
     for (int i = 0; i < SoundEffects::footstepCount; ++i)

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <vector>
+
+namespace engine {
+class AudioClip;
+}
 
 class GameAudioController;
 
@@ -21,6 +27,8 @@ public:
 
     // Makes every clip and registers it; later calls do nothing.
     static void RegisterSounds();
+    // Every registered clip, the loops first.
+    static std::vector<std::shared_ptr<engine::AudioClip>> Clips();
     // Gives the controller every registered clip (what the world scene sets up).
     static void AssignClips(GameAudioController& controller);
 };

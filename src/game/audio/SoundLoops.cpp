@@ -138,21 +138,20 @@ void AddChords(synth::Samples& out) {
 } // namespace
 
 SoundLoops::Clip SoundLoops::BirdSong() {
-    synth::Noise noise(0xB1DDu);
-    synth::Samples out = synth::Silence(birdSongSeconds);
-    // A near bird and a farther, lower one answering it; gaps of quiet in between.
-    for (float at = 0.4f; at < birdSongSeconds - 0.5f; at += noise.Uniform(1.6f, 2.6f))
-        Phrase(out, noise, at, noise.Uniform(2800.0f, 3300.0f), 0.5f);
-    for (float at = 1.3f; at < birdSongSeconds - 0.5f; at += noise.Uniform(2.4f, 3.6f))
-        Phrase(out, noise, at, noise.Uniform(2100.0f, 2400.0f), 0.25f);
-    synth::ScaleToPeak(out, 0.6f);
-    return engine::AudioClip::Create("BirdSong", std::move(out), synth::sampleRate);
+    return synth::Deferred("BirdSong", birdSongSeconds, 0.6f, [](synth::Samples& out) {
+        synth::Noise noise(0xB1DDu);
+        // A near bird and a farther, lower one answering it; gaps of quiet in between.
+        for (float at = 0.4f; at < birdSongSeconds - 0.5f; at += noise.Uniform(1.6f, 2.6f))
+            Phrase(out, noise, at, noise.Uniform(2800.0f, 3300.0f), 0.5f);
+        for (float at = 1.3f; at < birdSongSeconds - 0.5f; at += noise.Uniform(2.4f, 3.6f))
+            Phrase(out, noise, at, noise.Uniform(2100.0f, 2400.0f), 0.25f);
+    });
 }
 
 SoundLoops::Clip SoundLoops::Music() {
-    synth::Samples out = synth::Silence(static_cast<float>(musicBars) * 4.0f * beatSeconds);
-    AddChords(out);
-    AddMelody(out);
-    synth::ScaleToPeak(out, 0.5f);
-    return engine::AudioClip::Create("Music", std::move(out), synth::sampleRate);
+    const float seconds = static_cast<float>(musicBars) * 4.0f * beatSeconds;
+    return synth::Deferred("Music", seconds, 0.5f, [](synth::Samples& out) {
+        AddChords(out);
+        AddMelody(out);
+    });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace synth {
 namespace {
@@ -56,6 +57,17 @@ int ToSamples(float seconds) {
 
 Samples Silence(float seconds) {
     return Samples(static_cast<std::size_t>(std::max(ToSamples(seconds), 0)), 0.0f);
+}
+
+std::shared_ptr<engine::AudioClip> Deferred(std::string name, float seconds, float peak,
+                                            std::function<void(Samples&)> compose) {
+    return engine::AudioClip::Deferred(std::move(name), std::max(ToSamples(seconds), 0), sampleRate,
+                                       [seconds, peak, compose = std::move(compose)] {
+                                           Samples out = Silence(seconds);
+                                           compose(out);
+                                           ScaleToPeak(out, peak);
+                                           return out;
+                                       });
 }
 
 float Peak(const Samples& samples) {

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "engine/audio/AudioClip.h"
+
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 // Small building blocks for the game's own sounds: tones with gliding pitch and soft envelopes,
@@ -17,6 +22,11 @@ int ToSamples(float seconds);
 float Peak(const Samples& samples);
 // Scales so that the loudest sample has the given magnitude (a silent buffer stays silent).
 void ScaleToPeak(Samples& samples, float peak);
+
+// A clip of `seconds` made when first needed (see engine::AudioClip): `compose` writes into
+// that much silence, which is then scaled to `peak`.
+std::shared_ptr<engine::AudioClip> Deferred(std::string name, float seconds, float peak,
+                                            std::function<void(Samples&)> compose);
 
 // Repeatable white noise and uniform draws, independent of the game's random generator.
 class Noise {

@@ -1,7 +1,12 @@
+#include "creatures/Chat.h"
+#include "creatures/ChatScreen.h"
 #include "creatures/CreatureManager.h"
 #include "creatures/CreaturePanel.h"
 #include "creatures/CreatureTemplates.h"
+#include "creatures/EggController.h"
 #include "creatures/EggScreen.h"
+#include "creatures/HappinessMeter.h"
+#include "creatures/PonyMenu.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -9,14 +14,21 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/DebugView.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
 #include "game/GameSounds.h"
 #include "game/RestorePointKeeper.h"
 #include "game/TimeMachineScreen.h"
+#include "game/TutorialScene.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/motion/FPSDisplay.h"
+#include "game/parent/ParentCorner.h"
+#include "game/parent/ParentSettings.h"
+#include "game/parent/ParentalGate.h"
+#include "game/parent/PlayTimeKeeper.h"
+#include "game/parent/VideoOfferSwitch.h"
 #include "game/scenes/GameScenes.h"
 #include "generation/DayNightCycle.h"
 #include "generation/SkyStart.h"
@@ -99,6 +111,66 @@ void AddEggs(engine::Scene& scene, GameManager& manager, const InventoryScene::P
         &OfferButton::Build(hud.canvas->gameObject(), controller, manager.eggController, &manager);
 }
 
+// The chat screen and both happiness meters. While the chat is open the world's controls, the
+// quick bar, the creature panel and the offer button are hidden.
+void AddChat(engine::Scene& scene, GameManager& manager, const CreaturePanel& panel,
+             const InventoryScene::Parts& inventory, const PlayerHud& hud, GameObject& body) {
+    ChatScreen screen = ChatScreen::Build(scene);
+    Chat& chat = *screen.chat;
+    chat.ControlsUI = &hud.canvas->gameObject();
+    chat.Inventory = &inventory.hud.quickBarCanvas->gameObject();
+    chat.PonyInteract = panel.interact;
+    if (manager.popupVideo)
+        chat.popupVideo = &manager.popupVideo->gameObject();
+    chat.player = &body;
+    panel.menu->chat = &chat;
+    manager.ponyChat = &chat;
+    manager.chatAIHappiness = screen.meter;
+    manager.aiHappiness = &HappinessMeter::BuildFloating(scene);
+}
+
+// The parent's corner behind the gate (from the settings screen), the play-time keeper, and
+// the switch that hides the standing video offers.
+void AddParentCorner(engine::Scene& scene, GameManager& manager, PlayerScene::Parts& player,
+                     const InventoryScene::Parts& inventory, const CreaturePanel& panel) {
+    ParentCorner& corner = ParentCorner::Build(scene);
+    ParentalGate& gate = ParentalGate::Build(scene);
+    GameObject* settings = player.settings.panel;
+    player.settings.parentButton->onClick.AddListener([settings, &gate, &corner] {
+        settings->SetActive(false);
+        gate.Ask("家长中心 Parents", [&corner] { corner.Open(); });
+    });
+    PlayTimeKeeper::Build(scene, &manager, &corner);
+    auto& offers = manager.gameObject().AddComponent<VideoOfferSwitch>();
+    if (manager.popupVideo)
+        offers.Add(manager.popupVideo->button ? manager.popupVideo->button
+                                              : &manager.popupVideo->gameObject());
+    offers.Add(&panel.love->gameObject());
+    EggController* eggs = manager.eggController;
+    offers.Add(inventory.screen.hatchEggButton, [weak = engine::Weak<EggController>(eggs)] {
+        return weak && !weak->availableCreatureTypes.empty();
+    });
+    if (inventory.screen.hatchEggTitle)
+        offers.Add(&inventory.screen.hatchEggTitle->gameObject());
+    corner.onVideosHiddenChanged = [&offers](bool hidden) {
+        offers.Apply(hidden);
+    };
+}
+
+// The tutorial over the HUD, the menu and the quick bar it lights up one by one.
+void AddTutorial(engine::Scene& scene, GameManager& manager, const PlayerScene::Parts& player,
+                 const InventoryScene::Parts& inventory, PonyMenu* ponyMenu) {
+    TutorialScene::Sources from;
+    from.hud = &player.hud;
+    from.rig = &player.rig;
+    from.inventory = &inventory;
+    from.creatureManager = manager.creatureManager;
+    from.ponyMenu = ponyMenu;
+    from.blockHolder =
+        player.rig.arm.blockHolder ? &player.rig.arm.blockHolder->gameObject() : nullptr;
+    manager.tutorial = &TutorialScene::Build(scene, from);
+}
+
 } // namespace
 
 void BuildGame(engine::Scene& scene) {
@@ -133,8 +205,11 @@ void BuildGame(engine::Scene& scene) {
     manager.playerController = rig.player;
     manager.creatureManager = &AddCreatures(scene, manager, *parts.world);
     AddEggs(scene, manager, inventory, player.hud, *rig.body);
-    CreaturePanel::Build(player.hud, manager);
+    const CreaturePanel panel = CreaturePanel::Build(player.hud, manager);
+    AddChat(scene, manager, panel, inventory, player.hud, *rig.body);
+    AddTutorial(scene, manager, player, inventory, panel.menu);
     AddRestorePoints(scene, manager, player, *parts.world);
+    AddParentCorner(scene, manager, player, inventory, panel);
     AddDebugView(*managerObject, parts);
 }
 

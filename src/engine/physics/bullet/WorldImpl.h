@@ -32,9 +32,19 @@ public:
 };
 
 struct PhysicsWorld::Impl {
+    Impl() {
+        // Bodies that merely overlap are never paired up: without this every insertion or move
+        // would search the tree for overlaps to pair, into a cache that keeps none.
+        broadphase.m_deferedcollide = true;
+    }
+
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    // The world is only ever queried (rays, sweeps, contact tests walk the tree themselves); it
+    // is never stepped, so overlapping pairs would go unread. Keeping none spares every removal
+    // a scan of the whole pair cache, and chunk meshes touching each other fill none.
+    btNullPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     std::vector<std::unique_ptr<Body>> bodies;
     std::uint64_t insertions = 0;

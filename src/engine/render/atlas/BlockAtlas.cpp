@@ -163,7 +163,9 @@ std::vector<Image> BuildBlockAtlasMipChain() {
 
 std::shared_ptr<Texture2D> BlockAtlasTexture() {
     static const std::shared_ptr<Texture2D> atlas = [] {
-        auto texture = std::make_shared<Texture2D>(BuildBlockAtlasMipChain());
+        // Painted when first uploaded: a run that draws nothing never paints it.
+        auto texture = std::make_shared<Texture2D>(kAtlasPixels, kAtlasPixels, kMipLevels,
+                                                   BuildBlockAtlasMipChain);
         texture->filter = TextureFilter::Nearest;
         texture->wrap = TextureWrap::Repeat;
         return texture;

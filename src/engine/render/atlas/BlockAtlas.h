@@ -17,7 +17,8 @@ Image BuildBlockAtlasImage();
 // the texels of neighbouring cells.
 std::vector<Image> BuildBlockAtlasMipChain();
 
-// The atlas as a texture, generated on first use and shared afterwards (nearest sampling).
+// The atlas as a texture, made on first use and shared afterwards (nearest sampling); its
+// pixels are painted when first read (see Texture2D), which Prepare can do ahead on a worker.
 std::shared_ptr<Texture2D> BlockAtlasTexture();
 
 // A seamless 16 x 16 water tile, blended; the water material repeats it once per atlas cell.
