@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/DebugView.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
@@ -127,6 +128,8 @@ void AddParentCorner(engine::Scene& scene, GameManager& manager, PlayerScene::Pa
     offers.Add(inventory.screen.hatchEggButton, [weak = engine::Weak<EggController>(eggs)] {
         return weak && !weak->availableCreatureTypes.empty();
     });
+    if (inventory.screen.hatchEggTitle)
+        offers.Add(&inventory.screen.hatchEggTitle->gameObject());
     corner.onVideosHiddenChanged = [&offers](bool hidden) {
         offers.Apply(hidden);
     };
