@@ -3,6 +3,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PaintedSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,19 +104,10 @@ engine::Image PaintHeart() {
     return image;
 }
 
-engine::ui::Sprite SpriteOf(engine::Image image) {
-    engine::ui::Sprite sprite;
-    auto texture = std::make_shared<engine::Texture2D>(std::move(image));
-    texture->filter = engine::TextureFilter::Linear;
-    texture->wrap = engine::TextureWrap::Clamp;
-    sprite.texture = texture;
-    return sprite;
-}
-
 } // namespace
 
 const engine::ui::Sprite& Heart() {
-    static const engine::ui::Sprite sprite = SpriteOf(PaintHeart());
+    static const engine::ui::Sprite sprite = engine::ui::PaintedSprite(PaintHeart());
     return sprite;
 }
 
@@ -123,7 +115,7 @@ const std::array<engine::ui::Sprite, count>& Sprites() {
     static const std::array<engine::ui::Sprite, count> sprites = [] {
         std::array<engine::ui::Sprite, count> made;
         for (std::size_t i = 0; i < kLooks.size(); ++i)
-            made[i] = SpriteOf(Paint(kLooks[i]));
+            made[i] = engine::ui::PaintedSprite(Paint(kLooks[i]));
         return made;
     }();
     return sprites;

@@ -3,6 +3,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PaintedSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,15 +69,6 @@ engine::Image Paint(const Distance& distance, const Fill& fill) {
     return image;
 }
 
-engine::ui::Sprite MakeSprite(engine::Image image) {
-    engine::ui::Sprite made;
-    auto texture = std::make_shared<engine::Texture2D>(std::move(image));
-    texture->filter = engine::TextureFilter::Linear;
-    texture->wrap = engine::TextureWrap::Clamp;
-    made.texture = texture;
-    return made;
-}
-
 float HandDistance(glm::vec2 p) {
     float d = Capsule(p, {-4.0f, 0.0f}, {-4.0f, 50.0f}, 11.0f);            // index finger
     d = std::min(d, RoundedBox(p, {2.0f, -14.0f}, {27.0f, 22.0f}, 13.0f)); // palm
@@ -138,27 +130,29 @@ float StarDistance(glm::vec2 p) {
 } // namespace
 
 const engine::ui::Sprite& PointingHand() {
-    static const engine::ui::Sprite sprite = MakeSprite(Paint(HandDistance, HandFill));
+    static const engine::ui::Sprite sprite =
+        engine::ui::PaintedSprite(Paint(HandDistance, HandFill));
     return sprite;
 }
 
 const engine::ui::Sprite& Arrow() {
-    static const engine::ui::Sprite sprite =
-        MakeSprite(Paint(ArrowDistance, [](glm::vec2) { return glm::vec3(1.0f, 0.82f, 0.15f); }));
+    static const engine::ui::Sprite sprite = engine::ui::PaintedSprite(
+        Paint(ArrowDistance, [](glm::vec2) { return glm::vec3(1.0f, 0.82f, 0.15f); }));
     return sprite;
 }
 
 const engine::ui::Sprite& Heart() {
-    static const engine::ui::Sprite sprite = MakeSprite(Paint(HeartDistance, [](glm::vec2 p) {
-        return glm::mix(glm::vec3(0.92f, 0.16f, 0.28f), glm::vec3(1.0f, 0.45f, 0.55f),
-                        std::clamp((p.y + 10.0f) / 60.0f, 0.0f, 1.0f) * 0.6f);
-    }));
+    static const engine::ui::Sprite sprite =
+        engine::ui::PaintedSprite(Paint(HeartDistance, [](glm::vec2 p) {
+            return glm::mix(glm::vec3(0.92f, 0.16f, 0.28f), glm::vec3(1.0f, 0.45f, 0.55f),
+                            std::clamp((p.y + 10.0f) / 60.0f, 0.0f, 1.0f) * 0.6f);
+        }));
     return sprite;
 }
 
 const engine::ui::Sprite& Star() {
-    static const engine::ui::Sprite sprite =
-        MakeSprite(Paint(StarDistance, [](glm::vec2) { return glm::vec3(1.0f, 0.80f, 0.12f); }));
+    static const engine::ui::Sprite sprite = engine::ui::PaintedSprite(
+        Paint(StarDistance, [](glm::vec2) { return glm::vec3(1.0f, 0.80f, 0.12f); }));
     return sprite;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PaintedSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,14 +68,7 @@ engine::Image PaintVideoIcon() {
 } // namespace
 
 const engine::ui::Sprite& VideoIcon() {
-    static const engine::ui::Sprite sprite = [] {
-        engine::ui::Sprite made;
-        auto texture = std::make_shared<engine::Texture2D>(PaintVideoIcon());
-        texture->filter = engine::TextureFilter::Linear;
-        texture->wrap = engine::TextureWrap::Clamp;
-        made.texture = texture;
-        return made;
-    }();
+    static const engine::ui::Sprite sprite = engine::ui::PaintedSprite(PaintVideoIcon());
     return sprite;
 }
 
