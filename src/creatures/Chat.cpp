@@ -150,6 +150,8 @@ void Chat::ToggleChat() {
 
 void Chat::OpenWith(RuAIController* creature) {
     chatting_ = creature;
+    if (PonyName && !creature)
+        PonyName->text.clear(); // not the name of the last chat
     if (creature) {
         ShowFilm(*creature, true, filmImage);
         if (PonyName)
