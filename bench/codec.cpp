@@ -1,20 +1,164 @@
-// Writing and reading a 500-block chunk file and a 21-creature file, beside the platform's own
-// formatter (Mono, through the C# peer) timed on the same graphs in the same run.
+// Writing and reading a 500-block chunk file and a 21-creature file, and the game's own chunk
+// files as the game reads and writes them, beside the platform's own formatter (Mono, through the
+// C# peer) timed on the same graphs and the same bytes in the same run.
 
 #include "../tests/serialization/PeerModel.h"
+#include "blocks/BlockDoor.h"
+#include "blocks/BlockFence.h"
+#include "blocks/BlockFire.h"
+#include "blocks/BlockStairs.h"
+#include "blocks/BlockTorch.h"
+#include "blocks/CubeBlocks.h"
+#include "blocks/PlantBlocks.h"
+#include "blocks/StartTileBlocks.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FileRead.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Preferences.h"
+#include "generation/TerrainGen.h"
+#include "generation/WorldTemplates.h"
+#include "persistence/SavePresets.h"
+#include "persistence/SavedClasses.h"
+#include "persistence/Serialization.h"
+#include "world/BlockAir.h"
+#include "world/Chunk.h"
+#include "world/World.h"
+
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace engine::nrbf;
+
+// The start chunk's file after a short game: the terrain generated, the preset garden laid over
+// it, then a wall of wool in every colour, a staircase, a fenced pen (meshed, so its posts link
+// up), a door, torches, flowers, a fire that burnt on and a few holes dug, saved by the world.
+// Also the preset of the same chunk, as a new world reads it.
+struct GameFile {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    // The game's objects the bytes hold, for the game to write; the game's read gives the same
+    // but for the rings that linked fence posts make, which it cuts.
+    std::shared_ptr<const Save> record;
+    std::size_t blocks = 0;
+};
+
+void Play(World& world, engine::Engine& engine) {
+    const int ground = SavePresets::groundHeight;
+    for (int x = 0; x < 10; ++x)
+        for (int y = ground + 1; y <= ground + 6; ++y)
+            world.SetBlockFromUser(x, y, 19, MakeRef<BlockWool>(x % 6, 14 + y % 4));
+    for (int step = 0; step < 6; ++step)
+        world.SetBlockFromUser(1, ground + 1 + step, 13 + step, MakeRef<BlockStairs>());
+    for (int x = 0; x < 3; ++x)
+        for (int z = 11; z < 17; ++z)
+            if (x == 0 || z == 11 || z == 16)
+                world.SetBlockFromUser(x, ground + 1, z, MakeRef<BlockFence>());
+    world.SetBlockFromUser(8, ground + 1, 12, MakeRef<BlockDoor>());
+    for (int z = 11; z < 19; z += 2)
+        world.SetBlockFromUser(9, ground + 1, z, MakeRef<BlockTorch>());
+    for (int z = 17; z < 19; ++z)
+        world.SetBlockFromUser(8, ground + 1, z, MakeRef<BlockRose>());
+    world.SetBlockFromUser(2, ground + 2, 18, MakeRef<BlockFire>(MakeRef<BlockWood>()));
+    for (int x = 6; x < 9; ++x)
+        world.SetBlockFromUser(x, ground, 18, MakeRef<BlockAir>());
+    for (int frame = 0; frame < 3; ++frame)
+        engine.Frame(0.02f);
+}
+
+std::vector<GameFile> BuildGameFiles() {
+    const WorldPos origin{0, 0, 10};
+    const auto root =
+        std::filesystem::temp_directory_path() / ("hh-bench-codec-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    engine::Paths::SetRoot(root);
+    engine::Preferences::Reset();
+    std::vector<GameFile> files;
+    {
+        engine::Engine engine;
+        World& world = engine::GameObject::Create("World")->AddComponent<World>();
+        world.generateChunk = TerrainGen::Generate;
+        WorldTemplates::Configure(world, *engine::GameObject::Create("Template voxels"));
+        Serialization::ConnectWorld(world);
+        for (int x = -10; x <= 10; x += 10)
+            for (int z = 0; z <= 20; z += 10)
+                world.CreateChunk(x, 0, z);
+        engine.Frame(0.02f);
+        Play(world, engine);
+        world.SaveAll();
+        const auto path =
+            Serialization::SaveLocation(world.worldName) / Serialization::FileName(origin);
+        files.push_back({"played_chunk", engine::ReadRegularFile(path, 64 << 20).bytes, nullptr});
+        BlockFence::ClearFences();
+    }
+    files.push_back(
+        {"preset_chunk", Serialization::Encode(SavePresets::BuildChunk(origin)), nullptr});
+    for (GameFile& file : files) {
+        auto save = Serialization::Decode(file.bytes, file.name);
+        file.blocks = save ? save->blocks.size() : 0;
+        // The objects as the file holds them, fence rings and all (the world that wrote them
+        // unlinks its posts as it goes); written again they must give the same bytes, or the
+        // comparison is not on the same file.
+        auto stored = ReadObject<Save>(SavedClasses::Registry(), file.bytes);
+        file.record = std::move(stored.object);
+        if (!save || !file.record || Serialization::Encode(*file.record) != file.bytes)
+            file.bytes.clear();
+    }
+    std::filesystem::remove_all(root);
+    engine::Paths::ResetToDefaults();
+    return files;
+}
+
+const std::vector<GameFile>& GameFiles() {
+    static const std::vector<GameFile> files = BuildGameFiles();
+    return files;
+}
+
+const GameFile* UsableGameFile(benchmark::State& state, std::size_t index) {
+    const GameFile& file = GameFiles()[index];
+    if (file.bytes.empty()) {
+        state.SkipWithError("the game's file does not read, or its record no longer writes it");
+        return nullptr;
+    }
+    state.counters["blocks"] = static_cast<double>(file.blocks);
+    state.counters["bytes"] = static_cast<double>(file.bytes.size());
+    return &file;
+}
+
+// The game's whole read (graph, audit, ranges, objects, ring cut), and its write of the record.
+void BM_DecodeGameChunk(benchmark::State& state) {
+    const GameFile* file = UsableGameFile(state, static_cast<std::size_t>(state.range(0)));
+    if (!file)
+        return;
+    for (auto _ : state) {
+        auto save = Serialization::Decode(file->bytes, "bench");
+        benchmark::DoNotOptimize(save->blocks.data());
+    }
+}
+void BM_EncodeGameChunk(benchmark::State& state) {
+    const GameFile* file = UsableGameFile(state, static_cast<std::size_t>(state.range(0)));
+    if (!file)
+        return;
+    for (auto _ : state) {
+        auto bytes = Serialization::Encode(*file->record);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_DecodeGameChunk)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodeGameChunk)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void Write(benchmark::State& state, const peer::Save& save) {
     std::vector<std::uint8_t> bytes;
@@ -70,25 +214,46 @@ double MicrosecondsPer(int iterations, F&& run) {
     return took.count() / iterations;
 }
 
+// The peer's lines "name bytes write_us read_us", or empty with `problem` set.
+std::string RunPeer(const std::string& arguments, std::string& problem) {
+    std::string command = "mono '" + PeerPath() + "' " + arguments;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        problem = "cannot run mono";
+        return {};
+    }
+    std::string output;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        output += buffer;
+    }
+    if (pclose(pipe) != 0) {
+        problem = "the peer failed; build the tests first";
+        return {};
+    }
+    return output;
+}
+
+void Compare(benchmark::State& state, const std::string& name, double monoWrite, double monoRead,
+             double write, double read) {
+    state.counters[name + "_mono_write_us"] = monoWrite;
+    state.counters[name + "_mono_read_us"] = monoRead;
+    state.counters[name + "_write_us"] = write;
+    state.counters[name + "_read_us"] = read;
+    state.counters[name + "_write_x"] = monoWrite / write;
+    state.counters[name + "_read_x"] = monoRead / read;
+}
+
 // One Mono run ("peer bench") against our own timings taken right after it; counters give
 // microseconds per file and how many times faster we are.
 void BM_AgainstMono(benchmark::State& state) {
-    std::string command = "mono '" + PeerPath() + "' bench 200";
-    std::string output;
+    std::string output, problem;
     for (auto _ : state) {
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            state.SkipWithError("cannot run mono");
-            return;
-        }
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            output += buffer;
-        }
-        if (pclose(pipe) != 0) {
-            state.SkipWithError("the peer failed; build the tests first");
-            return;
-        }
+        output = RunPeer("bench 200", problem);
+    }
+    if (!problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
     }
     std::istringstream lines(output);
     std::string name;
@@ -105,15 +270,89 @@ void BM_AgainstMono(benchmark::State& state) {
             auto loaded = ReadObject<peer::Save>(peer::Registry(), bytes);
             benchmark::DoNotOptimize(loaded.object.get());
         });
-        state.counters[name + "_mono_write_us"] = monoWrite;
-        state.counters[name + "_mono_read_us"] = monoRead;
-        state.counters[name + "_write_us"] = write;
-        state.counters[name + "_read_us"] = read;
-        state.counters[name + "_write_x"] = monoWrite / write;
-        state.counters[name + "_read_x"] = monoRead / read;
+        Compare(state, name, monoWrite, monoRead, write, read);
         peer::BreakLinks(save);
     }
 }
+
+// The fastest time per file seen so far, in each direction, for one side.
+struct Best {
+    double write = 0;
+    double read = 0;
+
+    void Take(double w, double r) {
+        write = write == 0 ? w : std::min(write, w);
+        read = read == 0 ? r : std::min(read, r);
+    }
+};
+
+// The game's whole read (Serialization::Decode) and its write of the record (Encode), timed as
+// the peer times Mono: the fastest of five rounds.
+void TimeGameFile(const GameFile& file, Best& best) {
+    for (int round = 0; round < 5; ++round) {
+        double write = MicrosecondsPer(200, [&] {
+            auto bytes = Serialization::Encode(*file.record);
+            benchmark::DoNotOptimize(bytes.data());
+        });
+        double read = MicrosecondsPer(200, [&] {
+            auto loaded = Serialization::Decode(file.bytes, file.name);
+            benchmark::DoNotOptimize(loaded->blocks.data());
+        });
+        best.Take(write, read);
+    }
+}
+
+// The game's own chunk files, the same bytes for both: Mono reads each file and writes what it
+// read, and the game does the same. The two take turns three times and each keeps its best, so
+// that a busy moment on a shared machine is not counted against one side only.
+void BM_GameFilesAgainstMono(benchmark::State& state) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("hh-bench-codec-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string arguments = "bench-files 20";
+    for (const GameFile& file : GameFiles()) {
+        if (file.bytes.empty()) {
+            state.SkipWithError("the game's file does not read, or its record no longer writes it");
+            return;
+        }
+        const auto path = folder / (file.name + ".bin");
+        FILE* out = std::fopen(path.c_str(), "wb");
+        std::fwrite(file.bytes.data(), 1, file.bytes.size(), out);
+        std::fclose(out);
+        arguments += " '" + path.string() + "'";
+    }
+    std::map<std::string, Best> mono, game;
+    std::string problem;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 3 && problem.empty(); ++turn) {
+            std::istringstream lines(RunPeer(arguments, problem));
+            std::string name;
+            double size = 0, monoWrite = 0, monoRead = 0;
+            while (lines >> name >> size >> monoWrite >> monoRead) {
+                mono[name].Take(monoWrite, monoRead);
+            }
+            for (const GameFile& file : GameFiles()) {
+                TimeGameFile(file, game[file.name]);
+            }
+        }
+    }
+    std::filesystem::remove_all(folder);
+    if (!problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    for (const GameFile& file : GameFiles()) {
+        if (!mono.contains(file.name)) {
+            state.SkipWithError(("the peer did not time " + file.name).c_str());
+            return;
+        }
+        const Best& m = mono[file.name];
+        const Best& g = game[file.name];
+        state.counters[file.name + "_blocks"] = static_cast<double>(file.blocks);
+        Compare(state, file.name, m.write, m.read, g.write, g.read);
+    }
+}
+BENCHMARK(BM_GameFilesAgainstMono)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AgainstMono)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

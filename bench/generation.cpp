@@ -69,7 +69,7 @@ void ChunkGen(benchmark::State& state) {
     engine::Random::InitState(1);
     const auto& lists = Templates();
     RuVoxel::Chunk chunk;
-    std::vector<double> times;
+    std::vector<double> times, nsPerBlock;
     double totalUs = 0.0, blocks = 0.0;
     int position = 0;
     for (auto _ : state) {
@@ -89,12 +89,17 @@ void ChunkGen(benchmark::State& state) {
         state.SetIterationTime(elapsed / 1e6);
         times.push_back(elapsed);
         totalUs += elapsed;
+        double filled = 0.0;
         for (const BlockRef& block : chunk.blocks)
             if (block && !dynamic_cast<const BlockAir*>(block.get()))
-                ++blocks;
+                ++filled;
+        blocks += filled;
+        nsPerBlock.push_back(elapsed * 1000.0 / filled);
         benchmark::DoNotOptimize(chunk.maxHeight);
     }
     state.counters["ns_per_block"] = totalUs * 1000.0 / blocks;
+    // Free of the rare chunk a busy machine stalls.
+    state.counters["median_ns_per_block"] = Percentile(nsPerBlock, 0.5);
     state.counters["median_us"] = Percentile(times, 0.5);
     state.counters["p99_us"] = Percentile(times, 0.99);
     state.counters["max_us"] = Percentile(times, 1.0);
@@ -149,7 +154,7 @@ WorldBytes CountWorldBytes(const World& world) {
     WorldBytes bytes;
     std::set<const Block*> seen;
     for (const auto& [origin, chunk] : world.chunks) {
-        bytes.slots += Capacity(chunk->blocks);
+        bytes.slots += static_cast<double>(chunk->blocks.capacity() * sizeof(BlockRef));
         for (const BlockRef& block : chunk->blocks)
             if (block && seen.insert(block.get()).second)
                 bytes.blockObjects += static_cast<double>(malloc_usable_size(block.get()));
@@ -195,6 +200,7 @@ void FirstSweep(benchmark::State& state) {
         std::clock_t cpuStart = std::clock();
         double cpuSweep = 0.0;
         int frames = 0, quiet = 0;
+        double heapAfterFirstFrame = 0.0, blocksAfterFirstFrame = 0.0;
         while (quiet < 30 && frames < 5000) {
             auto start = Clock::now();
             engine.Frame(1.0f / 60.0f);
@@ -202,8 +208,15 @@ void FirstSweep(benchmark::State& state) {
             ++frames;
             all.push_back(ms);
             if (std::getenv("HH_BENCH_FRAMES"))
-                std::fprintf(stderr, "frame %d %.2f ms, %zu chunks, heap %.1f MiB\n", frames, ms,
-                             world->chunks.size(), (HeapInUse() - heapBefore) / (1024.0 * 1024.0));
+                std::fprintf(
+                    stderr, "frame %d %.2f ms, %zu chunks, heap %.1f MiB (%.1f MiB free)\n", frames,
+                    ms, world->chunks.size(), (HeapInUse() - heapBefore) / (1024.0 * 1024.0),
+                    static_cast<double>(mallinfo2().fordblks) / (1024.0 * 1024.0));
+            // The first frame builds the scene's fixed parts; what grows after it is streaming.
+            if (frames == 1) {
+                heapAfterFirstFrame = HeapInUse();
+                blocksAfterFirstFrame = NonEmptyBlocks(*world);
+            }
             if (Loading::Showing || sweep.empty() || cpuSweep == 0.0)
                 sweep.push_back(ms);
             if (!Loading::Showing && cpuSweep == 0.0) {
@@ -225,6 +238,8 @@ void FirstSweep(benchmark::State& state) {
         state.counters["nonempty_blocks"] = blocks;
         state.counters["heap_mib"] = (HeapInUse() - heapBefore) / (1024.0 * 1024.0);
         state.counters["bytes_per_block"] = (HeapInUse() - heapBefore) / blocks;
+        state.counters["stream_bytes_per_block"] =
+            (HeapInUse() - heapAfterFirstFrame) / (blocks - blocksAfterFirstFrame);
         const WorldBytes parts = CountWorldBytes(*world);
         state.counters["slot_bytes_per_block"] = parts.slots / blocks;
         state.counters["object_bytes_per_block"] = parts.blockObjects / blocks;

@@ -115,6 +115,8 @@ std::string HelpText() {
            "  --log-frame-times    log each frame's work from 开始游戏 to the world shown\n"
            "  --sky WORD           start the world at dusk, at night or in a storm\n"
            "  --clock-offset HOURS shift the game's wall clock (the daily dragon offer)\n"
+           "  --clock-rate RATE    run the game's wall clock RATE times as fast (play time)\n"
+           "  --answer-gate        let an input script answer the parental gate (GateAnswer)\n"
            "  --skip-tutorial      mark both tutorial sequences done (playtests of other parts)\n"
            "tools:\n"
            "  save dump FILE | save pack JSON FILE      look into or write a save file\n"
@@ -214,6 +216,17 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, std::string& error
                 return std::nullopt;
             }
             options.clockOffsetHours = hours;
+        } else if (arg == "--clock-rate") {
+            auto text = value(arg);
+            double rate = 0.0;
+            if (!text || !ParseNumber(*text, rate) || !std::isfinite(rate) || !(rate > 0.0) ||
+                rate > 100000.0) {
+                error = "--clock-rate needs a number above 0 (at most 100000)";
+                return std::nullopt;
+            }
+            options.clockRate = rate;
+        } else if (arg == "--answer-gate") {
+            options.answerGate = true;
         } else if (arg == "--sky") {
             auto word = value(arg);
             if (!word || !DebugView::IsSkyWord(std::string(*word))) {

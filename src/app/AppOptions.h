@@ -31,6 +31,10 @@ struct AppOptions {
     std::optional<std::string> sky;
     // Hours added to the wall clock the game reads (the dragon timer), for playtests.
     double clockOffsetHours = 0.0;
+    // How many times as fast as the game's frames the wall clock runs (play time), for playtests.
+    std::optional<double> clockRate;
+    // An input script may press GateAnswer, the parental gate's right answer (tests, playtests).
+    bool answerGate = false;
     // Both tutorial sequences marked as done, for playtests of the rest of the game.
     bool skipTutorial = false;
     // Words after the options, for tools such as "save dump FILE".

@@ -13,6 +13,7 @@
 #include "game/FrameTimeLog.h"
 #include "game/ScriptedInput.h"
 #include "game/audio/SoundLibrary.h"
+#include "game/parent/ParentalGate.h"
 #include "game/scenes/GameScenes.h"
 #include "persistence/Serialization.h"
 #include "persistence/WorldSwap.h"
@@ -76,6 +77,14 @@ int Application::Run() {
                           options_.clockOffsetHours,
                           engine::WallClock::Format(engine::WallClock::Now()));
     }
+    if (options_.clockRate) {
+        engine::WallClock::SetRate(options_.clockRate);
+        engine::log::Info("app", "the wall clock runs {} times as fast as the game's frames",
+                          *options_.clockRate);
+    }
+    ParentalGate::scriptAnswers = options_.answerGate;
+    if (options_.answerGate)
+        engine::log::Info("app", "an input script may answer the parental gate (GateAnswer)");
     if (options_.skipTutorial) {
         Serialization::SetControlsTutorialComplete(true);
         Serialization::SetDragonTutorialComplete(true);

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameAudioController.h"
+#include "game/parent/ParentSettings.h"
 #include "inventory/InventoryController.h"
 #include "persistence/Serialization.h"
 
@@ -152,7 +153,7 @@ void EggController::ShowGrownControls() {
     grown_ = true;
     engine::log::Info(kLog, "the hatchling is full-grown: {}",
                       fromHatchScreen ? "the continue button" : "the one-more offer");
-    if (fromHatchScreen) {
+    if (fromHatchScreen || ParentSettings::VideosHidden()) {
         Show(continueButton, true);
         return;
     }

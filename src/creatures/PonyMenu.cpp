@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/GameManager.h"
 #include "game/RuMessageBox.h"
+#include "game/parent/ParentSettings.h"
 #include "player/PlayerController.h"
 
 #include <string>
@@ -40,6 +41,10 @@ void PonyMenu::LoveButton() {
     RuAIController* target = gameManager ? gameManager->GetTargetPony() : nullptr;
     if (!target)
         return;
+    if (ParentSettings::VideosHidden()) {
+        engine::log::Info("creatures", "the love offer is hidden");
+        return;
+    }
     loveTarget_ = target;
     target->Chatting = true;
     engine::log::Info("creatures", "love offered to {}", NameOf(*target));

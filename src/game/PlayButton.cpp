@@ -3,7 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/WallClock.h"
+#include "engine/ui/Text.h"
 #include "game/FrameTimeLog.h"
+#include "game/parent/ParentSettings.h"
+#include "game/parent/ParentalGate.h"
 #include "publisher/PublisherBridge.h"
 
 void PlayButton::Start() {
@@ -27,7 +31,34 @@ engine::Routine PlayButton::LoadGame() {
         co_await engine::NextFrame{};
 }
 
+void PlayButton::Update() {
+    if (restNote)
+        restNote->gameObject().SetActive(ParentSettings::LimitReached(engine::WallClock::Now()));
+}
+
+bool PlayButton::ThroughGate(const char* what, std::function<void()> action) {
+    if (!gate || !gate->panel) {
+        engine::log::Warning("menu", "{} needs the parental gate, and there is none", what);
+        return false;
+    }
+    gate->Ask(what, std::move(action));
+    return true;
+}
+
 void PlayButton::Click() {
+    const auto now = engine::WallClock::Now();
+    if (!ParentSettings::LimitReached(now)) {
+        LetIn();
+        return;
+    }
+    engine::log::Info("menu", "开始游戏: today's play time is used up; the parental gate asks");
+    ThroughGate("今天的游戏时间到了，大人可以让孩子再玩一会儿", [this] {
+        ParentSettings::WaiveLimitToday(engine::WallClock::Now());
+        LetIn();
+    });
+}
+
+void PlayButton::LetIn() {
     PublisherBridge::Send("ADShowNative", "105");
     PublisherBridge::Send("ADInterstitial", 1);
     FrameTimeLog::Pressed();
@@ -40,9 +71,9 @@ void PlayButton::Setting() {
 }
 
 void PlayButton::More() {
-    PublisherBridge::Send("ADShowMoreExciting");
+    ThroughGate("更多 More", [] { PublisherBridge::Send("ADShowMoreExciting"); });
 }
 
 void PlayButton::YinSi() {
-    PublisherBridge::Send("YinSiZhengCe");
+    ThroughGate("隐私政策 Privacy policy", [] { PublisherBridge::Send("YinSiZhengCe"); });
 }

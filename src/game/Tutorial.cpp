@@ -564,6 +564,8 @@ void Tutorial::CheckDig() {
     HideTutorialGraphics(digButton);
     ToFirstSibling(digButton);
     Show(digButton, false);
+    // The last of the tutorial's own controls: the completed panel shows over the world alone.
+    Show(cameraPad, false);
     Serialization::SetControlsTutorialComplete(true);
     SetPlayerControls(true);
     RestorePlayer();
@@ -615,6 +617,8 @@ void Tutorial::MenuPressed() {
     if (quickBarButtonOne)
         Show(&quickBarButtonOne->gameObject(), false);
     OpenMenuOn(false);
+    // The open menu covers the real button in the normal game; the copy goes with it.
+    Show(menuSelect, false);
     changeState = true;
 }
 
@@ -671,6 +675,8 @@ void Tutorial::RidePressed() {
         return;
     }
     HideTutorialGraphics(rideButton);
+    // Riding, the button has done its work: the completed panel must not show it.
+    Show(rideButton, false);
     SetPlayerControls(true);
     changeState = true;
 }

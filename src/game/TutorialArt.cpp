@@ -119,13 +119,20 @@ float HeartDistance(glm::vec2 p) {
     return d * scale;
 }
 
+// Five points: fold the point into half of one point's sector, then the edge from the tip to
+// the notch beside it is the whole outline.
 float StarDistance(glm::vec2 p) {
-    // Five points: the radius swings between the inner and the outer one with the angle.
-    const float angle = std::atan2(p.x, p.y);
     const float sector = 2.0f * 3.14159265f / 5.0f;
-    const float t = std::abs(std::remainder(angle, sector)) / (sector * 0.5f);
-    const float radius = glm::mix(58.0f, 26.0f, t);
-    return (glm::length(p) - radius) * 0.8f;
+    float angle = std::abs(std::remainder(std::atan2(p.x, p.y), sector));
+    const float radius = glm::length(p);
+    const glm::vec2 q{radius * std::sin(angle), radius * std::cos(angle)};
+    const glm::vec2 tip{0.0f, 60.0f};
+    const glm::vec2 notch{25.0f * std::sin(sector * 0.5f), 25.0f * std::cos(sector * 0.5f)};
+    const glm::vec2 edge = notch - tip, toQ = q - tip;
+    const float h = std::clamp(glm::dot(toQ, edge) / glm::dot(edge, edge), 0.0f, 1.0f);
+    const float distance = glm::length(toQ - edge * h);
+    // Inside lies towards the centre of the edge from tip to notch.
+    return edge.x * toQ.y - edge.y * toQ.x < 0.0f ? -distance : distance;
 }
 
 } // namespace

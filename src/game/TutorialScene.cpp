@@ -165,7 +165,7 @@ void MenuStep(GameObject& canvas, Tutorial& tutorial) {
     ui::RectOf(menu).pivot = {0.0f, 1.0f};
     ui::RectOf(Words(menu.gameObject(), "Label", "包", 56.0f, kInk)).Stretch();
     Hint(menu.gameObject(), TutorialArt::PointingHand(), {40.0f, -130.0f},
-         "点开背包, 看看有什么方块!", {300.0f, -60.0f}, 420.0f);
+         "点开背包, 看看有什么方块!", {330.0f, -60.0f}, 480.0f);
     menu.gameObject().SetActive(false);
     tutorial.menuSelect = &menu.gameObject();
 }

@@ -22,7 +22,7 @@ namespace {
 // the cell is empty. This is the generator's inner loop: it allocates nothing.
 template <typename T>
 void Put(Chunk& chunk, int x, int y, int z, bool replace) {
-    if (!replace && chunk.Slot(x, y, z))
+    if (!replace && chunk.Peek(x, y, z))
         return;
     chunk.SetBlock(x, y, z, SharedBlock<T>(), false);
 }
@@ -199,7 +199,7 @@ void TerrainGen::Decorate(Chunk& chunk, int x, int z, const Column& column) {
 void TerrainGen::FillWater(Chunk& chunk, int x, int z) {
     const int lx = x - chunk.worldPos.x, lz = z - chunk.worldPos.z;
     for (int y = 0; static_cast<float>(y) <= waterHeight; ++y) {
-        if (!Chunk::InRangeY(y) || chunk.Slot(lx, y, lz))
+        if (!Chunk::InRangeY(y) || chunk.Peek(lx, y, lz))
             continue;
         if (static_cast<float>(y) == waterHeight)
             SetBlockNoCheck(x, y, z, SharedBlock<BlockWater>(), &chunk, false);
@@ -301,7 +301,7 @@ void TerrainGen::DigBrush(Chunk& chunk, const glm::vec3& position) {
                 const int lx = x - chunk.worldPos.x, ly = y - chunk.worldPos.y,
                           lz = z - chunk.worldPos.z;
                 if (Chunk::InRange(lx, ly, lz)) {
-                    Block* old = chunk.Slot(lx, ly, lz).get();
+                    Block* old = chunk.Peek(lx, ly, lz).get();
                     if (dynamic_cast<BlockBark*>(old) || dynamic_cast<BlockLeaves*>(old))
                         continue;
                 }

@@ -13,6 +13,7 @@
 #include "engine/ui/ModalScreen.h"
 #include "engine/ui/Toggle.h"
 #include "game/RuMessageBox.h"
+#include "game/parent/ParentSettings.h"
 #include "inventory/BlockUIItem.h"
 #include "inventory/InventoryVideoIcon.h"
 #include "inventory/MenuIcons.h"
@@ -264,6 +265,10 @@ void InventoryController::SetSelectionButton(BlockObj* entry, int slot) {
 }
 
 void InventoryController::OfferUnlock(const BlockObj& entry) {
+    if (ParentSettings::VideosHidden()) {
+        engine::log::Info(kLog, "{} is locked; the unlock offer is hidden", NameOf(&entry));
+        return;
+    }
     engine::log::Info(kLog, "{} is locked ({} of {} {} videos): unlock offer", NameOf(&entry),
                       Serialization::GetVideosWatched(entry.category), entry.videosToUnlock,
                       BlockCategoryName(entry.category));

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameConstants.h"
 #include "game/RuMessageBox.h"
+#include "game/parent/ParentSettings.h"
 #include "inventory/InventoryController.h"
 #include "inventory/InventoryVideoIcon.h"
 #include "inventory/MenuIcons.h"
@@ -142,6 +143,10 @@ void InventoryController::CreatureIconPress(Creature::CreatureType type) {
 }
 
 void InventoryController::OfferEgg() {
+    if (ParentSettings::VideosHidden()) {
+        engine::log::Info(kLog, "the egg offer is hidden");
+        return;
+    }
     engine::log::Info(kLog, "egg offer");
     const auto self = engine::Weak<InventoryController>(this);
     RuMessageBox::Show(std::string(dragonOfferTitle), std::string(dragonOfferText),

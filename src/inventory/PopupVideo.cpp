@@ -7,6 +7,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/ui/Text.h"
 #include "game/GameManager.h"
+#include "game/parent/ParentSettings.h"
 #include "inventory/InventoryController.h"
 #include "persistence/PreferenceKeys.h"
 #include "persistence/Serialization.h"
@@ -73,6 +74,10 @@ void PopupVideo::OfferBlocks() {
 }
 
 void PopupVideo::PlayVideo() {
+    if (ParentSettings::VideosHidden()) {
+        engine::log::Info(kLog, "pressed while the video offers are hidden: nothing");
+        return;
+    }
     if (DayPassed()) {
         engine::log::Info(kLog, "pressed, a day after the timer's start: a block video");
         StartDragonTimer();

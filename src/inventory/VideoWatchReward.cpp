@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameAudioController.h"
 #include "game/motion/ScaleBounce.h"
+#include "game/parent/ParentSettings.h"
 #include "inventory/InventoryController.h"
 #include "world/BlockObj.h"
 
@@ -199,7 +200,7 @@ engine::Routine VideoWatchReward::RevealRewards() {
             last->StopBounce();
     co_await engine::WaitForSeconds{afterBlocksTime};
 
-    if (unlockButtonEnabled) {
+    if (unlockButtonEnabled && !ParentSettings::VideosHidden()) {
         co_await OfferOneMore();
     } else {
         SetShown(continueButton, true);

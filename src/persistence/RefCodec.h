@@ -46,20 +46,26 @@ struct Codec<Ref<T>> {
     static void Decode(Ref<T>& out, const Value& value, Decoder& decoder) {
         const ClassDescriptor* descriptor = nullptr;
         int depth = 0;
-        const std::shared_ptr<void>* object =
-            decoder.Reference(value, typeid(T), descriptor, depth);
-        out = object ? Ref<T>(static_cast<T*>(descriptor->Up(object->get(), depth))) : Ref<T>();
+        void* object = decoder.CountedReference(value, typeid(T), descriptor, depth);
+        out = object ? Ref<T>(static_cast<T*>(descriptor->Up(object, depth))) : Ref<T>();
     }
 };
 
 } // namespace engine::nrbf
 
-// A reader's factory for counted classes: the object starts with one count, which the reader's
-// own handle gives back when the read is over.
+// A reader's factories for counted classes: the object starts with one count, which the
+// reader's own handle (or its call of ReleaseHeld) gives back when the read is over.
 template <class T>
-std::shared_ptr<void> MakeCounted() {
+void* MakeHeld() {
     T* object = new T();
     object->RetainRef();
-    return std::shared_ptr<void>(static_cast<void*>(object),
-                                 [](void* p) { static_cast<T*>(p)->ReleaseRef(); });
+    return object;
+}
+template <class T>
+void ReleaseHeld(void* object) {
+    static_cast<T*>(object)->ReleaseRef();
+}
+template <class T>
+std::shared_ptr<void> MakeCounted() {
+    return std::shared_ptr<void>(MakeHeld<T>(), &ReleaseHeld<T>);
 }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 using RuVoxel::Chunk;
 
@@ -28,11 +30,16 @@ struct Links {
     std::size_t count = 0;
 };
 
+// By exact class, as neither class has subclasses: a cast that searches the class tree, done
+// for every block of a read, cost more than the rest of this pass.
 Links LinksOf(Block& block) {
-    if (auto* fence = dynamic_cast<BlockFence*>(&block))
-        return {{{{&fence->targetFence, nullptr}, {&fence->previousFence, nullptr}}}, 2};
-    if (auto* fire = dynamic_cast<BlockFire*>(&block))
-        return {{{{nullptr, &fire->overrideBlock}}}, 1};
+    const std::type_info* type = &typeid(block);
+    if (type == &typeid(BlockFence)) {
+        auto& fence = static_cast<BlockFence&>(block);
+        return {{{{&fence.targetFence, nullptr}, {&fence.previousFence, nullptr}}}, 2};
+    }
+    if (type == &typeid(BlockFire))
+        return {{{{nullptr, &static_cast<BlockFire&>(block).overrideBlock}}}, 1};
     return {};
 }
 
@@ -65,7 +72,8 @@ void Save::SaveCreatures(const std::vector<std::shared_ptr<Creature>>& list) {
 
 void Save::CutRings() {
     // Depth-first over the links, without recursion (a stored chain can be long); a link to a
-    // block still on the path closes a ring and is cut.
+    // block still on the path closes a ring and is cut. Only blocks with links of their own can
+    // be on a path, so only they are marked: most blocks of a file have none.
     enum class Mark { OnPath, Done };
     std::unordered_map<Block*, Mark> marks;
     struct Frame {
@@ -73,13 +81,14 @@ void Save::CutRings() {
         Links links;
         std::size_t next = 0;
     };
-    marks.reserve(blocks.size());
+    std::vector<Frame> path;
     for (auto& [key, root] : blocks) {
-        if (!root || marks.contains(root.get()))
+        if (!root)
             continue;
-        std::vector<Frame> path;
-        marks[root.get()] = Mark::OnPath;
-        path.push_back({root.get(), LinksOf(*root)});
+        Links rootLinks = LinksOf(*root);
+        if (rootLinks.count == 0 || !marks.try_emplace(root.get(), Mark::OnPath).second)
+            continue;
+        path.push_back({root.get(), rootLinks});
         while (!path.empty()) {
             Frame& top = path.back();
             if (top.next == top.links.count) {
@@ -91,13 +100,14 @@ void Save::CutRings() {
             Block* target = link.get();
             if (!target)
                 continue;
-            auto found = marks.find(target);
-            if (found == marks.end()) {
-                marks[target] = Mark::OnPath;
-                path.push_back({target, LinksOf(*target)});
-            } else if (found->second == Mark::OnPath) {
+            Links links = LinksOf(*target);
+            if (links.count == 0)
+                continue;
+            auto [found, added] = marks.try_emplace(target, Mark::OnPath);
+            if (added)
+                path.push_back({target, links});
+            else if (found->second == Mark::OnPath)
                 link.reset();
-            }
         }
     }
 }

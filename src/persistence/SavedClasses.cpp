@@ -30,13 +30,15 @@ namespace {
 
 // A fire read from a file is an object of the record, not a burning fire: it stays off the list
 // of live fires that its constructor joins.
-std::shared_ptr<void> MakeStoredFire() {
+void* MakeHeldStoredFire() {
     auto* fire = new BlockFire(nullptr);
     fire->RetainRef();
     auto& list = BlockFire::FireList;
     list.erase(std::remove(list.begin(), list.end(), Ref<BlockFire>(fire)), list.end());
-    return std::shared_ptr<void>(static_cast<void*>(fire),
-                                 [](void* p) { static_cast<BlockFire*>(p)->ReleaseRef(); });
+    return fire;
+}
+std::shared_ptr<void> MakeStoredFire() {
+    return std::shared_ptr<void>(MakeHeldStoredFire(), &ReleaseHeld<BlockFire>);
 }
 
 // Every block class names Block as its base, as the stored files do, whatever helper classes sit
@@ -44,7 +46,7 @@ std::shared_ptr<void> MakeStoredFire() {
 template <class T>
 engine::nrbf::ClassBuilder<T> BlockClass(ClassRegistry& registry, std::string_view name) {
     auto builder = registry.Class<T>(name, kGameLibrary);
-    builder.template Base<Block>().Factory(&MakeCounted<T>);
+    builder.template Base<Block>().Factory(&MakeCounted<T>).Counted(&MakeHeld<T>, &ReleaseHeld<T>);
     return builder;
 }
 
@@ -96,6 +98,7 @@ void SavedClasses::DeclareBlocks(ClassRegistry& r) {
     // "Block" is also the class of plain stone.
     r.Class<Block>("Block", kGameLibrary)
         .Factory(&MakeCounted<Block>)
+        .Counted(&MakeHeld<Block>, &ReleaseHeld<Block>)
         .Field("changed", &Block::changed)
         .Field("isFire", &Block::isFire)
         .Field("halfVoxSizeX", &Block::halfVoxSizeX)
@@ -171,6 +174,7 @@ void SavedClasses::DeclareBlocks(ClassRegistry& r) {
     r.Class<BlockFire>("BlockFire", kGameLibrary)
         .Base<Block>()
         .Factory(&MakeStoredFire)
+        .Counted(&MakeHeldStoredFire, &ReleaseHeld<BlockFire>)
         .Field("overrideBlock", &BlockFire::overrideBlock)
         .Field("yRot", &BlockFire::yRot);
 }

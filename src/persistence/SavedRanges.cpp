@@ -99,6 +99,22 @@ std::optional<Value> Clamped(const Value& value, const Bound& bound) {
     return Value::Of(value.primitive, WithWidthOf(value.primitive, fixed));
 }
 
+// The same answer as Clamped giving nothing, without making a value: the test made for every
+// bounded number of a file, nearly all of which lie in their bound.
+bool InBound(const Value& value, const Bound& bound) {
+    if (bound.type == kReal) {
+        if (value.primitive != kReal)
+            return true;
+        float v = std::bit_cast<float>(static_cast<std::uint32_t>(value.bits));
+        return v >= static_cast<float>(bound.lowest) && v <= static_cast<float>(bound.highest);
+    }
+    if (!engine::nrbf::IsInteger(value.primitive))
+        return true;
+    std::int64_t v = engine::nrbf::SignedValue(value);
+    return v >= static_cast<std::int64_t>(bound.lowest) &&
+           v <= static_cast<std::int64_t>(bound.highest);
+}
+
 int MemberIndex(const engine::nrbf::ClassInfo& info, std::string_view name) {
     for (std::size_t i = 0; i < info.memberNames.size(); ++i)
         if (PlainName(info.memberNames[i]) == name)
@@ -209,19 +225,29 @@ std::string Report::Describe() const {
 Report BringIntoRange(Graph& graph) {
     Report report;
     // Looked up once per class, not per object: a file may hold a million of one class.
-    std::vector<std::vector<const Bound*>> bounds(graph.classes.size());
-    for (std::size_t c = 0; c < graph.classes.size(); ++c)
-        for (const std::string& member : graph.classes[c].memberNames)
-            bounds[c].push_back(Find(graph.classes[c].name, member));
+    // Class c's bounded members are checks[first[c]] ... checks[first[c + 1] - 1].
+    struct Check {
+        std::size_t member;
+        const Bound* bound;
+    };
+    std::vector<Check> checks;
+    std::vector<std::size_t> first;
+    for (const engine::nrbf::ClassInfo& info : graph.classes) {
+        first.push_back(checks.size());
+        for (std::size_t m = 0; m < info.memberNames.size(); ++m)
+            if (const Bound* bound = Find(info.name, info.memberNames[m]))
+                checks.push_back({m, bound});
+    }
+    first.push_back(checks.size());
     // Numbers first, so that fence links are judged by positions already in range.
     for (const Object& object : graph.objects) {
         if (object.kind != Object::Kind::Class)
             continue;
-        const std::vector<const Bound*>& members = bounds[object.info];
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            Value& value = graph.ValuesOf(object)[i];
-            const Bound* bound = members[i];
-            if (!bound || value.kind != Value::Kind::Primitive)
+        Value* values = graph.ValuesOf(object);
+        for (std::size_t c = first[object.info]; c < first[object.info + 1]; ++c) {
+            Value& value = values[checks[c].member];
+            const Bound* bound = checks[c].bound;
+            if (value.kind != Value::Kind::Primitive || InBound(value, *bound))
                 continue;
             if (auto fixed = Clamped(value, *bound)) {
                 if (bound->mend)

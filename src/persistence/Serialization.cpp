@@ -132,10 +132,32 @@ std::vector<std::uint8_t> Serialization::Encode(const Save& save) {
     return engine::nrbf::WriteObject(SavedClasses::Registry(), save);
 }
 
+namespace {
+
+// The record graph's storage, kept from one read to the next: streaming reads one chunk file
+// after another, and claiming and giving back the same half megabyte each time cost a tenth of
+// a read. A graph that grew far past a chunk's is not kept.
+struct GraphRoom {
+    engine::nrbf::Graph graph;
+
+    static GraphRoom& Here() {
+        thread_local GraphRoom room;
+        return room;
+    }
+    void Keep(engine::nrbf::Graph used) {
+        constexpr std::size_t kMaxValues = std::size_t{1} << 17;
+        if (used.values.capacity() <= kMaxValues)
+            graph = std::move(used);
+    }
+};
+
+} // namespace
+
 std::optional<Save> Serialization::Decode(std::span<const std::uint8_t> bytes,
                                           std::string_view what, std::string* error,
                                           ReadNotes* notes) {
-    engine::nrbf::ReadResult read = engine::nrbf::ReadGraph(bytes);
+    GraphRoom& room = GraphRoom::Here();
+    engine::nrbf::ReadResult read = engine::nrbf::ReadGraph(bytes, {}, std::move(room.graph));
     if (!read.graph) {
         if (error)
             *error = read.error.Describe();
@@ -150,6 +172,7 @@ std::optional<Save> Serialization::Decode(std::span<const std::uint8_t> bytes,
     SavedRanges::Report clamped = SavedRanges::BringIntoRange(*read.graph);
     found.clamped = clamped.total;
     auto loaded = engine::nrbf::DecodeGraph<Save>(SavedClasses::Registry(), *read.graph);
+    room.Keep(std::move(*read.graph));
     if (!loaded.object) {
         if (error)
             *error = loaded.error.Describe();

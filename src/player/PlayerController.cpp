@@ -3,12 +3,14 @@
 #include "creatures/RuAIController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchButton.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/GameConstants.h"
 #include "game/RuMessageBox.h"
+#include "game/parent/ParentSettings.h"
 #include "persistence/Serialization.h"
 #include "player/ArmSwing.h"
 #include "player/RuFirstPersonController.h"
@@ -70,6 +72,11 @@ void PlayerController::ToggleFlying(bool on) {
     if (firstPersonController->mounted)
         return;
     if (on && flyTimeRemaining <= 0.0f) {
+        if (ParentSettings::VideosHidden()) {
+            engine::log::Info("player", "no flight time, and the fly offer is hidden");
+            SetFlyToggle(false);
+            return;
+        }
         RuMessageBox::Show(std::string(flyOfferTitle), std::string(flyOfferText),
                            RuMsgBoxType::ADVERT,
                            [self = engine::Weak<PlayerController>(this)](RuMsgBoxResponse answer) {

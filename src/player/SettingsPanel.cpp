@@ -28,6 +28,7 @@ constexpr glm::vec4 kHome{1.0f, 0.72f, 0.20f, 1.0f};
 constexpr glm::vec4 kVr{0.62f, 0.42f, 0.92f, 1.0f};
 constexpr glm::vec4 kClose{0.94f, 0.43f, 0.38f, 1.0f};
 constexpr glm::vec4 kTimeMachine{0.36f, 0.30f, 0.78f, 1.0f};
+constexpr glm::vec4 kParent{0.20f, 0.56f, 0.52f, 1.0f};
 // Left edges of the row labels and of the choices, from the card's left side.
 constexpr float kLabelX = 60.0f;
 constexpr float kChoiceX = 330.0f;
@@ -81,6 +82,9 @@ GameObject& Card(GameObject& root, SettingsPanel& built) {
     built.timeMachineButton =
         &ColouredButton(band.gameObject(), "TimeMachine", "时光机", kTimeMachine, kWhite, 34.0f);
     ui::RectOf(*built.timeMachineButton).Place({1.0f, 0.5f}, {-12.0f, 0.0f}, {170.0f, 64.0f});
+    built.parentButton =
+        &ColouredButton(band.gameObject(), "Parent", "家长", kParent, kWhite, 34.0f);
+    ui::RectOf(*built.parentButton).Place({0.0f, 0.5f}, {12.0f, 0.0f}, {150.0f, 64.0f});
     return card.gameObject();
 }
 

@@ -36,6 +36,8 @@ struct SettingsPanel {
     engine::ui::Button* vrButton = nullptr;
     // 时光机 (time machine), on the title band; what it opens is the world scene's to wire.
     engine::ui::Button* timeMachineButton = nullptr;
+    // 家长 (for parents), on the title band's other end; the world scene wires it to the gate.
+    engine::ui::Button* parentButton = nullptr;
     engine::ui::Toggle* soundOn = nullptr;
     engine::ui::Toggle* soundOff = nullptr;
     engine::ui::Toggle* low = nullptr;

@@ -18,11 +18,13 @@ bool IsAirBlock(const BlockRef& block) {
 
 } // namespace
 
-Chunk::Chunk() : blocks(static_cast<std::size_t>(chunkSizeX * chunkSizeY * chunkSizeZ)) {}
+Chunk::Chunk()
+    : blocks(static_cast<std::size_t>(chunkSizeX * chunkSizeY * chunkSizeZ),
+             static_cast<std::size_t>(chunkSizeX * chunkSizeZ)) {}
 
 BlockRef Chunk::GetBlock(int x, int y, int z) {
     if (InRange(x, y, z))
-        return Slot(x, y, z);
+        return Peek(x, y, z);
     if (!world)
         return MakeRef<BlockAir>();
     return world->GetBlock(x + worldPos.x, y + worldPos.y, z + worldPos.z);
@@ -35,9 +37,8 @@ void Chunk::SetBlock(int x, int y, int z, BlockRef block, bool onlyIfEmpty) {
                             onlyIfEmpty);
         return;
     }
-    BlockRef& slot = Slot(x, y, z);
-    if (!onlyIfEmpty || !slot) {
-        slot = std::move(block);
+    if (!onlyIfEmpty || !Peek(x, y, z)) {
+        Slot(x, y, z) = std::move(block);
         ++editCount;
     }
     update = true;
@@ -82,7 +83,7 @@ void Chunk::ApplyReplacementRules(int x, int y, int z, BlockRef block) {
     // and list entries behind.
     if (!InRangeY(y + 1))
         return;
-    if (BlockRef& above = Slot(x, y + 1, z))
+    if (const BlockRef& above = Peek(x, y + 1, z))
         above->OnDestroy();
     Store(x, y + 1, z, std::move(block));
     RaiseHeights(x, y + 1, z);
@@ -187,7 +188,7 @@ void Chunk::RebuildMeshesNow() {
             for (int y = 0; y <= top; ++y) {
                 // Held for the call: a block's meshing may not pull it out of its slot, but the
                 // reference keeps that a non-issue.
-                BlockRef block = Slot(x, y, z);
+                BlockRef block = Peek(x, y, z);
                 if (block)
                     MeshBlock(rebuild, *block, x, y, z);
             }
@@ -208,7 +209,7 @@ engine::Routine Chunk::RebuildMeshesRoutine() {
                 std::min(BlockHeights[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)],
                          chunkSizeY - 1);
             for (int y = 0; y <= top; ++y) {
-                BlockRef block = Slot(x, y, z);
+                BlockRef block = Peek(x, y, z);
                 if (!block)
                     continue;
                 MeshBlock(rebuild, *block, x, y, z);

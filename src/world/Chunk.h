@@ -4,11 +4,13 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 #include "world/Block.h"
+#include "world/ChunkSlots.h"
 #include "world/MeshData.h"
 #include "world/WorldPos.h"
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -32,7 +34,7 @@ public:
     Chunk();
 
     // Slot (x, y, z) is blocks[Index(x, y, z)]; null means empty.
-    std::vector<BlockRef> blocks;
+    ChunkSlots blocks;
     // Per column [x][z], the highest y that may hold a block; meshing visits y up to
     // min(height, 69). Never lowered; may exceed 69.
     std::array<std::array<int, chunkSizeZ>, chunkSizeX> BlockHeights{};
@@ -62,14 +64,19 @@ public:
     bool hadTransparency = false;
     bool hadNoWalkTransparency = false;
 
+    // Layers outermost, so that the slots of a layer lie together (see ChunkSlots).
     static constexpr int Index(int x, int y, int z) {
-        return (x * chunkSizeY + y) * chunkSizeZ + z;
+        return (y * chunkSizeX + x) * chunkSizeZ + z;
     }
     static bool InRangeX(int x) { return x >= 0 && x < chunkSizeX; }
     static bool InRangeY(int y) { return y >= 0 && y < chunkSizeY; }
     static bool InRangeZ(int z) { return z >= 0 && z < chunkSizeZ; }
     static bool InRange(int x, int y, int z) { return InRangeX(x) && InRangeY(y) && InRangeZ(z); }
     BlockRef& Slot(int x, int y, int z) { return blocks[static_cast<std::size_t>(Index(x, y, z))]; }
+    // The same for reading: an empty layer stays unstored.
+    const BlockRef& Peek(int x, int y, int z) const {
+        return std::as_const(blocks)[static_cast<std::size_t>(Index(x, y, z))];
+    }
 
     // Local coordinates. Out of range: the World's block there (a fresh air block where nothing
     // is loaded). In range: the slot, which may be null.

@@ -14,6 +14,8 @@ namespace {
 
 void WriteRenderMesh(engine::MeshFilter& filter, const MeshData& data) {
     engine::Mesh& mesh = filter.mesh();
+    // Chunk meshes are rebuilt whole on every change and read by nothing but the renderer.
+    mesh.releaseListsAfterUpload = true;
     mesh.Clear();
     mesh.SetVertices(data.vertices);
     mesh.SetTriangles(data.triangles);

@@ -104,6 +104,8 @@ TEST_F(CommandLineTest, ABadCommandLineSaysWhyAndWritesNothing) {
         {{"--screenshot", At("nowhere") + "/shot.png"}, "", "its folder does not exist"},
         {{"--headless", "--demo", "nope"}, "", "no demo named \"nope\""},
         {{"--ads", "sometimes"}, "", "--ads needs interactive, reward, fail or none"},
+        {{"--clock-rate", "0"}, "", "--clock-rate needs a number above 0"},
+        {{"--clock-rate", "fast"}, "", "--clock-rate needs a number above 0"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -121,8 +123,9 @@ TEST_F(CommandLineTest, ABadCommandLineSaysWhyAndWritesNothing) {
 
 // The same options, given what they need, run (so the checks above refuse only the mistakes).
 TEST_F(CommandLineTest, GoodValuesOfTheSameOptionsRun) {
-    Run run = Hatchling({"--headless", "--frames", "2", "--data-dir", At("a-folder") + "/new",
-                         "--input-script", At("script.txt")});
+    Run run =
+        Hatchling({"--headless", "--frames", "2", "--data-dir", At("a-folder") + "/new",
+                   "--input-script", At("script.txt"), "--clock-rate", "120", "--answer-gate"});
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(fs::exists(root / "a-folder" / "new" / "data"));
 }

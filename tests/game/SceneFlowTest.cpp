@@ -9,6 +9,7 @@
 #include "game/MainGameLoader.h"
 #include "game/PlayButton.h"
 #include "game/ScriptedInput.h"
+#include "game/parent/ParentalGate.h"
 #include "game/scenes/GameScenes.h"
 #include "publisher/PublisherBridge.h"
 #include "publisher/PublisherMessages.h"
@@ -184,14 +185,40 @@ TEST_F(SceneFlowTest, TheMenuButtonsSendTheirCommands) {
     };
     const Case cases[] = {
         {"Settings", {"ADShowNative 101", "ADShowNative 101 1"}},
-        {"More", {"ADShowMoreExciting"}},
-        {"Privacy", {"YinSiZhengCe"}},
         {"Play", {"ADShowNative 105", "ADInterstitial 1"}},
     };
     for (const Case& c : cases) {
         sent.clear();
         ASSERT_TRUE(ScriptedInput::PressObject(c.button)) << c.button;
         EXPECT_EQ(sent, c.commands) << c.button;
+    }
+}
+
+// The pages that leave the game open only once a grown-up has answered the gate.
+TEST_F(SceneFlowTest, TheMorePageAndThePrivacyPolicyWaitForTheParentalGate) {
+    ParentalGate::ResetTries();
+    GameScenes::Register(engine_.scenes());
+    engine_.scenes().LoadScene(GameScenes::menuIndex);
+    RunFrames(2);
+    ParentalGate* gate = nullptr;
+    for (const auto& root : engine_.scenes().activeScene().roots())
+        if (!gate)
+            gate = root->GetComponentInChildren<ParentalGate>();
+    ASSERT_NE(gate, nullptr);
+    const std::pair<const char*, const char*> cases[] = {{"More", "ADShowMoreExciting"},
+                                                         {"Privacy", "YinSiZhengCe"}};
+    for (const auto& [button, command] : cases) {
+        sent.clear();
+        ASSERT_TRUE(ScriptedInput::PressObject(button)) << button;
+        EXPECT_TRUE(gate->IsOpen()) << button;
+        ASSERT_TRUE(ScriptedInput::PressObject("GateClose"));
+        ASSERT_TRUE(ScriptedInput::PressObject(button)) << button;
+        gate->Choose((gate->RightChoice() + 1) % 4);
+        RunFrames(2);
+        EXPECT_TRUE(sent.empty()) << button;
+        gate->Choose(gate->RightChoice());
+        EXPECT_EQ(sent, std::vector<std::string>{command}) << button;
+        EXPECT_FALSE(gate->IsOpen());
     }
 }
 

@@ -138,6 +138,9 @@ TEST_F(TutorialTest, MovementEndsOnlyOnAPushForwardOrToTheRight) {
     ASSERT_EQ(Now(), State::Movement);
     EXPECT_FALSE(Tut().screenSpaceCanvas->activeSelf()) << "the tutorial's layout from the start";
     EXPECT_TRUE(Tut().tutorialCanvas->activeSelf());
+    EXPECT_TRUE(Tut().controlsDarkPanel->activeInHierarchy()) << "the rest of the screen dims";
+    ASSERT_TRUE(Land());
+    EXPECT_TRUE(Tut().controlsDarkPanel->activeInHierarchy()) << "still, once the land is built";
     const struct {
         float horizontal, vertical;
     } notYet[] = {{-1.0f, 0.0f}, {0.0f, -1.0f}, {-1.0f, -1.0f}, {0.5f, 0.5f}};

@@ -47,6 +47,28 @@ TEST(Mesh, ChangesRaiseTheVersionAndClearEmpties) {
     EXPECT_TRUE(mesh.bounds().empty);
 }
 
+// A chunk mesh gives its lists back once uploaded and still counts as drawn; other meshes keep
+// theirs.
+TEST(Mesh, OnlyMeshesThatAskGiveTheirListsBackAfterUpload) {
+    for (bool release : {false, true}) {
+        Mesh mesh = SouthFace();
+        mesh.SetUVs(std::vector<glm::vec2>(4));
+        mesh.RecalculateNormals();
+        mesh.releaseListsAfterUpload = release;
+        const auto version = mesh.version();
+        mesh.ListsUploaded();
+        EXPECT_EQ(mesh.vertexCount(), 4u);
+        EXPECT_EQ(mesh.version(), version) << "nothing to upload again";
+        EXPECT_FLOAT_EQ(mesh.bounds().max.x, 0.5f);
+        const std::size_t kept = release ? 0u : 4u;
+        EXPECT_EQ(mesh.vertices().size(), kept);
+        EXPECT_EQ(mesh.normals().size(), kept);
+        EXPECT_EQ(mesh.uv().size(), kept);
+        EXPECT_EQ(mesh.triangles().size(), release ? 0u : 6u);
+        EXPECT_EQ(mesh.vertices().capacity(), kept);
+    }
+}
+
 TEST(Mesh, CombineMovesEachPartByItsTransform) {
     Mesh a = SouthFace(), b = SouthFace();
     Mesh combined;

@@ -3,6 +3,7 @@
 #include "world/BlockAir.h"
 #include "world/WorldLimits.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -35,6 +36,36 @@ TEST_F(WorldTest, UnloadedPositionsReadAsFreshAirAndDropWrites) {
     EXPECT_TRUE(dynamic_cast<BlockAir*>(world->GetBlock(-1, 5, 0).get()));
     // An empty slot of a loaded chunk reads as null, not air.
     EXPECT_EQ(world->GetBlock(1, 5, 1), nullptr);
+}
+
+// Land fills the bottom of a chunk: the slots above the highest write take no memory, reads
+// of them store nothing, and every stored slot survives a later, higher write.
+TEST_F(WorldTest, SlotsAreStoredOnlyUpToTheHighestWrittenLayer) {
+    constexpr std::size_t layer = Chunk::chunkSizeX * Chunk::chunkSizeZ;
+    Chunk& chunk = AddChunk(0, 0);
+    EXPECT_EQ(chunk.GetBlock(3, 69, 3), nullptr);
+    EXPECT_EQ(chunk.blocks.capacity(), 0u) << "a read stores nothing";
+    chunk.SetBlock(3, 40, 3, MakeRef<BlockSand>());
+    EXPECT_EQ(chunk.blocks.capacity(), 41 * layer);
+    chunk.Slot(3, 40, 3).reset();
+    chunk.blocks.Trim();
+    EXPECT_EQ(chunk.blocks.capacity(), 0u);
+
+    chunk.SetBlock(3, 5, 4, MakeRef<BlockSand>());
+    EXPECT_GE(chunk.blocks.capacity(), 6 * layer);
+    EXPECT_LT(chunk.blocks.capacity(), 12 * layer);
+    world->SetBlockFromUser(9, 69, 9, MakeRef<BlockGlass>());
+    EXPECT_EQ(chunk.blocks.capacity(), chunk.blocks.size());
+    EXPECT_TRUE(dynamic_cast<BlockSand*>(chunk.Peek(3, 5, 4).get()));
+    EXPECT_TRUE(dynamic_cast<BlockGlass*>(chunk.Peek(9, 69, 9).get()));
+    EXPECT_EQ(std::count_if(chunk.blocks.begin(), chunk.blocks.end(),
+                            [](const BlockRef& block) { return block != nullptr; }),
+              2);
+
+    chunk.Slot(9, 69, 9).reset();
+    chunk.blocks.Trim();
+    EXPECT_EQ(chunk.blocks.capacity(), 6 * layer);
+    EXPECT_TRUE(dynamic_cast<BlockSand*>(chunk.Peek(3, 5, 4).get()));
 }
 
 TEST_F(WorldTest, ChunkReadsOutsideItsRangeGoThroughTheWorld) {

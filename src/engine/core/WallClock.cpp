@@ -1,5 +1,7 @@
 #include "engine/core/WallClock.h"
 
+#include "engine/core/Time.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -10,6 +12,22 @@ namespace {
 
 std::chrono::seconds offset_{0};
 std::optional<WallClock::TimePoint> held_;
+std::optional<double> rate_;
+WallClock::TimePoint rateStart_;
+double rateFrameStart_ = 0.0;
+
+WallClock::TimePoint RunningAtRate() {
+    const double elapsed = (Time::unscaledTime() - rateFrameStart_) * *rate_;
+    return rateStart_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                            std::chrono::duration<double>(elapsed));
+}
+
+// The clock before the offset.
+WallClock::TimePoint Base() {
+    if (rate_)
+        return RunningAtRate();
+    return held_ ? *held_ : std::chrono::system_clock::now();
+}
 
 bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value) {
     if (at + count > text.size())
@@ -24,8 +42,7 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value
 } // namespace
 
 WallClock::TimePoint WallClock::Now() {
-    const TimePoint base = held_ ? *held_ : std::chrono::system_clock::now();
-    return base + offset_;
+    return Base() + offset_;
 }
 
 void WallClock::SetOffset(std::chrono::seconds offset) {
@@ -36,13 +53,29 @@ std::chrono::seconds WallClock::Offset() {
     return offset_;
 }
 
+void WallClock::SetRate(std::optional<double> rate) {
+    rateStart_ = Base();
+    rateFrameStart_ = Time::unscaledTime();
+    rate_ = rate;
+}
+
+std::optional<double> WallClock::Rate() {
+    return rate_;
+}
+
 void WallClock::Hold(std::optional<TimePoint> moment) {
     held_ = moment;
+    // A running clock jumps to the moment and runs on from there.
+    if (rate_ && moment) {
+        rateStart_ = *moment;
+        rateFrameStart_ = Time::unscaledTime();
+    }
 }
 
 void WallClock::Reset() {
     offset_ = std::chrono::seconds(0);
     held_.reset();
+    rate_.reset();
 }
 
 std::string WallClock::Format(TimePoint moment) {

@@ -11,11 +11,26 @@ void Mesh::Clear() {
     colors_.clear();
     normals_.clear();
     bounds_ = {};
+    vertexCount_ = 0;
     Touch();
+}
+
+void Mesh::ListsUploaded() const {
+    if (!releaseListsAfterUpload)
+        return;
+    // Meshes that ask for this are never const objects (their holders own them), so giving
+    // their storage back through this const path is sound.
+    auto& self = const_cast<Mesh&>(*this);
+    std::vector<glm::vec3>().swap(self.vertices_);
+    std::vector<std::int32_t>().swap(self.triangles_);
+    std::vector<glm::vec2>().swap(self.uv_);
+    std::vector<glm::vec4>().swap(self.colors_);
+    std::vector<glm::vec3>().swap(self.normals_);
 }
 
 void Mesh::SetVertices(std::span<const glm::vec3> vertices) {
     vertices_.assign(vertices.begin(), vertices.end());
+    vertexCount_ = vertices_.size();
     RecalculateBounds();
     Touch();
 }

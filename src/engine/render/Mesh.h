@@ -31,7 +31,16 @@ public:
     const std::vector<glm::vec3>& normals() const { return normals_; }
     const Bounds& bounds() const { return bounds_; }
     std::uint64_t version() const { return version_; }
-    std::size_t vertexCount() const { return vertices_.size(); }
+    // Kept when the lists are given back after upload.
+    std::size_t vertexCount() const { return vertexCount_; }
+
+    // For meshes that nothing but the renderer reads (chunk meshes, rebuilt whole on every
+    // change): once a backend has their lists on the GPU it gives them back, keeping the bounds,
+    // the vertex count and the version. Headless, nothing uploads and the lists stay.
+    bool releaseListsAfterUpload = false;
+    // Called by a backend after uploading; does nothing unless the mesh asked for it. The mesh
+    // stays the same mesh to everyone but its readers of lists, hence const.
+    void ListsUploaded() const;
 
     struct CombineInstance {
         const Mesh* mesh = nullptr;
@@ -51,6 +60,7 @@ private:
     std::vector<glm::vec4> colors_;
     std::vector<glm::vec3> normals_;
     Bounds bounds_;
+    std::size_t vertexCount_ = 0;
     std::uint64_t version_ = 1;
 };
 

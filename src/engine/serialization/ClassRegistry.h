@@ -100,6 +100,11 @@ struct ClassDescriptor {
     const ClassDescriptor* base = nullptr;
     void* (*toBase)(void*) = nullptr;
     std::shared_ptr<void> (*create)() = nullptr;
+    // Classes whose objects carry a count of their own (ClassBuilder::Counted): made with one
+    // hold on them, which `release` gives back. The record decoder makes these rather than
+    // shared ones, which would cost a second allocation per object.
+    void* (*createHeld)() = nullptr;
+    void (*release)(void*) = nullptr;
     std::vector<FieldDescriptor> fields;
     std::vector<Slot> slots; // filled by ClassRegistry::Seal
     // Enumerations: the underlying integer, widened.
@@ -259,6 +264,14 @@ public:
     // whose lifetime is managed another way (an intrusive count, a registration to undo).
     ClassBuilder& Factory(std::shared_ptr<void> (*create)()) {
         descriptor_.create = create;
+        return *this;
+    }
+
+    // For classes with a count of their own: `create` makes an object with one hold on it, which
+    // `release` gives back.
+    ClassBuilder& Counted(void* (*create)(), void (*release)(void*)) {
+        descriptor_.createHeld = create;
+        descriptor_.release = release;
         return *this;
     }
 

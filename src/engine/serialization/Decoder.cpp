@@ -41,8 +41,8 @@ void StoreRaw(char* at, PrimitiveType type, std::uint64_t bits) {
 
 Decoder::Decoder(const ClassRegistry& registry, const Graph& graph)
     : registry_(registry), graph_(graph), made_(graph.objects.size()),
-      madeClass_(graph.objects.size(), nullptr), classDescriptors_(graph.classes.size(), nullptr),
-      memberSlots_(graph.classes.size()), slotsBuilt_(graph.classes.size(), false),
+      classDescriptors_(graph.classes.size(), nullptr), memberSlots_(graph.classes.size()),
+      slotsBuilt_(graph.classes.size(), false),
       offset_(graph.root < graph.objects.size() ? graph.objects[graph.root].offset : 0) {}
 
 void Decoder::Fail(std::string message) const {
@@ -102,10 +102,10 @@ const std::vector<int>& Decoder::MemberSlots(std::uint32_t classIndex,
     return slots;
 }
 
-const std::shared_ptr<void>* Decoder::Reference(const Value& value, const std::type_info& expected,
-                                                const ClassDescriptor*& descriptor, int& depth) {
+std::uint32_t Decoder::Referenced(const Value& value, const std::type_info& expected,
+                                  const ClassDescriptor*& descriptor, int& depth) {
     if (value.IsNull()) {
-        return nullptr;
+        return kNoObject;
     }
     auto expectedName = [&] {
         return registry_.Find(expected)->name;
@@ -119,14 +119,49 @@ const std::shared_ptr<void>* Decoder::Reference(const Value& value, const std::t
     if (found.kind != ClassDescriptor::Kind::Reference || depth < 0) {
         Fail(fmt::format("found a {} where a {} belongs", found.name, expectedName()));
     }
-    std::uint32_t index = value.ObjectIndex();
-    if (!made_[index]) {
-        made_[index] = found.create();
-        madeClass_[index] = &found;
-        pending_.push_back(index);
-    }
     descriptor = &found;
-    return &made_[index];
+    return value.ObjectIndex();
+}
+
+void Decoder::MakeShared(std::uint32_t index, const ClassDescriptor& descriptor) {
+    std::shared_ptr<void>& owner = shared_[index];
+    owner = descriptor.create();
+    made_[index] = {&descriptor, owner.get()};
+    pending_.push_back(index);
+}
+
+const std::shared_ptr<void>* Decoder::Reference(const Value& value, const std::type_info& expected,
+                                                const ClassDescriptor*& descriptor, int& depth) {
+    std::uint32_t index = Referenced(value, expected, descriptor, depth);
+    if (index == kNoObject) {
+        return nullptr;
+    }
+    if (descriptor->createHeld != nullptr) {
+        // Its count is the object's own: a shared handle on it would be a second owner.
+        Fail(fmt::format("a {} is counted, not shared", descriptor->name));
+    }
+    if (made_[index].descriptor == nullptr) {
+        MakeShared(index, *descriptor);
+    }
+    return &shared_[index];
+}
+
+void* Decoder::CountedReference(const Value& value, const std::type_info& expected,
+                                const ClassDescriptor*& descriptor, int& depth) {
+    std::uint32_t index = Referenced(value, expected, descriptor, depth);
+    if (index == kNoObject) {
+        return nullptr;
+    }
+    if (made_[index].descriptor == nullptr) {
+        if (descriptor->createHeld == nullptr) {
+            MakeShared(index, *descriptor);
+        } else {
+            made_[index] = {descriptor, descriptor->createHeld()};
+            held_.push_back(index);
+            pending_.push_back(index);
+        }
+    }
+    return made_[index].object;
 }
 
 void Decoder::Inline(void* object, const ClassDescriptor& descriptor, const Value& value) {
@@ -165,22 +200,35 @@ void Decoder::Fill(std::uint32_t index, void* object, const ClassDescriptor& des
 void Decoder::Finish() {
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         std::uint32_t index = pending_[i];
-        Fill(index, made_[index].get(), *madeClass_[index]);
+        Fill(index, made_[index].object, *made_[index].descriptor);
     }
     pending_.clear();
 }
 
 void Decoder::Abandon() {
-    for (std::size_t i = 0; i < made_.size(); ++i) {
-        if (!made_[i]) {
+    for (const Made& made : made_) {
+        if (made.descriptor == nullptr) {
             continue;
         }
-        const ClassDescriptor& descriptor = *madeClass_[i];
-        for (const ClassDescriptor::Slot& slot : descriptor.slots) {
-            slot.field->codec->Reset(descriptor.Up(made_[i].get(), slot.depth));
+        for (const ClassDescriptor::Slot& slot : made.descriptor->slots) {
+            slot.field->codec->Reset(made.descriptor->Up(made.object, slot.depth));
         }
     }
+    shared_.clear();
+    ReleaseHeld();
     made_.clear();
+}
+
+Decoder::~Decoder() {
+    ReleaseHeld();
+}
+
+// Every object the fields took is held by them now; those no field took go with their hold.
+void Decoder::ReleaseHeld() {
+    for (std::uint32_t index : held_) {
+        made_[index].descriptor->release(made_[index].object);
+    }
+    held_.clear();
 }
 
 std::string_view DecodeText(const Value& value, Decoder& decoder, bool& isNull) {

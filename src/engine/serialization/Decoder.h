@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::nrbf {
@@ -38,22 +39,43 @@ public:
     // chain `expected` is.
     const std::shared_ptr<void>* Reference(const Value& value, const std::type_info& expected,
                                            const ClassDescriptor*& descriptor, int& depth);
+    // The same for a field that counts its object itself: the object, made held when its class
+    // is counted (the decoder gives its hold back when it is done), else shared.
+    void* CountedReference(const Value& value, const std::type_info& expected,
+                           const ClassDescriptor*& descriptor, int& depth);
     void Inline(void* object, const ClassDescriptor& descriptor, const Value& value);
 
     void Finish();
     // After a failure: empties every field of every object made so far, so that references
     // among them, cycles included, cannot keep them alive.
     void Abandon();
+    ~Decoder();
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
 
 private:
+    // The index of the class object a reference value names, checked against `expected`;
+    // kNoObject for a null value.
+    std::uint32_t Referenced(const Value& value, const std::type_info& expected,
+                             const ClassDescriptor*& descriptor, int& depth);
+    void MakeShared(std::uint32_t index, const ClassDescriptor& descriptor);
+    void ReleaseHeld();
     const std::vector<int>& MemberSlots(std::uint32_t classIndex,
                                         const ClassDescriptor& descriptor) const;
     void Fill(std::uint32_t index, void* object, const ClassDescriptor& descriptor);
 
     const ClassRegistry& registry_;
     const Graph& graph_;
-    std::vector<std::shared_ptr<void>> made_;
-    std::vector<const ClassDescriptor*> madeClass_;
+    // Per graph object: the object made for it, and its class.
+    struct Made {
+        const ClassDescriptor* descriptor = nullptr;
+        void* object = nullptr;
+    };
+    std::vector<Made> made_;
+    // The owners of shared objects (few: a file's root, its creatures), and the graph indices
+    // of objects of counted classes, whose holds are given back at the end.
+    std::unordered_map<std::uint32_t, std::shared_ptr<void>> shared_;
+    std::vector<std::uint32_t> held_;
     mutable std::vector<const ClassDescriptor*> classDescriptors_;
     mutable std::vector<std::vector<int>> memberSlots_;
     mutable std::vector<bool> slotsBuilt_;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -11,11 +12,14 @@ namespace {
 constexpr std::string_view kDictionaryPrefix = "System.Collections.Generic.Dictionary`2[";
 
 std::size_t Unreached(const Graph& graph) {
-    if (graph.root >= graph.objects.size())
-        return graph.objects.size();
-    std::vector<bool> reached(graph.objects.size(), false);
+    const std::size_t count = graph.objects.size();
+    if (graph.root >= count)
+        return count;
+    // One byte a mark: this walk visits every value of the file.
+    std::unique_ptr<bool[]> reached(new bool[count]());
     std::vector<std::uint32_t> next{graph.root};
     reached[graph.root] = true;
+    std::size_t found = 1;
     // A list, not recursion: a chain of references may be as long as the file allows.
     while (!next.empty()) {
         const Object& object = graph.objects[next.back()];
@@ -24,17 +28,17 @@ std::size_t Unreached(const Graph& graph) {
             continue;
         const Value* values = graph.ValuesOf(object);
         for (std::uint32_t i = 0; i < object.valueCount; ++i) {
-            if (!values[i].IsObject() || values[i].ObjectIndex() >= graph.objects.size() ||
-                reached[values[i].ObjectIndex()])
+            if (!values[i].IsObject())
                 continue;
-            reached[values[i].ObjectIndex()] = true;
-            next.push_back(values[i].ObjectIndex());
+            std::uint32_t target = values[i].ObjectIndex();
+            if (target >= count || reached[target])
+                continue;
+            reached[target] = true;
+            ++found;
+            next.push_back(target);
         }
     }
-    std::size_t count = 0;
-    for (bool r : reached)
-        count += r ? 0 : 1;
-    return count;
+    return count - found;
 }
 
 void UnknownMembers(const Graph& graph, const ClassRegistry& registry,
@@ -84,9 +88,12 @@ std::optional<std::uint32_t> PairCount(const Graph& graph, const Object& diction
 // A dictionary filled by adding each entry once, as every one the game writes is, has one
 // modification ("Version") per entry and at least as many buckets as entries.
 void DictionaryCounts(const Graph& graph, std::vector<std::string>& findings) {
+    // Per class, not per object: a file holds thousands of objects of a few classes.
+    std::vector<char> dictionary(graph.classes.size());
+    for (std::size_t c = 0; c < graph.classes.size(); ++c)
+        dictionary[c] = graph.classes[c].name.starts_with(kDictionaryPrefix);
     for (const Object& object : graph.objects) {
-        if (object.kind != Object::Kind::Class ||
-            !graph.ClassOf(object).name.starts_with(kDictionaryPrefix))
+        if (object.kind != Object::Kind::Class || !dictionary[object.info])
             continue;
         auto pairs = PairCount(graph, object);
         auto version = Integer(graph, object, "Version");

@@ -10,6 +10,17 @@ Value Value::Single(float v) {
     return Of(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v));
 }
 
+void Graph::Clear() {
+    libraries.clear();
+    classes.clear();
+    arrays.clear();
+    objects.clear();
+    values.clear();
+    decimals.clear();
+    texts.clear();
+    root = kNoObject;
+}
+
 std::uint32_t Graph::AddLibrary(std::string name) {
     libraries.push_back(std::move(name));
     return static_cast<std::uint32_t>(libraries.size() - 1);
@@ -36,8 +47,11 @@ std::uint32_t Graph::AddClassObject(std::uint32_t classIndex, std::uint32_t coun
     object.info = classIndex;
     object.firstValue = static_cast<std::uint32_t>(values.size());
     object.valueCount = count;
-    values.resize(values.size() + count);
-    objects.push_back(std::move(object));
+    // A few members at a time, for every object of a file: appended one by one, which costs
+    // less than resizing.
+    for (std::uint32_t i = 0; i < count; ++i)
+        values.emplace_back();
+    objects.push_back(object);
     return static_cast<std::uint32_t>(objects.size() - 1);
 }
 

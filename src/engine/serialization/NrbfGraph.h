@@ -143,6 +143,9 @@ struct Graph {
     std::vector<std::string> texts; // of String objects
     std::uint32_t root = kNoObject;
 
+    // Empty, keeping the storage.
+    void Clear();
+
     const Value* ValuesOf(const Object& object) const { return values.data() + object.firstValue; }
     Value* ValuesOf(const Object& object) { return values.data() + object.firstValue; }
     const ClassInfo& ClassOf(const Object& object) const { return classes[object.info]; }

@@ -31,8 +31,10 @@ struct Fixup {
 
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits)
-        : bytes_(bytes), limits_(limits), ids_(bytes.size() + 64), metadata_(bytes.size() + 64) {
+    Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits, Graph room)
+        : bytes_(bytes), limits_(limits), graph_(std::move(room)), ids_(bytes.size() + 64),
+          metadata_(bytes.size() + 64) {
+        graph_.Clear();
         // Rough counts for a typical stream, to spare most regrowth.
         graph_.objects.reserve(bytes.size() / 20 + 4);
         graph_.values.reserve(bytes.size() / 4 + 4);
@@ -299,11 +301,20 @@ private:
             info.library = LibraryIndex(libraryOffset, I32());
         }
         info.valueType = depth > 0;
-        std::vector<std::uint8_t> layout(count, 0);
+        Layout layout;
+        layout.primitive.assign(count, 0);
+        bool fixed = info.typed;
         for (std::uint32_t i = 0; i < count && info.typed; ++i) {
             if (info.memberTypes[i].binary == BinaryType::Primitive) {
-                layout[i] = static_cast<std::uint8_t>(info.memberTypes[i].primitive);
+                layout.primitive[i] = static_cast<std::uint8_t>(info.memberTypes[i].primitive);
             }
+            std::size_t width =
+                layout.primitive[i] == 0 ? 0 : FixedWidth(info.memberTypes[i].primitive);
+            fixed = fixed && width != 0;
+            layout.fixedBytes += width;
+        }
+        if (!fixed) {
+            layout.fixedBytes = 0;
         }
         layouts_.push_back(std::move(layout));
         std::uint32_t classIndex = graph_.AddClass(std::move(info));
@@ -332,60 +343,99 @@ private:
         std::uint32_t index = graph_.AddClassObject(classIndex, count);
         Define(start, id, index);
         std::uint32_t first = graph_.objects[index].firstValue;
+        std::size_t fixedBytes = layouts_[classIndex].fixedBytes;
+        if (fixedBytes != 0 && bytes_.size() - pos_ >= fixedBytes) {
+            // Only numbers (a position, a plain block): one bounds check for all of them. A
+            // stream that ends among them takes the path below, which says where.
+            const std::uint8_t* layout = layouts_[classIndex].primitive.data();
+            Value* values = graph_.values.data() + first;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                values[i] = TakeFixed(static_cast<PrimitiveType>(layout[i]));
+            }
+            return index;
+        }
         // Nested records may grow layouts_, so the row is looked up again after each.
-        const std::uint8_t* layout = layouts_[classIndex].data();
+        const std::uint8_t* layout = layouts_[classIndex].primitive.data();
         for (std::uint32_t i = 0; i < count; ++i) {
             if (layout[i] != 0) {
                 graph_.values[first + i] = ReadPrimitive(static_cast<PrimitiveType>(layout[i]));
             } else {
                 ReadValueRecord(first + i, depth + 1, false);
-                layout = layouts_[classIndex].data();
+                layout = layouts_[classIndex].primitive.data();
             }
         }
         return index;
     }
 
-    Value ReadPrimitive(PrimitiveType type) {
-        std::uint64_t bits = 0;
+    // The width of a primitive written in a fixed number of bytes, else 0 (Char is UTF-8,
+    // Decimal a string).
+    static std::size_t FixedWidth(PrimitiveType type) {
         switch (type) {
-        case PrimitiveType::Boolean: {
-            std::size_t start = pos_;
-            std::uint8_t byte = U8();
-            if (byte > 1) {
-                Fail(start, fmt::format("boolean value {}", byte));
-            }
-            bits = byte;
-            break;
-        }
+        case PrimitiveType::Boolean:
         case PrimitiveType::Byte:
         case PrimitiveType::SByte:
-            bits = U8();
-            break;
+            return 1;
         case PrimitiveType::Int16:
         case PrimitiveType::UInt16:
-            bits = Fixed<std::uint16_t>();
-            break;
+            return 2;
         case PrimitiveType::Int32:
         case PrimitiveType::UInt32:
         case PrimitiveType::Single:
-            bits = Fixed<std::uint32_t>();
-            break;
+            return 4;
         case PrimitiveType::Int64:
         case PrimitiveType::UInt64:
         case PrimitiveType::Double:
         case PrimitiveType::TimeSpan:
         case PrimitiveType::DateTime:
-            bits = Fixed<std::uint64_t>();
+            return 8;
+        default:
+            return 0;
+        }
+    }
+
+    template <class T>
+    std::uint64_t Take() {
+        T value;
+        std::memcpy(&value, bytes_.data() + pos_, sizeof(T));
+        pos_ += sizeof(T);
+        return value;
+    }
+
+    // A fixed-width primitive whose bytes the caller has made sure of.
+    Value TakeFixed(PrimitiveType type) {
+        std::uint64_t bits = 0;
+        switch (FixedWidth(type)) {
+        case 1:
+            bits = bytes_[pos_];
+            if (type == PrimitiveType::Boolean && bits > 1) {
+                Fail(pos_, fmt::format("boolean value {}", bits));
+            }
+            ++pos_;
             break;
-        case PrimitiveType::Char:
-            bits = ReadChar();
+        case 2:
+            bits = Take<std::uint16_t>();
             break;
-        case PrimitiveType::Decimal:
-            bits = graph_.decimals.size();
-            graph_.decimals.push_back(String());
+        case 4:
+            bits = Take<std::uint32_t>();
+            break;
+        default:
+            bits = Take<std::uint64_t>();
             break;
         }
         return Value::Of(type, bits);
+    }
+
+    Value ReadPrimitive(PrimitiveType type) {
+        if (std::size_t width = FixedWidth(type)) {
+            Need(width);
+            return TakeFixed(type);
+        }
+        if (type == PrimitiveType::Char) {
+            return Value::Of(type, ReadChar());
+        }
+        std::uint64_t decimal = graph_.decimals.size();
+        graph_.decimals.push_back(String());
+        return Value::Of(type, decimal);
     }
 
     std::uint32_t ReadChar() {
@@ -559,18 +609,23 @@ private:
     Graph graph_;
     IdTable ids_;
     IdTable metadata_;
-    // Per class: each member's primitive type when it is written raw, else 0.
-    std::vector<std::vector<std::uint8_t>> layouts_;
+    // Per class: each member's primitive type when it is written raw, else 0; and when every
+    // member is a fixed-width primitive, the bytes they take together.
+    struct Layout {
+        std::vector<std::uint8_t> primitive;
+        std::size_t fixedBytes = 0;
+    };
+    std::vector<Layout> layouts_;
     std::unordered_map<std::int32_t, std::uint32_t> libraries_;
     std::vector<Fixup> fixups_;
 };
 
 } // namespace
 
-ReadResult ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits) {
+ReadResult ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits, Graph room) {
     ReadResult result;
     try {
-        result.graph = Parser(bytes, limits).Run();
+        result.graph = Parser(bytes, limits, std::move(room)).Run();
     } catch (Failure& failure) {
         result.error = {failure.offset, std::move(failure.message)};
     } catch (const std::bad_alloc&) {

@@ -32,6 +32,9 @@ struct ReadResult {
     ReadError error; // meaningful only without a graph
 };
 
-ReadResult ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {});
+// `room`: a graph whose storage the read may take over (its contents are dropped), so that a
+// caller reading one file after another does not claim and give back the same memory each time.
+ReadResult ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {},
+                     Graph room = {});
 
 } // namespace engine::nrbf

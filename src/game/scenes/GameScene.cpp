@@ -1,6 +1,7 @@
 #include "creatures/CreatureManager.h"
 #include "creatures/CreaturePanel.h"
 #include "creatures/CreatureTemplates.h"
+#include "creatures/EggController.h"
 #include "creatures/EggScreen.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,11 @@
 #include "game/TutorialScene.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/motion/FPSDisplay.h"
+#include "game/parent/ParentCorner.h"
+#include "game/parent/ParentSettings.h"
+#include "game/parent/ParentalGate.h"
+#include "game/parent/PlayTimeKeeper.h"
+#include "game/parent/VideoOfferSwitch.h"
 #include "game/scenes/GameScenes.h"
 #include "generation/DayNightCycle.h"
 #include "generation/SkyStart.h"
@@ -100,6 +106,32 @@ void AddEggs(engine::Scene& scene, GameManager& manager, const InventoryScene::P
         &OfferButton::Build(hud.canvas->gameObject(), controller, manager.eggController, &manager);
 }
 
+// The parent's corner behind the gate (from the settings screen), the play-time keeper, and
+// the switch that hides the standing video offers.
+void AddParentCorner(engine::Scene& scene, GameManager& manager, PlayerScene::Parts& player,
+                     const InventoryScene::Parts& inventory, const CreaturePanel& panel) {
+    ParentCorner& corner = ParentCorner::Build(scene);
+    ParentalGate& gate = ParentalGate::Build(scene);
+    GameObject* settings = player.settings.panel;
+    player.settings.parentButton->onClick.AddListener([settings, &gate, &corner] {
+        settings->SetActive(false);
+        gate.Ask("家长中心 Parents", [&corner] { corner.Open(); });
+    });
+    PlayTimeKeeper::Build(scene, &manager, &corner);
+    auto& offers = manager.gameObject().AddComponent<VideoOfferSwitch>();
+    if (manager.popupVideo)
+        offers.Add(manager.popupVideo->button ? manager.popupVideo->button
+                                              : &manager.popupVideo->gameObject());
+    offers.Add(&panel.love->gameObject());
+    EggController* eggs = manager.eggController;
+    offers.Add(inventory.screen.hatchEggButton, [weak = engine::Weak<EggController>(eggs)] {
+        return weak && !weak->availableCreatureTypes.empty();
+    });
+    corner.onVideosHiddenChanged = [&offers](bool hidden) {
+        offers.Apply(hidden);
+    };
+}
+
 // The tutorial over the HUD, the menu and the quick bar it lights up one by one.
 void AddTutorial(engine::Scene& scene, GameManager& manager, const PlayerScene::Parts& player,
                  const InventoryScene::Parts& inventory, PonyMenu* ponyMenu) {
@@ -151,6 +183,7 @@ void BuildGame(engine::Scene& scene) {
     const CreaturePanel panel = CreaturePanel::Build(player.hud, manager);
     AddTutorial(scene, manager, player, inventory, panel.menu);
     AddRestorePoints(scene, manager, player, *parts.world);
+    AddParentCorner(scene, manager, player, inventory, panel);
     AddDebugView(*managerObject, parts);
 }
 

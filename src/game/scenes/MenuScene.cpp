@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Widgets.h"
 #include "game/PlayButton.h"
+#include "game/parent/ParentalGate.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneLook.h"
 
@@ -39,6 +40,13 @@ void BuildMenu(engine::Scene& scene) {
     RectOf(play).Place({0.5f, 0.5f}, {0.0f, -10.0f}, {420.0f, 150.0f});
     play.gameObject().GetComponentInChildren<Text>()->fontSize = 64.0f;
     play.onClick.AddListener([&menu] { menu.Click(); });
+
+    menu.restNote = &CreateText(root, "Rest Note", "今天的游戏时间到了，明天再来玩吧！", 40.0f);
+    menu.restNote->color = SceneLook::bandText;
+    menu.restNote->raycastTarget = false;
+    RectOf(*menu.restNote).Place({0.5f, 0.5f}, {0.0f, -130.0f}, {1100.0f, 56.0f});
+    menu.restNote->gameObject().SetActive(false);
+    menu.gate = &ParentalGate::Build(scene);
 
     SmallButton(root, "Settings", "设置", -260.0f).onClick.AddListener([&menu] { menu.Setting(); });
     SmallButton(root, "More", "更多", 0.0f).onClick.AddListener([&menu] { menu.More(); });

@@ -176,8 +176,10 @@ GlMesh& MeshOnGpu(const engine::Mesh& mesh, const std::shared_ptr<DeletionQueue>
         mesh.gpu = std::make_unique<GlMesh>(queue);
         gpu = static_cast<GlMesh*>(mesh.gpu.get());
     }
-    if (gpu->version != mesh.version())
+    if (gpu->version != mesh.version()) {
         gpu->Upload(mesh);
+        mesh.ListsUploaded();
+    }
     return *gpu;
 }
 

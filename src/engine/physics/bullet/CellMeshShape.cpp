@@ -11,6 +11,17 @@ namespace {
 
 // Beyond this many cells a mesh (a large model rather than a chunk) gets coarser cells.
 constexpr long kMaxCells = 1L << 20;
+
+// A build's working lists, shared by every shape a thread builds: kept per shape they were as
+// large as the shape's cell table, held by every chunk for nothing, and shared they still make
+// a rebuild allocate nothing once warm.
+struct BuildScratch {
+    std::vector<int> cell;   // input triangle -> its one cell, or what to do with it
+    std::vector<int> cursor; // cell -> next free stored triangle while scattering
+};
+thread_local BuildScratch scratch;
+// Entries each list keeps between builds: a chunk's cells and triangles fit well inside.
+constexpr std::size_t kKeptScratch = 1 << 16;
 // Beyond this a float no longer holds fractions of a unit, and cell arithmetic would leave the
 // range of an int: such a corner, like one that is not a number, comes from broken input.
 constexpr float kMaxCoordinate = 16777216.0f;
@@ -125,7 +136,7 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
     hasSpanningTriangles_ = false;
     const std::size_t triangles = indices.size() / 3;
     int skipped = static_cast<int>(indices.size() % 3 != 0);
-    scratchCell_.resize(triangles);
+    scratch.cell.resize(triangles);
 
     const auto count = static_cast<std::int64_t>(vertices.size());
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
@@ -138,11 +149,11 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
         btVector3 v[3];
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count ||
             (corners(t, v), !Usable(v)) || (v[1] - v[0]).cross(v[2] - v[0]).length2() == 0) {
-            scratchCell_[t] = kInvalid;
+            scratch.cell[t] = kInvalid;
             ++skipped;
             continue;
         }
-        scratchCell_[t] = 0;
+        scratch.cell[t] = 0;
         for (int k = 0; k < 3; ++k) {
             lo.setMin(v[k]);
             hi.setMax(v[k]);
@@ -164,7 +175,7 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
     cellStart_.assign(static_cast<std::size_t>(cellCount) + 1, 0);
     std::size_t stored = 0, valid = 0, large = 0;
     for (std::size_t t = 0; t < triangles; ++t) {
-        if (scratchCell_[t] == kInvalid)
+        if (scratch.cell[t] == kInvalid)
             continue;
         btVector3 v[3];
         corners(t, v);
@@ -172,18 +183,18 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
         const long span = static_cast<long>(r.hi[0] - r.lo[0] + 1) * (r.hi[1] - r.lo[1] + 1) *
                           (r.hi[2] - r.lo[2] + 1);
         if (span > kLargeSpan) {
-            scratchCell_[t] = kLarge;
+            scratch.cell[t] = kLarge;
             ++large;
             continue;
         }
         ++valid;
         if (span == 1) {
-            scratchCell_[t] = CellIndex(r.lo[0], r.lo[1], r.lo[2]);
-            ++cellStart_[scratchCell_[t] + 1];
+            scratch.cell[t] = CellIndex(r.lo[0], r.lo[1], r.lo[2]);
+            ++cellStart_[scratch.cell[t] + 1];
             ++stored;
             continue;
         }
-        scratchCell_[t] = kSpanning;
+        scratch.cell[t] = kSpanning;
         for (int z = r.lo[2]; z <= r.hi[2]; ++z)
             for (int y = r.lo[1]; y <= r.hi[1]; ++y)
                 for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
@@ -200,15 +211,15 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
     corners_.resize(3 * (stored + large));
     sourceIndex_.resize(stored + large);
     int nextLarge = firstLarge_;
-    scratchCursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    scratch.cursor.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t t = 0; t < triangles; ++t) {
-        const int cell = scratchCell_[t];
+        const int cell = scratch.cell[t];
         if (cell == kInvalid)
             continue;
         btVector3 v[3];
         corners(t, v);
         auto place = [&](int into) {
-            const int slot = scratchCursor_[into]++;
+            const int slot = scratch.cursor[into]++;
             std::copy_n(v, 3, &corners_[3 * slot]);
             sourceIndex_[slot] = static_cast<int>(t);
         };
@@ -229,6 +240,9 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
     }
     visitStamp_.assign(hasSpanningTriangles_ ? triangles : 0, 0);
     stamp_ = 0;
+    // A large model's lists are not kept for the chunks that follow.
+    if (scratch.cursor.size() > kKeptScratch || scratch.cell.size() > kKeptScratch)
+        scratch = {};
     return skipped;
 }
 

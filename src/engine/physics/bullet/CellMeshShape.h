@@ -90,9 +90,6 @@ private:
     static constexpr long kLargeSpan = 64;
     int firstLarge_ = 0;                // stored triangles from here on sit in no cell
     bool hasSpanningTriangles_ = false; // some triangle sits in more than one cell
-    // Reused by every build, so that a rebuild allocates nothing once warm.
-    std::vector<int> scratchCell_;
-    std::vector<int> scratchCursor_;
     mutable std::vector<std::uint32_t> visitStamp_;
     mutable std::uint32_t stamp_ = 0;
 };
