@@ -134,7 +134,7 @@ double NonEmptyBlocks(const World& world) {
 // Where the streamed world's bytes sit, per non-empty block, as far as they can be counted from
 // outside: the slot arrays, the distinct block objects and the meshes' own lists.
 struct WorldBytes {
-    double slots = 0.0, blockObjects = 0.0, meshes = 0.0;
+    double slots = 0.0, blockObjects = 0.0, meshes = 0.0, colliders = 0.0;
 };
 
 template <typename T>
@@ -158,6 +158,9 @@ WorldBytes CountWorldBytes(const World& world) {
         for (const BlockRef& block : chunk->blocks)
             if (block && seen.insert(block.get()).second)
                 bytes.blockObjects += static_cast<double>(malloc_usable_size(block.get()));
+        for (const engine::MeshCollider* collider : {chunk->col, chunk->transparentNoWalkCollider})
+            if (collider)
+                bytes.colliders += static_cast<double>(collider->storageBytes());
         bytes.meshes += MeshBytes(chunk->filter) + MeshBytes(chunk->waterFilter) +
                         MeshBytes(chunk->transparentFilter) +
                         MeshBytes(chunk->transparentNoWalkFilter);
@@ -244,6 +247,7 @@ void FirstSweep(benchmark::State& state) {
         state.counters["slot_bytes_per_block"] = parts.slots / blocks;
         state.counters["object_bytes_per_block"] = parts.blockObjects / blocks;
         state.counters["mesh_bytes_per_block"] = parts.meshes / blocks;
+        state.counters["collider_bytes_per_block"] = parts.colliders / blocks;
         state.counters["sweep_cpu_s"] = cpuSweep;
         state.counters["sweep_worst_ms"] = Percentile(sweep, 1.0);
         state.counters["sweep_p99_ms"] = Percentile(sweep, 0.99);

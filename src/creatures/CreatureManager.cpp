@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Image.h"
+#include "persistence/SavePresets.h"
 #include "persistence/Serialization.h"
 #include "player/PlayerController.h"
 #include "world/World.h"
@@ -41,6 +42,20 @@ std::string NameOf(const Creature& record) {
     return record.CreatureName ? *record.CreatureName : std::string();
 }
 
+bool IsPony(const Creature& record) {
+    return dynamic_cast<const Pony*>(&record) != nullptr;
+}
+
+// A dragon of the kind; a pony's stored type means nothing.
+bool IsDragonOf(const Creature& record, Creature::CreatureType type) {
+    return !IsPony(record) && record.Type == type;
+}
+
+bool HasPony(const Serialization::CreatureList& records) {
+    return std::any_of(records.begin(), records.end(),
+                       [](const std::shared_ptr<Creature>& record) { return IsPony(*record); });
+}
+
 } // namespace
 
 void CreatureManager::Start() {
@@ -58,11 +73,18 @@ void CreatureManager::LoadCreatures() {
         engine::log::Info("creatures", "no creature file and no preset: no creatures loaded");
         return;
     }
+    // A world from before the pony came gets it once; the next save keeps it.
+    if (!fromPreset && !HasPony(*records)) {
+        records->push_back(SavePresets::PresetPony());
+        const WorldPos at = SavePresets::ponyPlace;
+        engine::log::Info("creatures", "the world had no pony: one joins it at ({}, {}, {})", at.x,
+                          at.y, at.z);
+    }
     int dragons = 0;
     for (std::shared_ptr<Creature>& record : *records) {
         const WorldPos at = record->worldPos;
         const auto type = record->Type;
-        const bool pony = dynamic_cast<const Pony*>(record.get()) != nullptr;
+        const bool pony = IsPony(*record);
         if (!SpawnCreature({static_cast<float>(at.x), static_cast<float>(at.y) + 0.5f,
                             static_cast<float>(at.z)},
                            std::move(record)))
@@ -79,7 +101,7 @@ void CreatureManager::LoadCreatures() {
 }
 
 engine::GameObject* CreatureManager::CreateCreature(glm::vec3 position, const Creature& record) {
-    const std::string path = CreatureTemplates::TemplatePath(record.Type);
+    const std::string path = CreatureTemplates::TemplatePath(record);
     if (path.empty())
         return nullptr;
     CreatureTemplates::RegisterMissing();
@@ -142,7 +164,7 @@ void CreatureManager::PlaceCreature(const engine::Transform& target, Creature::C
     bool found = false;
     for (const Living& creature : living_) {
         RuAIController* behaviour = creature.behaviour.get();
-        if (!behaviour || creature.record->Type != type)
+        if (!behaviour || !IsDragonOf(*creature.record, type))
             continue;
         found = true;
         if (Ridden(*behaviour))
@@ -220,7 +242,7 @@ RuAIController* CreatureManager::GetCreature(Creature::CreatureType type) const 
         RuAIController* behaviour = creature.behaviour.get();
         if (!behaviour)
             continue;
-        if (creature.record->Type == type)
+        if (IsDragonOf(*creature.record, type))
             return behaviour;
         if (!first)
             first = behaviour;

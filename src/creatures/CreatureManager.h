@@ -47,7 +47,8 @@ public:
     static constexpr float summonHeight = 10.0f;
     static constexpr const char* defaultName = "DRAGONNNY";
 
-    // The creature file's records spawned half a unit above their positions.
+    // The creature file's records spawned half a unit above their positions; a world whose
+    // file holds no pony gets the preset one.
     void Start() override;
 
     // The template of the record's kind, instantiated at `position` with no rotation and not
@@ -57,7 +58,7 @@ public:
     // unknown kind is skipped (null). A record with no name, an empty one or the default gets
     // the kind's display name; happiness is brought into 0..1 (not a number: 0).
     RuAIController* SpawnCreature(glm::vec3 position, std::shared_ptr<Creature> record);
-    // Summons the kind next to `target`: every free creature of the kind comes to 5 units in
+    // Summons the dragon kind next to `target`: every free dragon of the kind comes to 5 units in
     // +z of it; with none, a new one is spawned 10 up and a few units around. A creature being
     // ridden stays with its rider; a place inside solid blocks is lifted to the first free cell.
     void PlaceCreature(const engine::Transform& target, Creature::CreatureType type);
@@ -66,7 +67,7 @@ public:
     void SaveCreatures();
     void OnUpdate(float dt);
     void OnFixedUpdate(float dt);
-    // The first behaviour whose record is of the kind, else the first one; null with none.
+    // The first dragon of the kind, else the first creature; null with none.
     RuAIController* GetCreature(Creature::CreatureType type) const;
     // Renders the record's creature once into a new 256 x 256 texture (kept in rt) and puts
     // it on the image; the camera must look at iconStage.

@@ -18,7 +18,8 @@ namespace ui = engine::ui;
 namespace {
 
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
-constexpr glm::vec2 kPanelSize{330.0f, 196.0f};
+constexpr glm::vec2 kPanelSize{460.0f, 196.0f};
+constexpr float kButtonStep = 148.0f;
 
 // Keeps the panel's name on the target's name.
 class CreatureNameLabel : public engine::Component {
@@ -47,8 +48,10 @@ private:
         engine::log::Info("creatures",
                           "the creature panel shows {} ({}) at ({:.1f}, {:.1f}, {:.1f}), "
                           "happiness {:.2f}, {}",
-                          record.CreatureName.value_or(""), CreatureTypeName(record.Type), at.x,
-                          at.y, at.z, record.Happiness(),
+                          record.CreatureName.value_or(""),
+                          dynamic_cast<const Pony*>(&record) ? std::string_view("Pony")
+                                                             : CreatureTypeName(record.Type),
+                          at.x, at.y, at.z, record.Happiness(),
                           record.CanMount() ? "ready to ride" : "not ready to ride");
     }
 
@@ -59,7 +62,7 @@ ui::Button& PanelButton(engine::GameObject& card, const char* name, const char* 
                         glm::vec4 colour, float x) {
     ui::Button& button = ui::CreateButton(card, name, label);
     button.gameObject().GetComponent<ui::Image>()->color = colour;
-    ui::RectOf(button).Place({0.5f, 0.0f}, {x, 18.0f}, {144.0f, 96.0f});
+    ui::RectOf(button).Place({0.5f, 0.0f}, {x, 18.0f}, {136.0f, 96.0f});
     ui::Text* caption = button.gameObject().GetComponentInChildren<ui::Text>();
     caption->fontSize = 40.0f;
     caption->color = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -70,8 +73,10 @@ ui::Button& PanelButton(engine::GameObject& card, const char* name, const char* 
 
 CreaturePanel CreaturePanel::Build(const PlayerHud& hud, GameManager& manager) {
     CreaturePanel built;
-    ui::Image& card =
-        ui::CreatePanel(hud.canvas->gameObject(), "Creature Panel", {0.08f, 0.12f, 0.22f, 0.62f});
+    engine::GameObject& interact = ui::CreateWidget("Pony Interact", &hud.canvas->gameObject());
+    ui::RectOf(interact).Stretch();
+    built.interact = &interact;
+    ui::Image& card = ui::CreatePanel(interact, "Creature Panel", {0.08f, 0.12f, 0.22f, 0.62f});
     built.panel = &card.gameObject();
     ui::RectOf(card).Place(kTopLeft, {24.0f, -156.0f}, kPanelSize);
     ui::RectOf(card).pivot = {0.0f, 1.0f};
@@ -79,14 +84,16 @@ CreaturePanel CreaturePanel::Build(const PlayerHud& hud, GameManager& manager) {
     built.name = &ui::CreateText(*built.panel, "Creature Name", "", 36.0f);
     built.name->raycastTarget = false;
     built.name->color = {1.0f, 0.95f, 0.75f, 1.0f};
-    ui::RectOf(*built.name).Place({0.5f, 1.0f}, {0.0f, -40.0f}, {310.0f, 56.0f});
+    ui::RectOf(*built.name).Place({0.5f, 1.0f}, {0.0f, -40.0f}, {440.0f, 56.0f});
     auto& label = built.panel->AddComponent<CreatureNameLabel>();
     label.gameManager = &manager;
     label.label = built.name;
 
-    built.love = &PanelButton(*built.panel, "Love", "喜爱", {0.93f, 0.36f, 0.58f, 1.0f}, -78.0f);
+    built.chat =
+        &PanelButton(*built.panel, "Chat", "聊天", {0.27f, 0.52f, 0.86f, 1.0f}, -kButtonStep);
+    built.love = &PanelButton(*built.panel, "Love", "喜爱", {0.93f, 0.36f, 0.58f, 1.0f}, 0.0f);
     ui::Button& mount =
-        PanelButton(*built.panel, "Mount", "骑", {0.25f, 0.62f, 0.35f, 1.0f}, 78.0f);
+        PanelButton(*built.panel, "Mount", "骑", {0.25f, 0.62f, 0.35f, 1.0f}, kButtonStep);
     built.mount = &mount.gameObject();
 
     built.menu = &engine::GameObject::Create("Pony Menu", *hud.canvas->gameObject().scene())
@@ -95,6 +102,10 @@ CreaturePanel CreaturePanel::Build(const PlayerHud& hud, GameManager& manager) {
     built.menu->dismountButton = &hud.dismount->gameObject();
     built.menu->fireButton = &hud.fire->gameObject();
     PonyMenu* menu = built.menu;
+    built.chat->onClick.AddListener([menu = engine::Weak<PonyMenu>(menu)] {
+        if (menu)
+            menu->ToggleChat();
+    });
     built.love->onClick.AddListener([menu = engine::Weak<PonyMenu>(menu)] {
         if (menu)
             menu->LoveButton();

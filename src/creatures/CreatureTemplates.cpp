@@ -3,7 +3,10 @@
 #include "creatures/DragonAnimations.h"
 #include "creatures/DragonKinds.h"
 #include "creatures/DragonModel.h"
+#include "creatures/PonyAnimations.h"
+#include "creatures/PonyModel.h"
 #include "creatures/RuDragonController.h"
+#include "creatures/RuPonyController.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -31,11 +34,11 @@ engine::ParticleSystem& Emitter(GameObject& parent, const char* name,
     return object->AddComponent<engine::ParticleSystem>(settings);
 }
 
-GameObject& FilmCamera(GameObject& dragon) {
-    GameObject* object = GameObject::Create("Film Camera", &dragon);
-    // In front of the face, a little to the side, looking back at it.
-    object->transform().SetLocalPosition({0.9f, 1.1f, 3.4f});
-    object->transform().LookAt(dragon.transform().TransformPoint({0.0f, 0.6f, 0.9f}));
+// In front of the face, a little to the side, looking back at it.
+GameObject& FilmCamera(GameObject& creature, glm::vec3 at, glm::vec3 lookAt) {
+    GameObject* object = GameObject::Create("Film Camera", &creature);
+    object->transform().SetLocalPosition(at);
+    object->transform().LookAt(creature.transform().TransformPoint(lookAt));
     auto& camera = object->AddComponent<engine::Camera>();
     camera.fieldOfView = 40.0f;
     camera.nearClipPlane = 0.1f;
@@ -70,8 +73,29 @@ GameObject* BuildDragon(Creature::CreatureType type, GameObject* parent) {
         &Emitter(*rig.mouth, "Fire Breath", engine::ParticlePresets::DragonFireBreath());
     behaviour.FlyingParticles =
         &Emitter(rig.body->gameObject(), "Flight Trail", engine::ParticlePresets::FlightTrail());
-    behaviour.RenderTextureCamera = &FilmCamera(*dragon);
+    behaviour.RenderTextureCamera = &FilmCamera(*dragon, {0.9f, 1.1f, 3.4f}, {0.0f, 0.6f, 0.9f});
     return dragon;
+}
+
+GameObject* BuildPony(GameObject* parent) {
+    GameObject* pony = GameObject::Create("Pony", parent);
+    pony->SetLayer(CreatureLayer());
+    auto& capsule = pony->AddComponent<engine::CharacterController>();
+    capsule.SetRadius(capsuleRadius);
+    capsule.SetHeight(ponyCapsuleHeight);
+    capsule.SetCenter({0.0f, ponyCapsuleCentreY, 0.0f});
+    capsule.SetStepOffset(0.3f);
+    auto& animator = pony->AddComponent<engine::Animator>();
+    animator.SetController(PonyAnimations::Controller());
+    const PonyModel::Rig rig = PonyModel::Build(*pony);
+    auto& behaviour = pony->AddComponent<RuPonyController>();
+    behaviour.creature = PonyRecord();
+    behaviour.Flying = false;
+    behaviour.ponyRenderer = rig.body;
+    behaviour.voxelLayers = engine::Layers::Bit(engine::Layers::kDefault);
+    behaviour.heartParticles = &Emitter(*rig.back, "Hearts", engine::ParticlePresets::Hearts());
+    behaviour.RenderTextureCamera = &FilmCamera(*pony, {0.9f, 1.5f, 3.0f}, {0.0f, 0.9f, 0.6f});
+    return pony;
 }
 
 } // namespace
@@ -85,11 +109,28 @@ void RegisterMissing() {
         engine::Resources::RegisterTemplate(
             std::move(path), [type](GameObject* parent) { return BuildDragon(type, parent); });
     }
+    if (!engine::Resources::HasTemplate(ponyPath))
+        engine::Resources::RegisterTemplate(ponyPath, BuildPony);
 }
 
 std::string TemplatePath(Creature::CreatureType type) {
     const std::string_view name = CreatureTypeName(type);
     return name.empty() ? std::string() : "Creatures/" + std::string(name);
+}
+
+std::string TemplatePath(const Creature& record) {
+    if (dynamic_cast<const Pony*>(&record))
+        return ponyPath;
+    return TemplatePath(record.Type);
+}
+
+Creature* PonyRecord() {
+    static Pony record = [] {
+        Pony made;
+        made.CreatureName = std::string(ponyDisplayName);
+        return made;
+    }();
+    return &record;
 }
 
 Creature* TemplateRecord(Creature::CreatureType type) {

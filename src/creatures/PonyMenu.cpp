@@ -1,5 +1,6 @@
 #include "creatures/PonyMenu.h"
 
+#include "creatures/Chat.h"
 #include "creatures/Creature.h"
 #include "creatures/RuAIController.h"
 #include "creatures/RuDragonController.h"
@@ -35,6 +36,11 @@ void PonyMenu::MountPony() {
         dismountButton->SetActive(true);
     if (fireButton && dynamic_cast<RuDragonController*>(target))
         fireButton->SetActive(true);
+}
+
+void PonyMenu::ToggleChat() {
+    if (chat)
+        chat->ToggleChat();
 }
 
 void PonyMenu::LoveButton() {

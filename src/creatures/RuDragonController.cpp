@@ -1,7 +1,7 @@
 #include "creatures/RuDragonController.h"
 
-#include "blocks/BlockPoop.h"
 #include "creatures/Creature.h"
+#include "creatures/WanderSteps.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,7 +15,6 @@
 #include "game/GameManager.h"
 #include "generation/TerrainGen.h"
 #include "player/RuFirstPersonController.h"
-#include "world/Terrain.h"
 
 #include <cmath>
 #include <glm/glm.hpp>
@@ -24,10 +23,6 @@
 
 namespace {
 
-constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
-constexpr glm::vec3 kDown{0.0f, -1.0f, 0.0f};
-// The dung ray reaches this far into the block under the feet.
-constexpr float kDungReachBelowFeet = 0.25f;
 // A ridden walking dragon walks while its rider moves faster than this (units a second).
 constexpr float kRiddenWalkSpeed = 0.5f;
 
@@ -41,16 +36,6 @@ const int kShift = engine::Animator::StringToHash("Shift");
 const int kVertical = engine::Animator::StringToHash("Vertical");
 const int kDragoFloat = engine::Animator::StringToHash("DragoFloat");
 const int kDeath = engine::Animator::StringToHash("Death");
-
-// The signed turn from `from` to `to` in degrees, within (-180, 180].
-float DeltaAngle(float from, float to) {
-    float delta = std::fmod(to - from, 360.0f);
-    if (delta > 180.0f)
-        delta -= 360.0f;
-    else if (delta <= -180.0f)
-        delta += 360.0f;
-    return delta;
-}
 
 std::string NameOf(const Creature* creature) {
     return creature && creature->CreatureName ? *creature->CreatureName : std::string("a dragon");
@@ -199,9 +184,7 @@ void RuDragonController::DecideRestOrWalk(float distance) {
 }
 
 bool RuDragonController::NoGroundBelow() const {
-    return !engine::Physics::Raycast(transform().position() + kUp * 0.5f, kDown,
-                                     engine::Physics::kInfinity, voxelLayers)
-                .has_value();
+    return WanderSteps::NoGroundBelow(transform(), voxelLayers);
 }
 
 // Held to the ground, or floating at the surface; the near and the resting states share it.
@@ -275,15 +258,7 @@ void RuDragonController::WanderStep(float dt) {
 
 // True while the dragon is still turning to the leg's heading (it does not walk then).
 bool RuDragonController::TurnTowardHeading(float dt) {
-    const float yaw = transform().eulerAngles().y;
-    const float delta = DeltaAngle(yaw, targetRotation.y);
-    if (std::abs(delta) <= headingTolerance)
-        return false;
-    const float step = rotationSpeed * dt * 60.0f;
-    const float next =
-        std::abs(delta) <= step ? targetRotation.y : yaw + std::copysign(step, delta);
-    transform().SetEulerAngles({0.0f, next, 0.0f});
-    return true;
+    return WanderSteps::TurnTowardHeading(transform(), targetRotation.y, rotationSpeed, dt);
 }
 
 void RuDragonController::FallWithGravity(float dt) {
@@ -324,26 +299,8 @@ void RuDragonController::DungTimer(float dt) {
     currentPoopTime = engine::Random::Range(minPoopTime, maxPoopTime);
 }
 
-// The ray skips the dragon's own capsule, and reaches a little into the block under the feet
-// so that it meets that block's top face and not only air.
 bool RuDragonController::PlaceDropping() {
-    const glm::vec3 at = transform().position();
-    float feet = at.y - 0.5f;
-    if (controller)
-        feet = at.y + controller->center().y - controller->height() * 0.5f;
-    const float reach = at.y - feet + kDungReachBelowFeet;
-    for (const engine::RayHit& hit :
-         engine::Physics::RaycastAll(at, kDown, reach, engine::Layers::kAll, true)) {
-        if (hit.collider == controller)
-            continue;
-        if (!Terrain::SetBlockFromUser(hit, MakeRef<BlockPoop>(), false))
-            return false;
-        const WorldPos cell = Terrain::GetBlockPos(hit, false);
-        engine::log::Info("creatures", "{} left a dropping on the block at ({}, {}, {})",
-                          NameOf(creature), cell.x, cell.y, cell.z);
-        return true;
-    }
-    return false;
+    return WanderSteps::PlaceDropping(transform(), controller, NameOf(creature));
 }
 
 void RuDragonController::RiddenStep(float dt) {

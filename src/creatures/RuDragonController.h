@@ -66,9 +66,6 @@ public:
     float dragoFloat = 0.0f; // fed to "DragoFloat" while flying
     bool death = false;      // fires "Death"
 
-    // A heading counts as reached this close (degrees): a yaw read back from a rotation is
-    // seldom exactly the one that was set.
-    static constexpr float headingTolerance = 0.1f;
     static constexpr int maxForwardSteps = 1000;
 
     // The animator's bools. "Stand" and "Fly" are written on every assignment; "Swim",

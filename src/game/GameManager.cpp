@@ -89,12 +89,12 @@ void GameManager::Update() {
 void GameManager::UpdateTargetPanel() {
     const float dt = engine::Time::deltaTime();
     calls::SetMeterPony(aiHappiness, targetAIController);
-    if (targetAIController) {
+    if (targetAIController)
         calls::SetChatTarget(ponyChat, targetAIController);
-        calls::SetMeterPony(chatAIHappiness, targetAIController);
-    } else if (ponyPanel) {
+    else if (ponyPanel)
         ponyPanel->SetActive(false);
-    }
+    if (RuAIController* partner = calls::ChatPartner(ponyChat, targetAIController))
+        calls::SetMeterPony(chatAIHappiness, partner);
     calls::UpdateMeter(aiHappiness, dt);
     calls::UpdateMeter(chatAIHappiness, dt);
     // Exact comparison on purpose: only an offer that won this frame changes the value.

@@ -125,6 +125,14 @@ void SetChatTarget([[maybe_unused]] Chat* chat, [[maybe_unused]] RuAIController*
 #endif
 }
 
+RuAIController* ChatPartner([[maybe_unused]] Chat* chat, RuAIController* target) {
+#ifdef HH_HAS_CHAT
+    if (chat && chat->IsOpen())
+        return chat->Partner();
+#endif
+    return target;
+}
+
 void UpdateEgg([[maybe_unused]] EggController* egg, [[maybe_unused]] float dt) {
 #ifdef HH_HAS_EGG
     if (egg)

@@ -40,6 +40,9 @@ void SaveCreatures(CreatureManager* creatures);
 void SetMeterPony(AIHappiness* meter, RuAIController* target);
 void UpdateMeter(AIHappiness* meter, float dt);
 void SetChatTarget(Chat* chat, RuAIController* target);
+// The creature of the open chat, which keeps the chat meter even when another creature comes
+// nearer; else the target.
+RuAIController* ChatPartner(Chat* chat, RuAIController* target);
 
 void UpdateEgg(EggController* egg, float dt);
 void SaveSettings(SettingsController* settings);

@@ -74,6 +74,11 @@ std::string ParseCommand(const std::vector<std::string>& words, InputScriptEvent
         if (!needs(1))
             return "press needs an object name";
         event.kind = Kind::Press;
+    } else if (command == "type") {
+        if (!needs(2))
+            return "type needs a field name and the text in double quotes";
+        event.kind = Kind::Type;
+        event.text = words[3];
     } else if (command == "screenshot") {
         if (!needs(1))
             return "screenshot needs a file name";

@@ -16,16 +16,18 @@
 //   FRAME up NAME              ... and let it go
 //   FRAME key KEY down|up      a raw key by its name (W, Space, Escape, Up, F1, Alpha1, ...)
 //   FRAME press OBJECT         press the button or toggle named OBJECT in the active scene
+//   FRAME type OBJECT "TEXT"   type TEXT into the text field named OBJECT and submit it
 //   FRAME screenshot FILE.png  write the frame drawn at FRAME (windowed runs)
 //   FRAME quit                 quit as the application would, saving
 struct InputScriptEvent {
-    enum class Kind { Axis, ButtonDown, ButtonUp, KeyDown, KeyUp, Press, Screenshot, Quit };
+    enum class Kind { Axis, ButtonDown, ButtonUp, KeyDown, KeyUp, Press, Type, Screenshot, Quit };
 
     std::int64_t frame = 0;
     Kind kind = Kind::Quit;
     std::string name; // axis, button, object or file
     float value = 0.0f;
     engine::Key key = engine::Key::Count;
+    std::string text; // typed into a field
 };
 
 struct InputScript {

@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 
 using Kind = InputScriptEvent::Kind;
@@ -20,12 +22,18 @@ engine::ui::Selectable* Pressable(const engine::GameObject& object) {
     return object.GetComponent<engine::ui::Toggle>();
 }
 
-// The first pressable widget of that name that can be pressed now, or else the first of that
-// name (for the log): names repeat across screens (a hidden one and a shown one).
-void FindPressable(const engine::GameObject& object, std::string_view name,
-                   engine::ui::Selectable*& usable, engine::ui::Selectable*& any) {
+engine::ui::Selectable* Typable(const engine::GameObject& object) {
+    return object.GetComponent<engine::ui::InputField>();
+}
+
+using Kind_ = engine::ui::Selectable* (*)(const engine::GameObject&);
+
+// The first widget of that kind and name that can be used now, or else the first of that name
+// (for the log): names repeat across screens (a hidden one and a shown one).
+void FindNamed(const engine::GameObject& object, std::string_view name, Kind_ kind,
+               engine::ui::Selectable*& usable, engine::ui::Selectable*& any) {
     if (object.name() == name)
-        if (engine::ui::Selectable* found = Pressable(object)) {
+        if (engine::ui::Selectable* found = kind(object)) {
             if (!any)
                 any = found;
             if (found->IsInteractable()) {
@@ -34,21 +42,36 @@ void FindPressable(const engine::GameObject& object, std::string_view name,
             }
         }
     for (const auto& child : object.children()) {
-        FindPressable(*child, name, usable, any);
+        FindNamed(*child, name, kind, usable, any);
         if (usable)
             return;
     }
 }
 
-engine::ui::Selectable* FindPressable(const engine::Scene& scene, std::string_view name) {
+engine::ui::Selectable* FindNamed(const engine::Scene& scene, std::string_view name, Kind_ kind) {
     engine::ui::Selectable* usable = nullptr;
     engine::ui::Selectable* any = nullptr;
     for (const auto& root : scene.roots()) {
-        FindPressable(*root, name, usable, any);
+        FindNamed(*root, name, kind, usable, any);
         if (usable)
             return usable;
     }
     return any;
+}
+
+// In the active scene, then the persistent one; null (logged) when none can be used now.
+engine::ui::Selectable* FindUsable(std::string_view name, Kind_ kind, std::string_view what) {
+    auto& scenes = engine::Engine::Current().scenes();
+    engine::ui::Selectable* widget = FindNamed(scenes.activeScene(), name, kind);
+    if (!widget || !widget->IsInteractable())
+        if (engine::ui::Selectable* persistent = FindNamed(scenes.persistentScene(), name, kind))
+            widget = persistent;
+    if (!widget || !widget->IsInteractable()) {
+        engine::log::Warning("script", "no {} \"{}\" in scene \"{}\"", what, name,
+                             scenes.activeScene().name());
+        return nullptr;
+    }
+    return widget;
 }
 
 void Press(engine::ui::Selectable& widget) {
@@ -96,6 +119,9 @@ void ScriptedInput::Apply(const InputScriptEvent& event) {
     case Kind::Press:
         PressObject(event.name);
         break;
+    case Kind::Type:
+        TypeInto(event.name, event.text);
+        break;
     case Kind::Screenshot:
         if (auto* renderer = engine::Renderer::Active())
             renderer->RequestScreenshot(event.name);
@@ -123,17 +149,21 @@ void ScriptedInput::Poll(engine::InputFrame& frame) {
 }
 
 bool ScriptedInput::PressObject(std::string_view name) {
-    auto& scenes = engine::Engine::Current().scenes();
-    engine::ui::Selectable* button = FindPressable(scenes.activeScene(), name);
-    if (!button || !button->IsInteractable())
-        if (engine::ui::Selectable* persistent = FindPressable(scenes.persistentScene(), name))
-            button = persistent;
-    if (!button || !button->IsInteractable()) {
-        engine::log::Warning("script", "no button \"{}\" to press in scene \"{}\"", name,
-                             scenes.activeScene().name());
+    engine::ui::Selectable* button = FindUsable(name, Pressable, "button to press");
+    if (!button)
         return false;
-    }
     engine::log::Info("script", "press \"{}\"", name);
     Press(*button);
+    return true;
+}
+
+bool ScriptedInput::TypeInto(std::string_view name, const std::string& text) {
+    engine::ui::Selectable* field = FindUsable(name, Typable, "text field to type in");
+    if (!field)
+        return false;
+    engine::log::Info("script", "type \"{}\" into \"{}\"", text, name);
+    engine::ui::EventSystem::SetSelected(field);
+    engine::ui::EventSystem::TextInput(text);
+    engine::ui::EventSystem::KeyDown(engine::Key::Return);
     return true;
 }

@@ -34,6 +34,9 @@ public:
     // Presses the button or toggle named `name` in the active scene (then the persistent one),
     // the first that can be pressed now; false, with a log line, when there is none.
     static bool PressObject(std::string_view name);
+    // Gives the text field named `name` the keyboard, types `text` into it as the keyboard
+    // would and presses Return; false, with a log line, when there is no such field to type in.
+    static bool TypeInto(std::string_view name, const std::string& text);
 
 private:
     void Apply(const InputScriptEvent& event);

@@ -167,8 +167,16 @@ Save SavePresets::BuildDragons() {
         dragon->worldPos = places[kind];
         dragons.push_back(dragon);
     }
+    dragons.push_back(PresetPony());
     save.SaveCreatures(dragons);
     return save;
+}
+
+std::shared_ptr<Creature> SavePresets::PresetPony() {
+    // Its stored type is not read: a Pony record always takes the pony's template.
+    auto pony = std::make_shared<Pony>(Creature::CreatureType::SpyroDragon);
+    pony->worldPos = ponyPlace;
+    return pony;
 }
 
 void SavePresets::RegisterMissing() {

@@ -4,14 +4,15 @@
 #include "world/WorldPos.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The records a new world starts from, made by our own writer and registered as byte assets
-// under "SaveData/": the three starter dragons beside the start position (0, 100, 10), and the
-// four chunks around it, which hold a garden island with a little house, flower beds, a pond, a
-// fence and a rainbow.
+// under "SaveData/": the three starter dragons and the pony beside the start position
+// (0, 100, 10), and the four chunks around it, which hold a garden island with a little house,
+// flower beds, a pond, a fence and a rainbow.
 class SavePresets {
 public:
     using Bytes = std::vector<std::uint8_t>;
@@ -19,6 +20,9 @@ public:
     static constexpr std::string_view dragonsPath = "SaveData/dragons";
     // The height of the plateau's grass.
     static constexpr int groundHeight = 11;
+    // The pony's place in a new world, on the lawn a few steps ahead of the start; a world
+    // saved without a pony gets one here.
+    static constexpr WorldPos ponyPlace{-2, groundHeight + 2, 15};
     // The origins of the chunks that have a preset.
     static const std::vector<WorldPos>& ChunkOrigins();
     // "SaveData/x,y,z".
@@ -28,6 +32,8 @@ public:
     static void RegisterMissing();
 
     static Save BuildDragons();
+    // The pony of a new world, at ponyPlace.
+    static std::shared_ptr<Creature> PresetPony();
     // The preset blocks of the chunk at `origin`, keyed chunk-locally; empty for other chunks.
     static Save BuildChunk(const WorldPos& origin);
 };

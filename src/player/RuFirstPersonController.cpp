@@ -90,9 +90,11 @@ void RuFirstPersonController::OnUpdate(float /*dt*/) {
     HideLocalRenderers();
     CheckLanding();
     const bool screenUp = InputFocus::ScreenOverWorld();
-    if (DetectFocus::focused && controlsEnabled && !screenUp)
+    const bool typing = InputFocus::TextEntryFocused();
+    // While a child types, the mouse that moves to the field must not turn the view.
+    if (DetectFocus::focused && controlsEnabled && !screenUp && !typing)
         playerLook.LookRotation(transform(), cam->transform());
-    if (!InputFocus::TextEntryFocused() && !screenUp && !jumpRequest && !jumping)
+    if (!typing && !screenUp && !jumpRequest && !jumping)
         jumpRequest = engine::Input::GetButtonDown("Jump");
     CheckAutoJump();
     UpdateWaterState();

@@ -1,9 +1,11 @@
 #include "creatures/CreatureFixture.h"
 #include "creatures/DragonKinds.h"
+#include "creatures/RuPonyController.h"
 #include "engine/core/Preferences.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widgets.h"
+#include "persistence/SavePresets.h"
 #include "persistence/Serialization.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +74,7 @@ TEST_F(CreatureManagerTest, ARenamedCreatureKeepsItsNameAndOnlyUnnamedOnesTakeTh
     StartManager();
     manager->SaveCreatures();
     std::vector<std::shared_ptr<Creature>> saved = Reload();
-    ASSERT_EQ(saved.size(), 3u);
+    ASSERT_EQ(saved.size(), 4u) << "the three and the pony that joined";
     EXPECT_EQ(saved[0]->CreatureName, "Sparky");
     EXPECT_EQ(saved[1]->CreatureName,
               std::string(DragonKinds::Find(Type::LimeDragon)->displayName));
@@ -100,9 +102,13 @@ TEST_F(CreatureManagerTest, SummoningALivingKindMovesEveryCreatureOfItAndMakesNo
     RuAIController* first = manager->SpawnCreature({-8.0f, 16.0f, 8.0f}, Record(Type::RedDragon));
     RuAIController* second = manager->SpawnCreature({8.0f, 16.0f, 8.0f}, Record(Type::RedDragon));
     RuAIController* other = manager->SpawnCreature({0.0f, 16.0f, 8.0f}, Record(Type::BlueDragon));
+    // A pony's stored type means nothing: it is no red dragon.
+    RuAIController* pony =
+        manager->SpawnCreature({-4.0f, 16.0f, 8.0f}, std::make_shared<Pony>(Type::RedDragon));
     manager->PlaceCreature(movement->transform(), Type::RedDragon);
 
-    EXPECT_EQ(manager->ActiveAIControllers.size(), 3u);
+    EXPECT_EQ(manager->ActiveAIControllers.size(), 4u);
+    EXPECT_EQ(pony->transform().position(), glm::vec3(-4.0f, 16.0f, 8.0f));
     const glm::vec3 expected = At() + glm::vec3(0.0f, 0.0f, 5.0f);
     EXPECT_EQ(first->transform().position(), expected);
     EXPECT_EQ(second->transform().position(), expected);
@@ -143,10 +149,40 @@ TEST_F(CreatureManagerTest, ASummonIntoSolidBlocksIsLiftedToTheFirstFreeCell) {
 
 TEST_F(CreatureManagerTest, GetCreatureFindsTheKindOrFallsBackToTheFirst) {
     EXPECT_EQ(manager->GetCreature(Type::RedDragon), nullptr);
+    RuAIController* pony =
+        manager->SpawnCreature({4.0f, 30.0f, 0.0f}, std::make_shared<Pony>(Type::BlueDragon));
     RuAIController* red = manager->SpawnCreature({0.0f, 30.0f, 0.0f}, Record(Type::RedDragon));
+    EXPECT_EQ(manager->GetCreature(Type::RedDragon), red);
     RuAIController* blue = manager->SpawnCreature({2.0f, 30.0f, 0.0f}, Record(Type::BlueDragon));
     EXPECT_EQ(manager->GetCreature(Type::BlueDragon), blue);
-    EXPECT_EQ(manager->GetCreature(Type::YellowDragon), red);
+    EXPECT_EQ(manager->GetCreature(Type::YellowDragon), pony) << "the first creature";
+    EXPECT_NE(manager->GetCreature(Type::RedDragon), pony);
+}
+
+TEST_F(CreatureManagerTest, AWorldSavedWithoutAPonyGetsOneOnceAtTheStart) {
+    WriteFile({Record(Type::BlueDragon, {1, 20, -3})});
+    StartManager();
+    ASSERT_EQ(manager->ActiveAIControllers.size(), 2u);
+    RuAIController* pony = manager->ActiveAIControllers[1].get();
+    ASSERT_NE(dynamic_cast<RuPonyController*>(pony), nullptr) << "the pony's template";
+    EXPECT_EQ(pony->creature->CreatureName, CreatureTemplates::ponyDisplayName);
+    const WorldPos at = SavePresets::ponyPlace;
+    EXPECT_EQ(pony->transform().position(),
+              glm::vec3(static_cast<float>(at.x), at.y + 0.5f, static_cast<float>(at.z)));
+    EXPECT_EQ(Serialization::GetNumberCreaturesUnlocked(), 1);
+    manager->SaveCreatures();
+
+    std::vector<std::shared_ptr<Creature>> saved = Reload();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_NE(dynamic_cast<const Pony*>(saved[1].get()), nullptr);
+    // A second load finds the pony in the file and adds none.
+    engine::GameObject* again = engine::GameObject::Create("Second Manager");
+    again->SetActive(false);
+    auto& second = again->AddComponent<CreatureManager>();
+    second.world = world;
+    again->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(second.ActiveAIControllers.size(), 2u);
 }
 
 TEST_F(CreatureManagerTest, AMenuIconIsRenderedOnceAndItsCreatureDestroyedAtOnce) {

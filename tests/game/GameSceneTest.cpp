@@ -90,13 +90,17 @@ TEST_F(GameSceneTest, BackFromTheMenuThePlayerIsWhereItLeftAndTheOverlayStaysHid
 
 TEST_F(GameSceneTest, TheStarterDragonsLiveInTheWorldAndComeBackWhereTheyWereLeft) {
     const auto parts = GameManagerCalls::CompiledInParts();
-    EXPECT_NE(std::find(parts.begin(), parts.end(), "creatures"), parts.end());
+    for (const char* part : {"creatures", "chat", "meters"})
+        EXPECT_NE(std::find(parts.begin(), parts.end(), part), parts.end()) << part;
     Launch();
     Frames(120);
     ASSERT_NE(Manager(), nullptr);
     CreatureManager* creatures = Manager()->creatureManager;
     ASSERT_NE(creatures, nullptr) << "the world scene holds no creature manager";
-    ASSERT_EQ(creatures->ActiveAIControllers.size(), 3u) << "the three starters";
+    ASSERT_EQ(creatures->ActiveAIControllers.size(), 4u) << "the three starters and the pony";
+    EXPECT_NE(Manager()->ponyChat, nullptr);
+    EXPECT_NE(Manager()->aiHappiness, nullptr);
+    EXPECT_NE(Manager()->chatAIHappiness, nullptr);
     std::vector<glm::vec3> left;
     for (const auto& creature : creatures->ActiveAIControllers) {
         const glm::vec3 at = creature->transform().position();
@@ -108,7 +112,7 @@ TEST_F(GameSceneTest, TheStarterDragonsLiveInTheWorldAndComeBackWhereTheyWereLef
     Launch();
     Frames(1);
     creatures = Manager()->creatureManager;
-    ASSERT_EQ(creatures->ActiveAIControllers.size(), 3u);
+    ASSERT_EQ(creatures->ActiveAIControllers.size(), 4u);
     for (std::size_t i = 0; i < left.size(); ++i)
         EXPECT_EQ(creatures->ActiveAIControllers[i]->transform().position(), left[i]) << i;
     session.reset();

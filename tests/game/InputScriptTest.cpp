@@ -19,6 +19,8 @@ TEST(InputScriptParse, ReadsEveryCommandAndSortsByFrame) {
                                      "5 key F10 up\n"
                                      "3 press Play\n"
                                      "20 screenshot shot.png\n"
+                                     "25 type ChatLine \"Hello  there 你好?\"\n"
+                                     "26 type ChatLine \"\"\n"
                                      "30 quit\n",
                                      error);
     ASSERT_TRUE(script) << error;
@@ -35,6 +37,8 @@ TEST(InputScriptParse, ReadsEveryCommandAndSortsByFrame) {
         {10, Kind::Axis, "Horizontal"},
         {10, Kind::ButtonUp, "Jump"},
         {20, Kind::Screenshot, "shot.png"},
+        {25, Kind::Type, "ChatLine"},
+        {26, Kind::Type, "ChatLine"},
         {30, Kind::Quit, ""},
     };
     ASSERT_EQ(script->events.size(), expected.size());
@@ -48,6 +52,9 @@ TEST(InputScriptParse, ReadsEveryCommandAndSortsByFrame) {
     EXPECT_EQ(script->events[2].key, engine::Key::Space);
     EXPECT_EQ(script->events[3].key, engine::Key::F10);
     EXPECT_FLOAT_EQ(script->events[4].value, -0.5f);
+    // Words are joined by one space, as a line of typing has them.
+    EXPECT_EQ(script->events[7].text, "Hello there 你好?");
+    EXPECT_EQ(script->events[8].text, "") << "an empty line can be sent too";
     EXPECT_TRUE(script->PressesAnything());
 }
 
@@ -62,6 +69,7 @@ TEST(InputScriptParse, NamesTheLineOfAMistake) {
         {"1 dance", "unknown command dance"},
         {"1 quit now", "line 1"},
         {"1 press", "line 1"},
+        {"1 type ChatLine", "type needs a field name and the text"},
     };
     for (const auto& [text, problem] : cases) {
         std::string error;
@@ -112,6 +120,21 @@ TEST_F(ScriptedInputTest, PressRunsTheNamedButtonsActionsOnlyWhileItIsInteractab
     button.gameObject().SetActive(false);
     EXPECT_FALSE(ScriptedInput::PressObject("Play"));
     EXPECT_EQ(presses, 1);
+}
+
+TEST_F(ScriptedInputTest, TypeGivesTheFieldTheKeyboardTypesAndSubmits) {
+    auto& canvas = engine::ui::CreateCanvas("Canvas");
+    auto& field = engine::ui::CreateInputField(canvas.gameObject(), "ChatLine", "");
+    std::vector<std::string> submitted;
+    field.onSubmit.AddListener(
+        [&submitted](const std::string& text) { submitted.push_back(text); });
+    RunFrames(1);
+    EXPECT_TRUE(ScriptedInput::TypeInto("ChatLine", "你好 pony"));
+    EXPECT_EQ(submitted, (std::vector<std::string>{"你好 pony"}));
+    EXPECT_FALSE(ScriptedInput::TypeInto("Play", "x")) << "no field of that name";
+    field.gameObject().SetActive(false);
+    EXPECT_FALSE(ScriptedInput::TypeInto("ChatLine", "x")) << "a hidden field takes no typing";
+    EXPECT_EQ(submitted.size(), 1u);
 }
 
 TEST_F(ScriptedInputTest, PressTapsTogglesAndPicksTheShownOneOfTwoOfTheSameName) {

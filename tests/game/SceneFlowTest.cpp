@@ -226,7 +226,8 @@ TEST_F(SceneFlowTest, TheGameGoesFromStartUpThroughTheMenuToTheWorld) {
     Loading::Showing = true;
     GameScenes::Register(engine_.scenes());
     InputScript script;
-    script.events.push_back({2, InputScriptEvent::Kind::Press, "Play", 0.0f, engine::Key::Count});
+    script.events.push_back(
+        {2, InputScriptEvent::Kind::Press, "Play", 0.0f, engine::Key::Count, {}});
     ScriptedInput player(std::move(script));
     player.Attach(engine_, nullptr);
     engine_.scenes().LoadScene(GameScenes::startupIndex);

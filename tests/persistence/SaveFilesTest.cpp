@@ -124,10 +124,14 @@ TEST_F(SaveTest, ANewWorldStartsFromThePresets) {
 
     auto dragons = Serialization::LoadCreatures(*world);
     ASSERT_TRUE(dragons);
-    ASSERT_EQ(dragons->size(), 3u);
-    for (int kind = 0; kind < 3; ++kind) {
+    ASSERT_EQ(dragons->size(), 4u) << "the three starters and the pony";
+    EXPECT_NE(dynamic_cast<const Pony*>((*dragons)[3].get()), nullptr);
+    EXPECT_EQ((*dragons)[3]->worldPos, SavePresets::ponyPlace);
+    for (int kind = 0; kind < 4; ++kind) {
         const Creature& dragon = *(*dragons)[static_cast<std::size_t>(kind)];
-        EXPECT_EQ(static_cast<int>(dragon.Type), kind);
+        if (kind < 3) {
+            EXPECT_EQ(static_cast<int>(dragon.Type), kind);
+        }
         EXPECT_LE(std::abs(dragon.worldPos.x), 8);
         EXPECT_LE(std::abs(dragon.worldPos.z - 10), 8);
     }
@@ -164,7 +168,7 @@ TEST_F(SaveTest, DamagedFilesAreSetAsideAndTheGameGoesOn) {
     WriteText(Folder() / "creature.bin", "garbage");
     auto dragons = Serialization::LoadCreatures(*world);
     ASSERT_TRUE(dragons);
-    EXPECT_EQ(dragons->size(), 3u); // from the preset
+    EXPECT_EQ(dragons->size(), 4u); // from the preset
     EXPECT_TRUE(std::filesystem::exists(Folder() / "creature.bin.bad"));
 }
 

@@ -73,6 +73,47 @@ TEST(CellMeshShape, BoxQueriesFindExactlyTheTrianglesWhoseBoundsMeetTheBox) {
     }
 }
 
+class CollectCorners : public btTriangleCallback {
+public:
+    void processTriangle(btVector3* corners, int, int index) override {
+        for (int k = 0; k < 3; ++k)
+            found.push_back({index, glm::vec3(corners[k].x(), corners[k].y(), corners[k].z())});
+    }
+    std::vector<std::pair<int, glm::vec3>> found;
+};
+
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return std::signbit(a.x) == std::signbit(b.x) && std::signbit(a.y) == std::signbit(b.y) &&
+           std::signbit(a.z) == std::signbit(b.z) && a == b;
+}
+
+// Corners that faces share are stored once, yet every triangle hands out exactly the corners it
+// was given, a negative zero included.
+TEST(CellMeshShape, SharedCornersAreStoredOnceAndComeBackExactly) {
+    auto soup = physics_test::BuildSoup({-4, 0, -4}, {4, 3, 4},
+                                        [](glm::ivec3 c) { return c.y <= ((c.x + 2 * c.z) & 3); });
+    const auto base = static_cast<std::int32_t>(soup.vertices.size());
+    soup.vertices.insert(
+        soup.vertices.end(),
+        {{-0.0f, 5.0f, 0.0f}, {0.0f, 5.0f, 1.0f}, {1.0f, 5.0f, -0.0f}, {0.0f, 5.0f, 0.0f}});
+    soup.indices.insert(soup.indices.end(),
+                        {base, base + 1, base + 2, base + 3, base + 2, base + 1});
+    CellMeshShape shape;
+    ASSERT_EQ(shape.Build(soup.vertices, soup.indices), 0);
+    const std::size_t triangles = soup.indices.size() / 3;
+    EXPECT_LT(shape.StorageBytes(), triangles * 3 * sizeof(btVector3));
+
+    CollectCorners collect;
+    shape.processAllTriangles(&collect, {-10, -10, -10}, {10, 10, 10});
+    ASSERT_EQ(collect.found.size(), 3 * triangles);
+    for (std::size_t i = 0; i < collect.found.size(); ++i) {
+        const auto& [index, corner] = collect.found[i];
+        const auto given = soup.vertices[static_cast<std::size_t>(
+            soup.indices[3 * static_cast<std::size_t>(index) + i % 3])];
+        ASSERT_TRUE(SameBits(corner, given)) << "triangle " << index << " corner " << i % 3;
+    }
+}
+
 TEST(CellMeshShape, BadTrianglesAreLeftOutAndCounted) {
     const std::vector<glm::vec3> v = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {2, 0, 0}};
     const std::vector<std::int32_t> indices = {0, 2, 1, 0, 1, 7, 0, 1, 3, -1, 0, 1, 0, 2};

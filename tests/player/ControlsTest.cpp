@@ -94,9 +94,7 @@ TEST_F(ControlsTest, WithoutFocusOrWhileTypingOrChattingTheStickAndLookDoNothing
         engine::Input::SetAxis("Mouse X", 0.0f);
         EXPECT_NEAR(glm::distance(At(), before), 0.0f, 0.01f);
         EXPECT_EQ(movement->moveRequestSpeed, 0.0f);
-        if (c.set != cases[1].set) { // typing still lets the look turn
-            EXPECT_NEAR(movement->transform().eulerAngles().y, yaw, 1e-3f);
-        }
+        EXPECT_NEAR(movement->transform().eulerAngles().y, yaw, 1e-3f) << "the view turned";
         c.set(*movement, field, false);
         RunFrames(1);
     }

@@ -15,6 +15,10 @@ void MeshCollider::SetMesh(std::span<const glm::vec3> vertices,
     triangleCount_ = static_cast<int>(triangles.size() / 3);
 }
 
+std::size_t MeshCollider::storageBytes() const {
+    return Physics::World().MeshBytes(body());
+}
+
 void MeshCollider::ClearMesh() {
     SetMesh({}, {});
 }

@@ -19,6 +19,7 @@ public:
     void SetMesh(std::span<const glm::vec3> vertices, std::span<const std::int32_t> triangles);
     void ClearMesh();
     int triangleCount() const { return triangleCount_; }
+    std::size_t storageBytes() const;
 
 private:
     int triangleCount_ = 0;

@@ -92,6 +92,11 @@ void PhysicsWorld::SetMesh(Body* body, std::span<const glm::vec3> vertices,
         impl_->world.updateSingleAabb(&body->object);
 }
 
+std::size_t PhysicsWorld::MeshBytes(const Body* body) const {
+    assert(body->kind == ShapeKind::Mesh);
+    return body->mesh()->StorageBytes();
+}
+
 void PhysicsWorld::SetBox(Body* body, glm::vec3 halfExtents) {
     assert(body->kind == ShapeKind::Box);
     body->shape = std::make_unique<btBoxShape>(ToBt(halfExtents));

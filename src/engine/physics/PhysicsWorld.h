@@ -63,6 +63,8 @@ public:
 
     void SetMesh(Body* body, std::span<const glm::vec3> vertices,
                  std::span<const std::int32_t> indices);
+    // Bytes a mesh body's stored triangles hold.
+    std::size_t MeshBytes(const Body* body) const;
     void SetBox(Body* body, glm::vec3 halfExtents);
     void SetSphere(Body* body, float radius);
     void SetCapsule(Body* body, float radius, float height);

@@ -27,7 +27,7 @@ constexpr glm::vec4 kBar{0.30f, 0.62f, 0.94f, 1.0f};
 constexpr glm::vec4 kTodayBar{0.98f, 0.62f, 0.20f, 1.0f};
 constexpr glm::vec4 kLimitLine{0.80f, 0.30f, 0.25f, 0.9f};
 constexpr glm::vec4 kChartBack{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float kChartHeight = 190.0f;
+constexpr float kChartHeight = 160.0f;
 constexpr float kChartBottom = 70.0f;
 constexpr float kBarStep = 130.0f;
 constexpr float kBarWidth = 70.0f;
@@ -120,8 +120,10 @@ void ParentCorner::ShowChart(const PlayTimeLog& log, int limitMinutes) {
         const float y =
             kChartBottom + static_cast<float>(limitMinutes * 60.0 / tallest) * kChartHeight;
         ui::RectOf(*limitLine).anchoredPosition = {0.0f, y};
-        if (limitLineText)
-            limitLineText->text = fmt::format("每天 {} 分钟", limitMinutes);
+        if (limitLineText) {
+            limitLineText->gameObject().SetActive(limitMinutes > 0);
+            limitLineText->text = fmt::format("红线: 每天 {} 分钟", limitMinutes);
+        }
     }
 }
 
@@ -173,7 +175,7 @@ ParentCorner& ParentCorner::Build(engine::Scene& scene) {
     auto& group = limits.AddComponent<ui::ToggleGroup>();
     for (std::size_t i = 0; i < corner.limitToggles.size(); ++i) {
         ui::Toggle& toggle = Choice(limits, kLimitNames[i], kLimitLabels[i], &group,
-                                    270.0f + 150.0f * static_cast<float>(i), -150.0f, 145.0f);
+                                    250.0f + 160.0f * static_cast<float>(i), -150.0f, 150.0f);
         const int minutes = ParentSettings::limitChoices[i];
         toggle.onValueChanged.AddListener([&corner, minutes](bool on) {
             if (on)
@@ -191,7 +193,7 @@ ParentCorner& ParentCorner::Build(engine::Scene& scene) {
     ui::RectOf(*corner.todayText).Place({0.5f, 1.0f}, {0.0f, -300.0f}, {900.0f, 50.0f});
     ui::Image& chart = ui::CreatePanel(card, "Chart", kChartBack);
     chart.raycastTarget = false;
-    ui::RectOf(chart).Place({0.5f, 0.0f}, {0.0f, 24.0f}, {kBarStep * 7.0f + 40.0f, 300.0f});
+    ui::RectOf(chart).Place({0.5f, 0.0f}, {0.0f, 24.0f}, {kBarStep * 7.0f + 40.0f, 270.0f});
     GameObject& area = chart.gameObject();
     for (std::size_t i = 0; i < corner.bars.size(); ++i) {
         const float x = (static_cast<float>(i) - 3.0f) * kBarStep;
@@ -215,8 +217,9 @@ ParentCorner& ParentCorner::Build(engine::Scene& scene) {
     line.raycastTarget = false;
     ui::RectOf(line).Place({0.5f, 0.0f}, {0.0f, kChartBottom}, {kBarStep * 7.0f + 20.0f, 3.0f});
     corner.limitLine = &line;
-    corner.limitLineText =
-        &ParentLook::Label(line.gameObject(), "Limit Text", "", 22.0f, kLimitLine);
-    ui::RectOf(*corner.limitLineText).Place({1.0f, 0.5f}, {-70.0f, 16.0f}, {160.0f, 28.0f});
+    // A legend in the chart's corner, clear of the bars.
+    corner.limitLineText = &ParentLook::Label(area, "Limit Text", "", 24.0f, kLimitLine);
+    corner.limitLineText->alignment = ui::TextAnchor::MiddleRight;
+    ui::RectOf(*corner.limitLineText).Place({1.0f, 1.0f}, {-16.0f, -8.0f}, {260.0f, 32.0f});
     return corner;
 }

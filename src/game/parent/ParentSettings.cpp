@@ -104,7 +104,11 @@ void WaiveLimitToday(PlayTimeLog::TimePoint now) {
 }
 
 bool LimitWaived(PlayTimeLog::TimePoint now) {
-    return waivedDay && LoadPlayTime(now).CurrentDay() == waivedDay;
+    return waivedDay && LimitWaivedOn(LoadPlayTime(now).CurrentDay());
+}
+
+bool LimitWaivedOn(std::optional<int> day) {
+    return waivedDay && day == waivedDay;
 }
 
 void ResetWaiver() {

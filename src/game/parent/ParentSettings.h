@@ -3,6 +3,7 @@
 #include "game/parent/PlayTimeLog.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 // What a parent chose in the parent's corner, and the play time it is held against, in the
@@ -32,6 +33,8 @@ bool LimitReached(PlayTimeLog::TimePoint now);
 // A grown-up passed the gate at 开始游戏: the limit rests until the next day (in this run).
 void WaiveLimitToday(PlayTimeLog::TimePoint now);
 bool LimitWaived(PlayTimeLog::TimePoint now);
+// The same for a day of a log already at hand.
+bool LimitWaivedOn(std::optional<int> day);
 // Forgets the waiver (tests; a new run forgets it by itself).
 void ResetWaiver();
 

@@ -81,7 +81,7 @@ void PlayTimeKeeper::Store() {
 void PlayTimeKeeper::Hold(PlayTimeLog::TimePoint now) {
     const int limit = ParentSettings::DailyLimitMinutes();
     if (limit == 0 || limitReached_ || (corner && corner->IsOpen()) ||
-        ParentSettings::LimitWaived(now))
+        ParentSettings::LimitWaivedOn(log_.CurrentDay()))
         return;
     const double left = limit * 60.0 - log_.Today();
     if (left <= 0.0) {
@@ -124,7 +124,7 @@ void PlayTimeKeeper::ReachLimit(PlayTimeLog::TimePoint now) {
     const auto left = PlayTimeLog::UntilLocalMidnight(now);
     if (restText)
         restText->text =
-            fmt::format("今天玩得真开心！\n明天再来玩吧，还有 {}", UntilTomorrowText(left));
+            fmt::format("今天玩得真开心！\n离明天还有 {}，明天再来玩吧", UntilTomorrowText(left));
     if (restScreen)
         restScreen->SetActive(true);
     const long long minutesLeft = (left.count() + 59) / 60;
@@ -159,8 +159,8 @@ void PlayTimeKeeper::OnDestroy() {
 
 PlayTimeKeeper& PlayTimeKeeper::Build(engine::Scene& scene, GameManager* manager,
                                       ParentCorner* corner) {
-    ParentLook::Screen rest =
-        ParentLook::Build(scene, "Rest Screen", restSortingOrder, kRestCard, "该休息了", kRestBand);
+    ParentLook::Screen rest = ParentLook::Build(scene, "Rest Screen", restSortingOrder, kRestCard,
+                                                "休息一下 Time for a rest", kRestBand);
     GameObject& root = rest.canvas->gameObject();
     auto& keeper = root.AddComponent<PlayTimeKeeper>();
     keeper.gameManager = manager;
@@ -178,7 +178,7 @@ PlayTimeKeeper& PlayTimeKeeper::Build(engine::Scene& scene, GameManager* manager
     // The notice sits at the top, out of the way, and takes no pointer.
     ui::Image& notice = ui::CreatePanel(root, "Play Time Notice", kNotice);
     notice.raycastTarget = false;
-    ui::RectOf(notice).Place({0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 70.0f});
+    ui::RectOf(notice).Place({0.5f, 1.0f}, {0.0f, -170.0f}, {700.0f, 70.0f});
     keeper.notice = &notice.gameObject();
     keeper.noticeText = &ParentLook::Label(notice.gameObject(), "Text", "", 32.0f, kNoticeInk);
     ui::RectOf(*keeper.noticeText).Stretch();

@@ -1,8 +1,12 @@
+#include "creatures/Chat.h"
+#include "creatures/ChatScreen.h"
 #include "creatures/CreatureManager.h"
 #include "creatures/CreaturePanel.h"
 #include "creatures/CreatureTemplates.h"
 #include "creatures/EggController.h"
 #include "creatures/EggScreen.h"
+#include "creatures/HappinessMeter.h"
+#include "creatures/PonyMenu.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -10,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/DebugView.h"
 #include "game/GameAudioController.h"
 #include "game/GameManager.h"
@@ -106,6 +111,24 @@ void AddEggs(engine::Scene& scene, GameManager& manager, const InventoryScene::P
         &OfferButton::Build(hud.canvas->gameObject(), controller, manager.eggController, &manager);
 }
 
+// The chat screen and both happiness meters. While the chat is open the world's controls, the
+// quick bar, the creature panel and the offer button are hidden.
+void AddChat(engine::Scene& scene, GameManager& manager, const CreaturePanel& panel,
+             const InventoryScene::Parts& inventory, const PlayerHud& hud, GameObject& body) {
+    ChatScreen screen = ChatScreen::Build(scene);
+    Chat& chat = *screen.chat;
+    chat.ControlsUI = &hud.canvas->gameObject();
+    chat.Inventory = &inventory.hud.quickBarCanvas->gameObject();
+    chat.PonyInteract = panel.interact;
+    if (manager.popupVideo)
+        chat.popupVideo = &manager.popupVideo->gameObject();
+    chat.player = &body;
+    panel.menu->chat = &chat;
+    manager.ponyChat = &chat;
+    manager.chatAIHappiness = screen.meter;
+    manager.aiHappiness = &HappinessMeter::BuildFloating(scene);
+}
+
 // The parent's corner behind the gate (from the settings screen), the play-time keeper, and
 // the switch that hides the standing video offers.
 void AddParentCorner(engine::Scene& scene, GameManager& manager, PlayerScene::Parts& player,
@@ -127,6 +150,8 @@ void AddParentCorner(engine::Scene& scene, GameManager& manager, PlayerScene::Pa
     offers.Add(inventory.screen.hatchEggButton, [weak = engine::Weak<EggController>(eggs)] {
         return weak && !weak->availableCreatureTypes.empty();
     });
+    if (inventory.screen.hatchEggTitle)
+        offers.Add(&inventory.screen.hatchEggTitle->gameObject());
     corner.onVideosHiddenChanged = [&offers](bool hidden) {
         offers.Apply(hidden);
     };
@@ -181,6 +206,7 @@ void BuildGame(engine::Scene& scene) {
     manager.creatureManager = &AddCreatures(scene, manager, *parts.world);
     AddEggs(scene, manager, inventory, player.hud, *rig.body);
     const CreaturePanel panel = CreaturePanel::Build(player.hud, manager);
+    AddChat(scene, manager, panel, inventory, player.hud, *rig.body);
     AddTutorial(scene, manager, player, inventory, panel.menu);
     AddRestorePoints(scene, manager, player, *parts.world);
     AddParentCorner(scene, manager, player, inventory, panel);

@@ -3,6 +3,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -16,8 +17,10 @@ constexpr long kMaxCells = 1L << 20;
 // large as the shape's cell table, held by every chunk for nothing, and shared they still make
 // a rebuild allocate nothing once warm.
 struct BuildScratch {
-    std::vector<int> cell;   // input triangle -> its one cell, or what to do with it
-    std::vector<int> cursor; // cell -> next free stored triangle while scattering
+    std::vector<int> cell;            // input triangle -> its one cell, or what to do with it
+    std::vector<int> cursor;          // cell -> next free stored triangle while scattering
+    std::vector<std::int32_t> point;  // input vertex -> its stored point, or -1
+    std::vector<std::int32_t> lookup; // open hash of the stored points by value, -1 when free
 };
 thread_local BuildScratch scratch;
 // Entries each list keeps between builds: a chunk's cells and triangles fit well inside.
@@ -42,6 +45,19 @@ int CellCoordinate(float offset, int last) {
 }
 // Query boxes grow by this much so that a face exactly on a box side is still reported.
 constexpr float kBoxSlack = 1e-4f;
+
+// A hash of a corner's bits. Block corners are whole or half numbers, whose low bits are all
+// zero: they must reach the low bits of the hash, or every corner lands in a few buckets.
+std::size_t MixBits(const std::uint32_t (&bits)[3]) {
+    std::uint64_t h = (static_cast<std::uint64_t>(bits[0]) << 32 | bits[1]) ^
+                      (static_cast<std::uint64_t>(bits[2]) * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h);
+}
 
 btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -130,6 +146,7 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
                          std::span<const std::int32_t> indices) {
     constexpr int kInvalid = -3, kLarge = -2, kSpanning = -1;
     corners_.clear();
+    points_.clear();
     firstLarge_ = 0;
     sourceIndex_.clear();
     cellStart_.clear();
@@ -212,15 +229,25 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
     sourceIndex_.resize(stored + large);
     int nextLarge = firstLarge_;
     scratch.cursor.assign(cellStart_.begin(), cellStart_.end() - 1);
+    scratch.point.assign(vertices.size(), -1);
+    std::size_t lookupSize = 16;
+    while (lookupSize < 2 * std::min(vertices.size(), 3 * valid + 3 * large))
+        lookupSize *= 2;
+    scratch.lookup.assign(lookupSize, -1);
     for (std::size_t t = 0; t < triangles; ++t) {
         const int cell = scratch.cell[t];
         if (cell == kInvalid)
             continue;
         btVector3 v[3];
         corners(t, v);
+        std::uint32_t pointsOf[3];
+        for (int k = 0; k < 3; ++k) {
+            const std::int32_t vertex = indices[3 * t + static_cast<std::size_t>(k)];
+            pointsOf[k] = PointOf(vertices[static_cast<std::size_t>(vertex)], vertex);
+        }
         auto place = [&](int into) {
             const int slot = scratch.cursor[into]++;
-            std::copy_n(v, 3, &corners_[3 * slot]);
+            std::copy_n(pointsOf, 3, &corners_[3 * static_cast<std::size_t>(slot)]);
             sourceIndex_[slot] = static_cast<int>(t);
         };
         if (cell >= 0) {
@@ -228,7 +255,7 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
             continue;
         }
         if (cell == kLarge) {
-            std::copy_n(v, 3, &corners_[3 * nextLarge]);
+            std::copy_n(pointsOf, 3, &corners_[3 * static_cast<std::size_t>(nextLarge)]);
             sourceIndex_[nextLarge++] = static_cast<int>(t);
             continue;
         }
@@ -241,9 +268,44 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
     visitStamp_.assign(hasSpanningTriangles_ ? triangles : 0, 0);
     stamp_ = 0;
     // A large model's lists are not kept for the chunks that follow.
-    if (scratch.cursor.size() > kKeptScratch || scratch.cell.size() > kKeptScratch)
+    points_.shrink_to_fit();
+    if (scratch.cursor.size() > kKeptScratch || scratch.cell.size() > kKeptScratch ||
+        scratch.lookup.size() > kKeptScratch)
         scratch = {};
     return skipped;
+}
+
+// Points are told apart by their bits, so every corner is kept exactly (a -0 stays -0).
+std::uint32_t CellMeshShape::PointOf(const glm::vec3& corner, std::int32_t vertex) {
+    std::int32_t& known = scratch.point[static_cast<std::size_t>(vertex)];
+    if (known >= 0)
+        return static_cast<std::uint32_t>(known);
+    const std::uint32_t bits[3] = {std::bit_cast<std::uint32_t>(corner.x),
+                                   std::bit_cast<std::uint32_t>(corner.y),
+                                   std::bit_cast<std::uint32_t>(corner.z)};
+    const std::size_t mask = scratch.lookup.size() - 1;
+    std::size_t at = MixBits(bits) & mask;
+    for (;; at = (at + 1) & mask) {
+        std::int32_t& entry = scratch.lookup[at];
+        if (entry < 0) {
+            entry = static_cast<std::int32_t>(points_.size() / 3);
+            points_.insert(points_.end(), {corner.x, corner.y, corner.z});
+            break;
+        }
+        const float* point = &points_[3 * static_cast<std::size_t>(entry)];
+        if (std::bit_cast<std::uint32_t>(point[0]) == bits[0] &&
+            std::bit_cast<std::uint32_t>(point[1]) == bits[1] &&
+            std::bit_cast<std::uint32_t>(point[2]) == bits[2])
+            break;
+    }
+    known = scratch.lookup[at];
+    return static_cast<std::uint32_t>(known);
+}
+
+std::size_t CellMeshShape::StorageBytes() const {
+    return points_.capacity() * sizeof(float) + corners_.capacity() * sizeof(std::uint32_t) +
+           sourceIndex_.capacity() * sizeof(int) + cellStart_.capacity() * sizeof(int) +
+           visitStamp_.capacity() * sizeof(std::uint32_t);
 }
 
 void CellMeshShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -264,7 +326,8 @@ bool CellMeshShape::FirstVisit(int storedTriangle) const {
 // over already in this query.
 void CellMeshShape::ProcessStored(btTriangleCallback* callback, int stored, const btVector3& lo,
                                   const btVector3& hi) const {
-    btVector3 tri[3] = {corners_[3 * stored], corners_[3 * stored + 1], corners_[3 * stored + 2]};
+    btVector3 tri[3];
+    Load(stored, tri);
     btVector3 triLo = tri[0], triHi = tri[0];
     triLo.setMin(tri[1]);
     triLo.setMin(tri[2]);
@@ -300,7 +363,8 @@ bool CellMeshShape::TestRange(int begin, int end, const btVector3& from, const b
                               bool hitBackfaces, RayResult& best) const {
     bool found = false;
     for (int s = begin; s < end; ++s) {
-        const btVector3* v = &corners_[3 * s];
+        btVector3 v[3];
+        Load(s, v);
         const btVector3 n = (v[1] - v[0]).cross(v[2] - v[0]);
         const float d0 = n.dot(from - v[0]);
         const float d1 = n.dot(from + delta - v[0]);

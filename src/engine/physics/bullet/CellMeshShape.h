@@ -19,7 +19,7 @@ public:
 
     struct RayResult {
         float fraction = 1.0f; // along from..to
-        int triangle = -1;     // stored triangle index, see Corners()
+        int triangle = -1;     // stored triangle index, see Corner()
         btVector3 normal{0, 0, 0};
     };
 
@@ -35,9 +35,14 @@ public:
     int StoredTriangleCount() const {
         return static_cast<int>(corners_.size() / 3);
     }
-    const btVector3* Corners(int storedTriangle) const {
-        return &corners_[3 * storedTriangle];
+    // Corner k (0, 1 or 2) of a stored triangle, exactly as it was given.
+    btVector3 Corner(int storedTriangle, int k) const {
+        const float* point =
+            &points_[3 * static_cast<std::size_t>(corners_[3 * storedTriangle + k])];
+        return {point[0], point[1], point[2]};
     }
+    // Bytes the stored mesh holds.
+    std::size_t StorageBytes() const;
 
     // Nearest front-facing hit (back faces too when asked) in the shape's own space.
     bool RayNearest(const btVector3& from, const btVector3& to, bool hitBackfaces,
@@ -77,9 +82,18 @@ private:
                        const btVector3& hi) const;
     bool FirstVisit(int storedTriangle) const;
 
-    std::vector<btVector3> corners_; // three per stored triangle, grouped by cell
-    std::vector<int> sourceIndex_;   // stored triangle -> triangle of the input mesh
-    std::vector<int> cellStart_;     // cell -> first stored triangle; one extra at the end
+    void Load(int storedTriangle, btVector3* v) const {
+        for (int k = 0; k < 3; ++k)
+            v[k] = Corner(storedTriangle, k);
+    }
+    std::uint32_t PointOf(const glm::vec3& corner, std::int32_t vertex);
+
+    // A chunk's faces meet four to a corner and each face came with corners of its own: stored
+    // once each, by value, they take a fraction of three full vectors per triangle.
+    std::vector<float> points_;          // x, y, z of each distinct corner
+    std::vector<std::uint32_t> corners_; // three points per stored triangle, grouped by cell
+    std::vector<int> sourceIndex_;       // stored triangle -> triangle of the input mesh
+    std::vector<int> cellStart_;         // cell -> first stored triangle; one extra at the end
     btVector3 gridMin_{0, 0, 0};
     btVector3 aabbMin_{0, 0, 0};
     btVector3 aabbMax_{0, 0, 0};

@@ -38,7 +38,7 @@ bool RayMesh(const Body& body, const RaySegment& ray, WorldHit& hit) {
     CellMeshShape::RayResult result;
     if (!body.mesh()->RayNearest(toLocal * ray.from, toLocal * ray.to, ray.hitBackfaces, result))
         return false;
-    const btVector3 onPlane = toWorld * body.mesh()->Corners(result.triangle)[0];
+    const btVector3 onPlane = toWorld * body.mesh()->Corner(result.triangle, 0);
     hit = MakeHit(body, ray, result.fraction, toWorld.getBasis() * result.normal, onPlane, true);
     return true;
 }
