@@ -13,7 +13,7 @@
 class MenuIcons : public engine::Component {
 public:
     // Milliseconds of icons in one frame; at least one icon is drawn in every frame.
-    static constexpr double frameBudgetMs = 2.0;
+    static constexpr double frameBudgetMs = 1.0;
 
     void Queue(std::function<void()> draw);
     void DrawAll();
