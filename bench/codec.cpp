@@ -119,6 +119,17 @@ std::vector<GameFile> BuildGameFiles() {
     }
     std::filesystem::remove_all(root);
     engine::Paths::ResetToDefaults();
+    // HH_BENCH_CODEC_FILES=DIR keeps the files, to compare what two builds write.
+    if (const char* keep = std::getenv("HH_BENCH_CODEC_FILES")) {
+        for (const GameFile& file : files) {
+            FILE* out =
+                std::fopen((std::filesystem::path(keep) / (file.name + ".bin")).c_str(), "wb");
+            if (out) {
+                std::fwrite(file.bytes.data(), 1, file.bytes.size(), out);
+                std::fclose(out);
+            }
+        }
+    }
     return files;
 }
 

@@ -43,6 +43,14 @@ double Micros(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
+// This thread's processor time: on a busy machine the wall clock also counts the time the
+// thread waited for a core.
+double ThreadCpuMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
@@ -69,7 +77,7 @@ void ChunkGen(benchmark::State& state) {
     engine::Random::InitState(1);
     const auto& lists = Templates();
     RuVoxel::Chunk chunk;
-    std::vector<double> times, nsPerBlock;
+    std::vector<double> times, cpuTimes, nsPerBlock, cpuNsPerBlock;
     double totalUs = 0.0, blocks = 0.0;
     int position = 0;
     for (auto _ : state) {
@@ -83,9 +91,12 @@ void ChunkGen(benchmark::State& state) {
         generator.PineTrees = lists.pines;
         generator.Grass = lists.grass;
         generator.Seaweed = lists.seaweed;
+        const double cpuStart = ThreadCpuMicros();
         auto start = Clock::now();
         generator.ChunkGen(&chunk);
         double elapsed = Micros(Clock::now() - start);
+        const double cpuElapsed = ThreadCpuMicros() - cpuStart;
+        cpuTimes.push_back(cpuElapsed);
         state.SetIterationTime(elapsed / 1e6);
         times.push_back(elapsed);
         totalUs += elapsed;
@@ -95,11 +106,16 @@ void ChunkGen(benchmark::State& state) {
                 ++filled;
         blocks += filled;
         nsPerBlock.push_back(elapsed * 1000.0 / filled);
+        cpuNsPerBlock.push_back(cpuElapsed * 1000.0 / filled);
         benchmark::DoNotOptimize(chunk.maxHeight);
     }
     state.counters["ns_per_block"] = totalUs * 1000.0 / blocks;
     // Free of the rare chunk a busy machine stalls.
     state.counters["median_ns_per_block"] = Percentile(nsPerBlock, 0.5);
+    state.counters["cpu_median_ns_per_block"] = Percentile(cpuNsPerBlock, 0.5);
+    state.counters["cpu_median_us"] = Percentile(cpuTimes, 0.5);
+    state.counters["cpu_p99_us"] = Percentile(cpuTimes, 0.99);
+    state.counters["cpu_max_us"] = Percentile(cpuTimes, 1.0);
     state.counters["median_us"] = Percentile(times, 0.5);
     state.counters["p99_us"] = Percentile(times, 0.99);
     state.counters["max_us"] = Percentile(times, 1.0);

@@ -35,6 +35,9 @@ void Put(Chunk& chunk, int x, int y, int z, bool replace) {
 // tree would grow.
 constexpr float kPlacementContrast = 2.0f;
 
+// Land rises a few layers above the water line in most chunks.
+constexpr std::size_t kLayersAboveWater = 8;
+
 float PlacementNoise(float x, float y) {
     return std::clamp(0.5f + (engine::PerlinNoise(x, y) - 0.5f) * kPlacementContrast, 0.0f, 1.0f);
 }
@@ -62,6 +65,9 @@ Chunk* TerrainGen::Generate(World& world, Chunk& chunk) {
 }
 
 Chunk* TerrainGen::ChunkGen(Chunk* chunk) {
+    // Every column is filled up to the water line at least: stored at once, the slots are not
+    // moved again and again while the first columns rise.
+    chunk->blocks.StoreLayers(static_cast<std::size_t>(waterHeight) + 1 + kLayersAboveWater);
     const WorldPos origin = chunk->worldPos;
     for (int x = origin.x; x < origin.x + Chunk::chunkSizeX; ++x)
         for (int z = origin.z; z < origin.z + Chunk::chunkSizeZ; ++z)

@@ -99,21 +99,37 @@ std::optional<Value> Clamped(const Value& value, const Bound& bound) {
     return Value::Of(value.primitive, WithWidthOf(value.primitive, fixed));
 }
 
-// The same answer as Clamped giving nothing, without making a value: the test made for every
-// bounded number of a file, nearly all of which lie in their bound.
-bool InBound(const Value& value, const Bound& bound) {
-    if (bound.type == kReal) {
-        if (value.primitive != kReal)
+// One bounded member of a class, with its bound in the value's own terms: the test made for
+// every bounded number of a file, nearly all of which lie in their bound.
+struct Check {
+    std::size_t member;
+    const Bound* bound;
+    float lowestReal, highestReal;
+    std::int64_t lowest, highest;
+
+    Check(std::size_t m, const Bound& b)
+        : member(m), bound(&b), lowestReal(static_cast<float>(b.lowest)),
+          highestReal(static_cast<float>(b.highest)), lowest(static_cast<std::int64_t>(b.lowest)),
+          highest(static_cast<std::int64_t>(b.highest)) {}
+
+    // The same answer as Clamped giving nothing, without making a value.
+    bool Holds(const Value& value) const {
+        if (bound->type == kReal) {
+            if (value.primitive != kReal)
+                return true;
+            float v = std::bit_cast<float>(static_cast<std::uint32_t>(value.bits));
+            return v >= lowestReal && v <= highestReal;
+        }
+        std::int64_t v = 0;
+        if (value.primitive == kInt)
+            v = static_cast<std::int32_t>(value.bits);
+        else if (engine::nrbf::IsInteger(value.primitive))
+            v = engine::nrbf::SignedValue(value);
+        else
             return true;
-        float v = std::bit_cast<float>(static_cast<std::uint32_t>(value.bits));
-        return v >= static_cast<float>(bound.lowest) && v <= static_cast<float>(bound.highest);
+        return v >= lowest && v <= highest;
     }
-    if (!engine::nrbf::IsInteger(value.primitive))
-        return true;
-    std::int64_t v = engine::nrbf::SignedValue(value);
-    return v >= static_cast<std::int64_t>(bound.lowest) &&
-           v <= static_cast<std::int64_t>(bound.highest);
-}
+};
 
 int MemberIndex(const engine::nrbf::ClassInfo& info, std::string_view name) {
     for (std::size_t i = 0; i < info.memberNames.size(); ++i)
@@ -226,28 +242,29 @@ Report BringIntoRange(Graph& graph) {
     Report report;
     // Looked up once per class, not per object: a file may hold a million of one class.
     // Class c's bounded members are checks[first[c]] ... checks[first[c + 1] - 1].
-    struct Check {
-        std::size_t member;
-        const Bound* bound;
-    };
     std::vector<Check> checks;
     std::vector<std::size_t> first;
     for (const engine::nrbf::ClassInfo& info : graph.classes) {
         first.push_back(checks.size());
         for (std::size_t m = 0; m < info.memberNames.size(); ++m)
             if (const Bound* bound = Find(info.name, info.memberNames[m]))
-                checks.push_back({m, bound});
+                checks.emplace_back(m, *bound);
     }
     first.push_back(checks.size());
-    // Numbers first, so that fence links are judged by positions already in range.
+    // Numbers first, so that fence links are judged by positions already in range; the fences
+    // are noted on the way, so that the links take no second walk over every record.
+    const FenceLayout layout(graph);
+    std::vector<const Object*> fences;
     for (const Object& object : graph.objects) {
         if (object.kind != Object::Kind::Class)
             continue;
+        if (layout.isFence[object.info])
+            fences.push_back(&object);
         Value* values = graph.ValuesOf(object);
         for (std::size_t c = first[object.info]; c < first[object.info + 1]; ++c) {
             Value& value = values[checks[c].member];
             const Bound* bound = checks[c].bound;
-            if (value.kind != Value::Kind::Primitive || InBound(value, *bound))
+            if (value.kind != Value::Kind::Primitive || checks[c].Holds(value))
                 continue;
             if (auto fixed = Clamped(value, *bound)) {
                 if (bound->mend)
@@ -257,10 +274,8 @@ Report BringIntoRange(Graph& graph) {
             }
         }
     }
-    const FenceLayout layout(graph);
-    for (const Object& object : graph.objects)
-        if (object.kind == Object::Kind::Class && layout.isFence[object.info])
-            DropFarLinks(graph, layout, object, report);
+    for (const Object* fence : fences)
+        DropFarLinks(graph, layout, *fence, report);
     return report;
 }
 

@@ -36,6 +36,12 @@ public:
         size_ = size;
     }
 
+    // Stores the bottom `layers` layers at once, for a writer that knows it will fill them.
+    void StoreLayers(std::size_t layers) {
+        if (layers * layerSize_ > cells_.size())
+            Grow(std::min(layers * layerSize_, size_) - 1);
+    }
+
     // Gives back the stored layers above the highest that holds a block.
     void Trim() {
         std::size_t used = cells_.size();

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Widgets.h"
+#include "game/ParentFixture.h"
 #include "game/PlayButton.h"
 #include "game/ScriptedInput.h"
 #include "game/parent/ParentSettings.h"
@@ -35,14 +36,16 @@ private:
     std::vector<std::string>& sent_;
 };
 
-// The world scene and the menu with the parent's corner, the clock held at a known moment.
+// The world scene and the menu with the parent's corner, the clock held at a known moment of
+// a known time zone (09:00 local on Friday 2026-12-25).
 class ParentCornerTest : public WorldSceneTest {
 protected:
     static WallClock::TimePoint Morning() {
         using namespace std::chrono;
-        return sys_days(year(2026) / 12 / 25) + hours(9);
+        return sys_days(year(2026) / 12 / 25) + hours(1);
     }
     void SetUp() override {
+        zone.emplace(parentTestZone);
         WorldSceneTest::SetUp();
         WallClock::Reset();
         WallClock::Hold(Morning());
@@ -55,6 +58,7 @@ protected:
         ParentSettings::ResetWaiver();
         WallClock::Reset();
         WorldSceneTest::TearDown();
+        zone.reset();
     }
     // Play time already had today and the day before, stored as a earlier run left it.
     static void Played(double yesterday, double today) {
@@ -79,6 +83,7 @@ protected:
         return offer->button ? offer->button : &offer->gameObject();
     }
 
+    std::optional<FixedZone> zone;
     std::vector<std::string> sent;
 };
 

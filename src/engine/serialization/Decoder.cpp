@@ -42,7 +42,7 @@ void StoreRaw(char* at, PrimitiveType type, std::uint64_t bits) {
 Decoder::Decoder(const ClassRegistry& registry, const Graph& graph)
     : registry_(registry), graph_(graph), made_(graph.objects.size()),
       classDescriptors_(graph.classes.size(), nullptr), memberSlots_(graph.classes.size()),
-      slotsBuilt_(graph.classes.size(), false),
+      slotsBuilt_(graph.classes.size(), false), plans_(graph.classes.size()),
       offset_(graph.root < graph.objects.size() ? graph.objects[graph.root].offset : 0) {}
 
 void Decoder::Fail(std::string message) const {
@@ -164,30 +164,51 @@ void* Decoder::CountedReference(const Value& value, const std::type_info& expect
     return made_[index].object;
 }
 
-void Decoder::Inline(void* object, const ClassDescriptor& descriptor, const Value& value) {
-    const Object& source = ClassObject(value, descriptor.name);
+// What Inline does with each value of a record of one class, worked out at its first record:
+// a file holds thousands of records of a few classes.
+const Decoder::Plan& Decoder::PlanOf(const Object& source, const ClassDescriptor& descriptor,
+                                     const void* object) {
+    Plan& plan = plans_[source.info];
+    if (plan.descriptor != nullptr) {
+        if (plan.descriptor != &descriptor) {
+            Fail(fmt::format("found a {} where a {} belongs", plan.descriptor->name,
+                             descriptor.name));
+        }
+        return plan;
+    }
     const ClassDescriptor& found = DescriptorOf(source);
     if (&found != &descriptor) {
         Fail(fmt::format("found a {} where a {} belongs", found.name, descriptor.name));
     }
     const std::vector<int>& slots = MemberSlots(source.info, descriptor);
     const auto& raw = descriptor.RawSlots(object);
-    const Value* values = graph_.ValuesOf(source);
+    plan.steps.clear();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         if (slots[i] < 0) {
             continue;
         }
-        const ClassDescriptor::RawSlot& direct = raw[static_cast<std::size_t>(slots[i])];
-        if (direct.primitive != 0) {
-            auto type = static_cast<PrimitiveType>(direct.primitive);
-            if (values[i].kind != Value::Kind::Primitive || values[i].primitive != type) {
+        const auto slot = static_cast<std::size_t>(slots[i]);
+        plan.steps.push_back({static_cast<std::uint32_t>(i), raw[slot].primitive, raw[slot].offset,
+                              &descriptor.slots[slot]});
+    }
+    plan.descriptor = &descriptor;
+    return plan;
+}
+
+void Decoder::Inline(void* object, const ClassDescriptor& descriptor, const Value& value) {
+    const Object& source = ClassObject(value, descriptor.name);
+    const Plan& plan = PlanOf(source, descriptor, object);
+    const Value* values = graph_.ValuesOf(source);
+    for (const Step& step : plan.steps) {
+        const Value& member = values[step.value];
+        if (step.primitive != 0) {
+            auto type = static_cast<PrimitiveType>(step.primitive);
+            if (member.kind != Value::Kind::Primitive || member.primitive != type) {
                 Fail(std::string("expected a ") + PrimitiveName(type));
             }
-            StoreRaw(static_cast<char*>(object) + direct.offset, type, values[i].bits);
+            StoreRaw(static_cast<char*>(object) + step.offset, type, member.bits);
         } else {
-            const ClassDescriptor::Slot& slot =
-                descriptor.slots[static_cast<std::size_t>(slots[i])];
-            slot.field->codec->Decode(descriptor.Up(object, slot.depth), values[i], *this);
+            step.slot->field->codec->Decode(descriptor.Up(object, step.slot->depth), member, *this);
         }
     }
 }

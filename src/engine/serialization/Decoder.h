@@ -62,6 +62,8 @@ private:
     void ReleaseHeld();
     const std::vector<int>& MemberSlots(std::uint32_t classIndex,
                                         const ClassDescriptor& descriptor) const;
+    struct Plan;
+    const Plan& PlanOf(const Object& source, const ClassDescriptor& descriptor, const void* object);
     void Fill(std::uint32_t index, void* object, const ClassDescriptor& descriptor);
 
     const ClassRegistry& registry_;
@@ -80,6 +82,17 @@ private:
     mutable std::vector<std::vector<int>> memberSlots_;
     mutable std::vector<bool> slotsBuilt_;
     mutable std::vector<const FieldDescriptor*> covered_;
+    struct Step {
+        std::uint32_t value;    // among the record's values
+        std::uint8_t primitive; // a number stored straight at `offset`, else 0
+        std::ptrdiff_t offset;
+        const ClassDescriptor::Slot* slot; // decoded through its field's codec otherwise
+    };
+    struct Plan {
+        const ClassDescriptor* descriptor = nullptr; // null until worked out
+        std::vector<Step> steps;
+    };
+    std::vector<Plan> plans_; // per class of the graph
     std::vector<std::uint32_t> pending_;
     std::uint32_t offset_ = 0; // of the object being decoded, for errors
 };

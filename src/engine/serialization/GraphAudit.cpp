@@ -11,12 +11,26 @@ namespace {
 
 constexpr std::string_view kDictionaryPrefix = "System.Collections.Generic.Dictionary`2[";
 
+// Whether records of the class can refer to others: not when every member is declared a number
+// (the reader reads those as numbers).
+bool MayRefer(const ClassInfo& info) {
+    if (!info.typed)
+        return true;
+    for (const MemberType& type : info.memberTypes)
+        if (type.binary != BinaryType::Primitive)
+            return true;
+    return false;
+}
+
 std::size_t Unreached(const Graph& graph) {
     const std::size_t count = graph.objects.size();
     if (graph.root >= count)
         return count;
-    // One byte a mark: this walk visits every value of the file.
-    std::unique_ptr<bool[]> reached(new bool[count]());
+    // Most records of a file are positions and plain blocks, made of numbers only.
+    std::vector<char> refers(graph.classes.size());
+    for (std::size_t c = 0; c < graph.classes.size(); ++c)
+        refers[c] = MayRefer(graph.classes[c]);
+    std::unique_ptr<bool[]> reached(new bool[count]()); // one byte a mark
     std::vector<std::uint32_t> next{graph.root};
     reached[graph.root] = true;
     std::size_t found = 1;
@@ -24,7 +38,8 @@ std::size_t Unreached(const Graph& graph) {
     while (!next.empty()) {
         const Object& object = graph.objects[next.back()];
         next.pop_back();
-        if (object.kind == Object::Kind::String)
+        if (object.kind == Object::Kind::String ||
+            (object.kind == Object::Kind::Class && !refers[object.info]))
             continue;
         const Value* values = graph.ValuesOf(object);
         for (std::uint32_t i = 0; i < object.valueCount; ++i) {

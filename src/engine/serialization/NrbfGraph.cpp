@@ -41,20 +41,6 @@ std::uint32_t Graph::AddString(std::string text) {
     return static_cast<std::uint32_t>(objects.size() - 1);
 }
 
-std::uint32_t Graph::AddClassObject(std::uint32_t classIndex, std::uint32_t count) {
-    Object object;
-    object.kind = Object::Kind::Class;
-    object.info = classIndex;
-    object.firstValue = static_cast<std::uint32_t>(values.size());
-    object.valueCount = count;
-    // A few members at a time, for every object of a file: appended one by one, which costs
-    // less than resizing.
-    for (std::uint32_t i = 0; i < count; ++i)
-        values.emplace_back();
-    objects.push_back(object);
-    return static_cast<std::uint32_t>(objects.size() - 1);
-}
-
 std::uint32_t Graph::AddArray(ArrayInfo info, std::uint32_t count) {
     arrays.push_back(std::move(info));
     Object object;

@@ -129,8 +129,9 @@ struct Object {
     std::uint32_t info = 0; // Class: index into classes; Array: into arrays; String: into texts
     std::uint32_t firstValue = 0; // members or elements: Graph::values[firstValue, + valueCount)
     std::uint32_t valueCount = 0;
-    std::int32_t fileId = 0;  // the id the object had in the stream it was read from
-    std::uint32_t offset = 0; // where its record starts in that stream
+    // Where its record starts in the stream it was read from. (Its id there is not kept: the
+    // writer assigns ids afresh, and every walk over a file's records reads less without it.)
+    std::uint32_t offset = 0;
 };
 
 struct Graph {
@@ -154,8 +155,18 @@ struct Graph {
     std::uint32_t AddLibrary(std::string name);
     std::uint32_t AddClass(ClassInfo info);
     std::uint32_t AddString(std::string text);
-    // Adds an object with `count` null values and returns its index.
-    std::uint32_t AddClassObject(std::uint32_t classIndex, std::uint32_t count);
+    // Adds an object with `count` null values and returns its index. Here, where the reader
+    // inlines it: it runs for every record of a file.
+    std::uint32_t AddClassObject(std::uint32_t classIndex, std::uint32_t count) {
+        Object object;
+        object.kind = Object::Kind::Class;
+        object.info = classIndex;
+        object.firstValue = static_cast<std::uint32_t>(values.size());
+        object.valueCount = count;
+        values.resize(values.size() + count);
+        objects.push_back(object);
+        return static_cast<std::uint32_t>(objects.size() - 1);
+    }
     std::uint32_t AddArray(ArrayInfo info, std::uint32_t count);
 };
 

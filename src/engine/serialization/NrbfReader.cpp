@@ -185,7 +185,6 @@ private:
         if (!ids_.Insert(id, index)) {
             Fail(offset, fmt::format("object id {} defined twice", id));
         }
-        graph_.objects[index].fileId = id;
         graph_.objects[index].offset = static_cast<std::uint32_t>(offset);
     }
 
