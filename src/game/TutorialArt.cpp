@@ -3,6 +3,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PaintedSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +18,8 @@ constexpr int kSize = 128;
 constexpr glm::vec3 kOutline{0.22f, 0.13f, 0.08f};
 constexpr float kOutlineWidth = 4.0f;
 
-float Coverage(float distance) {
-    return std::clamp(0.5f - distance, 0.0f, 1.0f);
-}
+using engine::ui::paint::Coverage;
+using engine::ui::paint::Pixel;
 
 float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float radius) {
     const glm::vec2 pa = p - a, ba = b - a;
@@ -28,8 +28,7 @@ float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float radius) {
 }
 
 float RoundedBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius) {
-    const glm::vec2 q = glm::abs(p - centre) - (half - glm::vec2(radius));
-    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+    return engine::ui::paint::RoundedBox(p - centre, half, radius);
 }
 
 float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
@@ -40,13 +39,6 @@ float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
         return glm::dot(p - from, n);
     };
     return std::max({edge(a, b), edge(b, c), edge(c, a)});
-}
-
-engine::Rgba8 Pixel(glm::vec3 colour, float alpha) {
-    auto channel = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    return {channel(colour.r), channel(colour.g), channel(colour.b), channel(alpha)};
 }
 
 // A shape given as a signed distance (pixels, negative inside) with a colour per point, drawn
@@ -66,15 +58,6 @@ engine::Image Paint(const Distance& distance, const Fill& fill) {
             image.Set(x, y, Pixel(colour, Coverage(d)));
         }
     return image;
-}
-
-engine::ui::Sprite MakeSprite(engine::Image image) {
-    engine::ui::Sprite made;
-    auto texture = std::make_shared<engine::Texture2D>(std::move(image));
-    texture->filter = engine::TextureFilter::Linear;
-    texture->wrap = engine::TextureWrap::Clamp;
-    made.texture = texture;
-    return made;
 }
 
 float HandDistance(glm::vec2 p) {
@@ -138,27 +121,29 @@ float StarDistance(glm::vec2 p) {
 } // namespace
 
 const engine::ui::Sprite& PointingHand() {
-    static const engine::ui::Sprite sprite = MakeSprite(Paint(HandDistance, HandFill));
+    static const engine::ui::Sprite sprite =
+        engine::ui::paint::ToSprite(Paint(HandDistance, HandFill));
     return sprite;
 }
 
 const engine::ui::Sprite& Arrow() {
-    static const engine::ui::Sprite sprite =
-        MakeSprite(Paint(ArrowDistance, [](glm::vec2) { return glm::vec3(1.0f, 0.82f, 0.15f); }));
+    static const engine::ui::Sprite sprite = engine::ui::paint::ToSprite(
+        Paint(ArrowDistance, [](glm::vec2) { return glm::vec3(1.0f, 0.82f, 0.15f); }));
     return sprite;
 }
 
 const engine::ui::Sprite& Heart() {
-    static const engine::ui::Sprite sprite = MakeSprite(Paint(HeartDistance, [](glm::vec2 p) {
-        return glm::mix(glm::vec3(0.92f, 0.16f, 0.28f), glm::vec3(1.0f, 0.45f, 0.55f),
-                        std::clamp((p.y + 10.0f) / 60.0f, 0.0f, 1.0f) * 0.6f);
-    }));
+    static const engine::ui::Sprite sprite =
+        engine::ui::paint::ToSprite(Paint(HeartDistance, [](glm::vec2 p) {
+            return glm::mix(glm::vec3(0.92f, 0.16f, 0.28f), glm::vec3(1.0f, 0.45f, 0.55f),
+                            std::clamp((p.y + 10.0f) / 60.0f, 0.0f, 1.0f) * 0.6f);
+        }));
     return sprite;
 }
 
 const engine::ui::Sprite& Star() {
-    static const engine::ui::Sprite sprite =
-        MakeSprite(Paint(StarDistance, [](glm::vec2) { return glm::vec3(1.0f, 0.80f, 0.12f); }));
+    static const engine::ui::Sprite sprite = engine::ui::paint::ToSprite(
+        Paint(StarDistance, [](glm::vec2) { return glm::vec3(1.0f, 0.80f, 0.12f); }));
     return sprite;
 }
 

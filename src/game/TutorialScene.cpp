@@ -215,6 +215,17 @@ void SlotHint(Tutorial& tutorial, GameObject* quickBar) {
     tutorial.inventoryBlockSelect = &slot;
 }
 
+// The same picture at both ends of a banner.
+void PicturePair(GameObject& banner, const char* name, const ui::Sprite& sprite, float y,
+                 float size) {
+    for (float x : {-250.0f, 250.0f}) {
+        ui::Image& picture = ui::CreatePanel(banner, name, kWhite, false);
+        picture.sprite = sprite;
+        picture.raycastTarget = false;
+        ui::RectOf(picture).Place(kCentre, {x, y}, glm::vec2(size));
+    }
+}
+
 void DragonSteps(GameObject& canvas, Tutorial& tutorial) {
     GameObject& love = ui::CreateWidget("Tutorial Love Button", &canvas);
     ui::RectOf(love).Place({1.0f, 0.5f}, {-230.0f, -60.0f}, {220.0f, 250.0f});
@@ -244,12 +255,7 @@ void DragonSteps(GameObject& canvas, Tutorial& tutorial) {
     ui::RectOf(cheer).Place({0.5f, 1.0f}, {0.0f, -40.0f}, {600.0f, 110.0f});
     ui::RectOf(cheer).pivot = {0.5f, 1.0f};
     ui::RectOf(Words(cheer.gameObject(), "Text", "小火花越来越开心了!", 44.0f, kInk)).Stretch();
-    for (float x : {-250.0f, 250.0f}) {
-        ui::Image& heart = ui::CreatePanel(cheer.gameObject(), "Heart", kWhite, false);
-        heart.sprite = TutorialArt::Heart();
-        heart.raycastTarget = false;
-        ui::RectOf(heart).Place(kCentre, {x, 0.0f}, {84.0f, 84.0f});
-    }
+    PicturePair(cheer.gameObject(), "Heart", TutorialArt::Heart(), 0.0f, 84.0f);
     cheer.gameObject().SetActive(false);
     tutorial.happiness = &cheer.gameObject();
 
@@ -271,12 +277,7 @@ void CompletedPanel(GameObject& canvas, Tutorial& tutorial) {
         .Place(kCentre, {0.0f, 50.0f}, {600.0f, 110.0f});
     ui::RectOf(Words(card.gameObject(), "Text", "你学会了!", 48.0f, kInk))
         .Place(kCentre, {0.0f, -60.0f}, {600.0f, 70.0f});
-    for (float x : {-250.0f, 250.0f}) {
-        ui::Image& star = ui::CreatePanel(card.gameObject(), "Star", kWhite, false);
-        star.sprite = TutorialArt::Star();
-        star.raycastTarget = false;
-        ui::RectOf(star).Place(kCentre, {x, 40.0f}, {110.0f, 110.0f});
-    }
+    PicturePair(card.gameObject(), "Star", TutorialArt::Star(), 40.0f, 110.0f);
     card.gameObject().SetActive(false);
     tutorial.completedTutorial = &card.gameObject();
 }

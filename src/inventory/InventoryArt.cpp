@@ -3,6 +3,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PaintedSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +15,6 @@ namespace {
 
 constexpr int kWidth = 96;
 constexpr int kHeight = 72;
-
-// Signed distance to a rounded rectangle centred at the origin (negative inside).
-float RoundedBox(glm::vec2 p, glm::vec2 half, float radius) {
-    glm::vec2 q = glm::abs(p) - (half - glm::vec2(radius));
-    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
 
 // Signed distance to the play triangle pointing right, centred at the origin.
 float PlayTriangle(glm::vec2 p, float size) {
@@ -33,16 +28,9 @@ float PlayTriangle(glm::vec2 p, float size) {
     return std::max({edge(a, b), edge(b, c), edge(c, a)});
 }
 
-float Coverage(float distance) {
-    return std::clamp(0.5f - distance, 0.0f, 1.0f);
-}
-
-engine::Rgba8 Pixel(glm::vec3 colour, float alpha) {
-    auto channel = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    return {channel(colour.r), channel(colour.g), channel(colour.b), channel(alpha)};
-}
+using engine::ui::paint::Coverage;
+using engine::ui::paint::Pixel;
+using engine::ui::paint::RoundedBox;
 
 engine::Image PaintVideoIcon() {
     engine::Image image(kWidth, kHeight);
@@ -67,14 +55,7 @@ engine::Image PaintVideoIcon() {
 } // namespace
 
 const engine::ui::Sprite& VideoIcon() {
-    static const engine::ui::Sprite sprite = [] {
-        engine::ui::Sprite made;
-        auto texture = std::make_shared<engine::Texture2D>(PaintVideoIcon());
-        texture->filter = engine::TextureFilter::Linear;
-        texture->wrap = engine::TextureWrap::Clamp;
-        made.texture = texture;
-        return made;
-    }();
+    static const engine::ui::Sprite sprite = engine::ui::paint::ToSprite(PaintVideoIcon());
     return sprite;
 }
 

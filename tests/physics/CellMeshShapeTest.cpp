@@ -114,6 +114,39 @@ TEST(CellMeshShape, SharedCornersAreStoredOnceAndComeBackExactly) {
     }
 }
 
+// Past 65,536 corners, triangles and stored entries the index lists go four bytes wide; the
+// shape answers as before.
+TEST(CellMeshShape, AMeshBeyondTwoByteIndicesStillAnswersExactly) {
+    auto soup = physics_test::BuildSoup({0, 0, 0}, {159, 0, 159}, [](glm::ivec3 c) {
+        return c.y == 0 && c.x >= 0 && c.x < 160 && c.z >= 0 && c.z < 160 && (c.x + c.z) % 2 == 0;
+    });
+    const std::size_t triangles = soup.indices.size() / 3;
+    ASSERT_GT(triangles, 65536u);
+    CellMeshShape shape;
+    ASSERT_EQ(shape.Build(soup.vertices, soup.indices), 0);
+
+    CollectCorners collect;
+    shape.processAllTriangles(&collect, {-1, -1, -1}, {161, 1, 161});
+    ASSERT_EQ(collect.found.size(), 3 * triangles);
+    std::vector<int> seen;
+    for (std::size_t i = 0; i < collect.found.size(); i += 3)
+        seen.push_back(collect.found[i].first);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_TRUE(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
+    EXPECT_EQ(seen.back(), static_cast<int>(triangles) - 1);
+    for (std::size_t i = 0; i < collect.found.size(); i += 997) {
+        const auto& [index, corner] = collect.found[i];
+        ASSERT_TRUE(
+            SameBits(corner, soup.vertices[static_cast<std::size_t>(
+                                 soup.indices[3 * static_cast<std::size_t>(index) + i % 3])]));
+    }
+    CellMeshShape::RayResult hit;
+    ASSERT_TRUE(shape.RayNearest({158, 2, 158}, {158, -2, 158}, false, hit));
+    EXPECT_FLOAT_EQ(hit.fraction, 0.375f);
+    EXPECT_EQ(hit.normal, btVector3(0, 1, 0));
+    EXPECT_FALSE(shape.RayNearest({157, 2, 158}, {157, 0.6f, 158}, false, hit));
+}
+
 TEST(CellMeshShape, BadTrianglesAreLeftOutAndCounted) {
     const std::vector<glm::vec3> v = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {2, 0, 0}};
     const std::vector<std::int32_t> indices = {0, 2, 1, 0, 1, 7, 0, 1, 3, -1, 0, 1, 0, 2};

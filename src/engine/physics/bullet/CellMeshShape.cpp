@@ -18,6 +18,7 @@ constexpr long kMaxCells = 1L << 20;
 // a rebuild allocate nothing once warm.
 struct BuildScratch {
     std::vector<int> cell;            // input triangle -> its one cell, or what to do with it
+    std::vector<int> count;           // cell -> stored triangles before it, once summed
     std::vector<int> cursor;          // cell -> next free stored triangle while scattering
     std::vector<std::int32_t> point;  // input vertex -> its stored point, or -1
     std::vector<std::int32_t> lookup; // open hash of the stored points by value, -1 when free
@@ -145,11 +146,11 @@ CellMeshShape::CellRange CellMeshShape::CellsOfTriangle(const btVector3* v) cons
 int CellMeshShape::Build(std::span<const glm::vec3> vertices,
                          std::span<const std::int32_t> indices) {
     constexpr int kInvalid = -3, kLarge = -2, kSpanning = -1;
-    corners_.clear();
+    corners_.Clear();
     points_.clear();
     firstLarge_ = 0;
-    sourceIndex_.clear();
-    cellStart_.clear();
+    sourceIndex_.Clear();
+    cellStart_.Clear();
     hasSpanningTriangles_ = false;
     const std::size_t triangles = indices.size() / 3;
     int skipped = static_cast<int>(indices.size() % 3 != 0);
@@ -189,7 +190,8 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
     // Most triangles sit in one cell, remembered for the scatter; the others are rare and
     // walked again.
     const int cellCount = dims_[0] * dims_[1] * dims_[2];
-    cellStart_.assign(static_cast<std::size_t>(cellCount) + 1, 0);
+    std::vector<int>& perCell = scratch.count;
+    perCell.assign(static_cast<std::size_t>(cellCount) + 1, 0);
     std::size_t stored = 0, valid = 0, large = 0;
     for (std::size_t t = 0; t < triangles; ++t) {
         if (scratch.cell[t] == kInvalid)
@@ -207,7 +209,7 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
         ++valid;
         if (span == 1) {
             scratch.cell[t] = CellIndex(r.lo[0], r.lo[1], r.lo[2]);
-            ++cellStart_[scratch.cell[t] + 1];
+            ++perCell[static_cast<std::size_t>(scratch.cell[t]) + 1];
             ++stored;
             continue;
         }
@@ -215,20 +217,23 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
         for (int z = r.lo[2]; z <= r.hi[2]; ++z)
             for (int y = r.lo[1]; y <= r.hi[1]; ++y)
                 for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
-                    ++cellStart_[CellIndex(x, y, z) + 1];
+                    ++perCell[static_cast<std::size_t>(CellIndex(x, y, z)) + 1];
                     ++stored;
                 }
     }
     hasSpanningTriangles_ = stored != valid;
-    for (int c = 0; c < cellCount; ++c)
-        cellStart_[c + 1] += cellStart_[c];
+    for (std::size_t c = 0; c < static_cast<std::size_t>(cellCount); ++c)
+        perCell[c + 1] += perCell[c];
+    cellStart_.Assign(perCell.size(), stored + large);
+    for (std::size_t c = 0; c < perCell.size(); ++c)
+        cellStart_.Set(c, static_cast<std::uint32_t>(perCell[c]));
 
     // Triangles too large for the cells follow the bucketed ones and are always tested.
     firstLarge_ = static_cast<int>(stored);
-    corners_.resize(3 * (stored + large));
-    sourceIndex_.resize(stored + large);
+    corners_.Assign(3 * (stored + large), vertices.size());
+    sourceIndex_.Assign(stored + large, triangles);
     int nextLarge = firstLarge_;
-    scratch.cursor.assign(cellStart_.begin(), cellStart_.end() - 1);
+    scratch.cursor.assign(perCell.begin(), perCell.end() - 1);
     scratch.point.assign(vertices.size(), -1);
     std::size_t lookupSize = 16;
     while (lookupSize < 2 * std::min(vertices.size(), 3 * valid + 3 * large))
@@ -245,18 +250,20 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
             const std::int32_t vertex = indices[3 * t + static_cast<std::size_t>(k)];
             pointsOf[k] = PointOf(vertices[static_cast<std::size_t>(vertex)], vertex);
         }
+        auto store = [&](int slot) {
+            for (std::size_t k = 0; k < 3; ++k)
+                corners_.Set(3 * static_cast<std::size_t>(slot) + k, pointsOf[k]);
+            sourceIndex_.Set(static_cast<std::size_t>(slot), static_cast<std::uint32_t>(t));
+        };
         auto place = [&](int into) {
-            const int slot = scratch.cursor[into]++;
-            std::copy_n(pointsOf, 3, &corners_[3 * static_cast<std::size_t>(slot)]);
-            sourceIndex_[slot] = static_cast<int>(t);
+            store(scratch.cursor[static_cast<std::size_t>(into)]++);
         };
         if (cell >= 0) {
             place(cell);
             continue;
         }
         if (cell == kLarge) {
-            std::copy_n(pointsOf, 3, &corners_[3 * static_cast<std::size_t>(nextLarge)]);
-            sourceIndex_[nextLarge++] = static_cast<int>(t);
+            store(nextLarge++);
             continue;
         }
         const CellRange r = CellsOfTriangle(v);
@@ -270,7 +277,7 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
     // A large model's lists are not kept for the chunks that follow.
     points_.shrink_to_fit();
     if (scratch.cursor.size() > kKeptScratch || scratch.cell.size() > kKeptScratch ||
-        scratch.lookup.size() > kKeptScratch)
+        scratch.count.size() > kKeptScratch || scratch.lookup.size() > kKeptScratch)
         scratch = {};
     return skipped;
 }
@@ -303,9 +310,8 @@ std::uint32_t CellMeshShape::PointOf(const glm::vec3& corner, std::int32_t verte
 }
 
 std::size_t CellMeshShape::StorageBytes() const {
-    return points_.capacity() * sizeof(float) + corners_.capacity() * sizeof(std::uint32_t) +
-           sourceIndex_.capacity() * sizeof(int) + cellStart_.capacity() * sizeof(int) +
-           visitStamp_.capacity() * sizeof(std::uint32_t);
+    return points_.capacity() * sizeof(float) + corners_.Bytes() + sourceIndex_.Bytes() +
+           cellStart_.Bytes() + visitStamp_.capacity() * sizeof(std::uint32_t);
 }
 
 void CellMeshShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -315,7 +321,7 @@ void CellMeshShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3&
 bool CellMeshShape::FirstVisit(int storedTriangle) const {
     if (!hasSpanningTriangles_ || storedTriangle >= firstLarge_)
         return true;
-    std::uint32_t& seen = visitStamp_[sourceIndex_[storedTriangle]];
+    std::uint32_t& seen = visitStamp_[sourceIndex_[static_cast<std::size_t>(storedTriangle)]];
     if (seen == stamp_)
         return false;
     seen = stamp_;
@@ -334,7 +340,8 @@ void CellMeshShape::ProcessStored(btTriangleCallback* callback, int stored, cons
     triHi.setMax(tri[1]);
     triHi.setMax(tri[2]);
     if (Overlaps(triLo, triHi, lo, hi) && FirstVisit(stored))
-        callback->processTriangle(tri, 0, sourceIndex_[stored]);
+        callback->processTriangle(tri, 0,
+                                  static_cast<int>(sourceIndex_[static_cast<std::size_t>(stored)]));
 }
 
 void CellMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
@@ -354,7 +361,9 @@ void CellMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
         for (int y = r.lo[1]; y <= r.hi[1]; ++y)
             for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
                 const int cell = CellIndex(x, y, z);
-                for (int s = cellStart_[cell]; s < cellStart_[cell + 1]; ++s)
+                const auto first = static_cast<int>(cellStart_[static_cast<std::size_t>(cell)]);
+                const auto end = static_cast<int>(cellStart_[static_cast<std::size_t>(cell) + 1]);
+                for (int s = first; s < end; ++s)
                     ProcessStored(callback, s, lo, hi);
             }
 }
@@ -437,7 +446,9 @@ bool CellMeshShape::RayNearest(const btVector3& from, const btVector3& to, bool 
     TestRange(firstLarge_, StoredTriangleCount(), from, delta, hitBackfaces, best);
     for (;;) {
         const int index = CellIndex(cell[0], cell[1], cell[2]);
-        TestRange(cellStart_[index], cellStart_[index + 1], from, delta, hitBackfaces, best);
+        TestRange(static_cast<int>(cellStart_[static_cast<std::size_t>(index)]),
+                  static_cast<int>(cellStart_[static_cast<std::size_t>(index) + 1]), from, delta,
+                  hitBackfaces, best);
         const int axis =
             tMax[0] < tMax[1] ? (tMax[0] < tMax[2] ? 0 : 2) : (tMax[1] < tMax[2] ? 1 : 2);
         const float exit = tMax[axis];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/bullet/IndexList.h"
+
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 
 #include <cstdint>
@@ -38,7 +40,9 @@ public:
     // Corner k (0, 1 or 2) of a stored triangle, exactly as it was given.
     btVector3 Corner(int storedTriangle, int k) const {
         const float* point =
-            &points_[3 * static_cast<std::size_t>(corners_[3 * storedTriangle + k])];
+            &points_[3 * static_cast<std::size_t>(
+                             corners_[3 * static_cast<std::size_t>(storedTriangle) +
+                                      static_cast<std::size_t>(k)])];
         return {point[0], point[1], point[2]};
     }
     // Bytes the stored mesh holds.
@@ -90,10 +94,10 @@ private:
 
     // A chunk's faces meet four to a corner and each face came with corners of its own: stored
     // once each, by value, they take a fraction of three full vectors per triangle.
-    std::vector<float> points_;          // x, y, z of each distinct corner
-    std::vector<std::uint32_t> corners_; // three points per stored triangle, grouped by cell
-    std::vector<int> sourceIndex_;       // stored triangle -> triangle of the input mesh
-    std::vector<int> cellStart_;         // cell -> first stored triangle; one extra at the end
+    std::vector<float> points_; // x, y, z of each distinct corner
+    IndexList corners_;         // three points per stored triangle, grouped by cell
+    IndexList sourceIndex_;     // stored triangle -> triangle of the input mesh
+    IndexList cellStart_;       // cell -> first stored triangle; one extra at the end
     btVector3 gridMin_{0, 0, 0};
     btVector3 aabbMin_{0, 0, 0};
     btVector3 aabbMax_{0, 0, 0};
