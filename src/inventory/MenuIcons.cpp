@@ -3,7 +3,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
-#include <chrono>
 #include <utility>
 
 void MenuIcons::Queue(std::function<void()> draw) {
@@ -17,14 +16,10 @@ void MenuIcons::DrawAll() {
 }
 
 void MenuIcons::Update() {
-    if (queue_.empty() || engine::Time::frameCount() == askedInFrame_)
+    if (engine::Time::frameCount() == askedInFrame_)
         return;
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    do
+    for (int i = 0; i < perFrame && !queue_.empty(); ++i)
         DrawNext();
-    while (!queue_.empty() &&
-           std::chrono::duration<double, std::milli>(Clock::now() - start).count() < frameBudgetMs);
 }
 
 void MenuIcons::DrawNext() {

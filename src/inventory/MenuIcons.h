@@ -12,8 +12,9 @@
 // icon is drawn changes nothing else a seeded run does.
 class MenuIcons : public engine::Component {
 public:
-    // Milliseconds of icons in one frame; at least one icon is drawn in every frame.
-    static constexpr double frameBudgetMs = 1.0;
+    // A set count, not a time budget: making a model enters the collision world and leaves it,
+    // and the same frames must see the same history on every run.
+    static constexpr int perFrame = 1;
 
     void Queue(std::function<void()> draw);
     void DrawAll();

@@ -1,6 +1,7 @@
 #include "InventoryFixture.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
+#include "inventory/MenuIcons.h"
 #include "player/SettingsPanel.h"
 #include "world/BlockCatalogue.h"
 
@@ -39,8 +40,11 @@ TEST_F(InventoryTest, FirstStartShowsOnlyTheFourStartersUnlockedAndHoldsTheFirst
     EXPECT_EQ(Equipped(), B::Sand);
     Frame();
     EXPECT_EQ(BoxTitle(), "");
-    // Every entry's icon is drawn once, never again in later frames, and the icon camera is off.
-    Frames(5);
+    // Every entry's icon is drawn once, a frame at a time, never again in later frames, and
+    // the icon camera is off.
+    ASSERT_NE(inventory_->icons, nullptr);
+    Frames(static_cast<int>(inventory_->icons->pending()) + 5);
+    EXPECT_EQ(inventory_->icons->pending(), 0u);
     for (const BlockObj* entry : inventory_->blockObjs) {
         ASSERT_NE(entry->rt, nullptr);
         EXPECT_EQ(entry->rt->renderCount(), 1);
