@@ -178,12 +178,17 @@ void Chat::CloseChat() {
     engine::log::Info("chat", "chat closed with {}", Described(creature));
 }
 
-std::array<engine::GameObject*, 4> Chat::HiddenControls() const {
-    return {ControlsUI.get(), Inventory.get(), PonyInteract.get(), popupVideo.get()};
+std::vector<engine::GameObject*> Chat::HiddenControls() const {
+    std::vector<engine::GameObject*> controls = {ControlsUI.get(), Inventory.get(),
+                                                 PonyInteract.get(), popupVideo.get()};
+    for (const auto& corner : hudCorner)
+        controls.push_back(corner.get());
+    return controls;
 }
 
 void Chat::HideControls() {
     const auto controls = HiddenControls();
+    shownBefore_.assign(controls.size(), true);
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (engine::GameObject* object = controls[i]) {
             shownBefore_[i] = object->activeSelf();
@@ -193,7 +198,7 @@ void Chat::HideControls() {
 
 void Chat::RestoreControls() {
     const auto controls = HiddenControls();
-    for (std::size_t i = 0; i < controls.size(); ++i)
+    for (std::size_t i = 0; i < controls.size() && i < shownBefore_.size(); ++i)
         if (engine::GameObject* object = controls[i])
             object->SetActive(shownBefore_[i]);
 }

@@ -4,7 +4,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +40,8 @@ public:
     engine::Weak<engine::GameObject> PonyInteract;
     engine::Weak<engine::GameObject> Inventory;
     engine::Weak<engine::GameObject> popupVideo;
+    // The settings corner (settings and quality buttons), on a canvas above the chat's.
+    std::vector<engine::Weak<engine::GameObject>> hudCorner;
     engine::ui::Text* PonyName = nullptr;
     // Set every frame by the game manager while it has a target.
     RuAIController* TargetPony = nullptr;
@@ -80,12 +81,12 @@ private:
     void AddBubble(const std::string& prefab, const std::string& title, const std::string& text);
     void OpenWith(RuAIController* creature);
     void CloseChat();
-    std::array<engine::GameObject*, 4> HiddenControls() const;
+    std::vector<engine::GameObject*> HiddenControls() const;
     void HideControls();
     void RestoreControls();
 
     engine::Weak<RuAIController> chatting_;
     bool controlsBefore_ = true;
     // Which hidden controls were shown when the chat opened.
-    std::array<bool, 4> shownBefore_{true, true, true, true};
+    std::vector<bool> shownBefore_;
 };

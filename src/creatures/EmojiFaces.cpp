@@ -3,6 +3,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PaintedSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,9 @@
 
 namespace EmojiFaces {
 namespace {
+
+using engine::ui::paint::Coverage;
+using engine::ui::paint::Pixel;
 
 constexpr int kSize = 96;
 
@@ -29,10 +33,6 @@ constexpr std::array<FaceLook, count> kLooks = {{
     {{0.45f, 0.85f, 0.40f}, 0.6f, 0.22f, true},
 }};
 
-float Coverage(float distance) {
-    return std::clamp(0.5f - distance, 0.0f, 1.0f);
-}
-
 // Distance to the mouth: a parabola through both corners, bending by `smile`, as a stroke.
 float MouthDistance(glm::vec2 p, const FaceLook& look, float radius) {
     const float halfWidth = radius * 0.45f;
@@ -41,13 +41,6 @@ float MouthDistance(glm::vec2 p, const FaceLook& look, float radius) {
     const float t = x / halfWidth;
     const float curveY = cornerY - look.smile * radius * 0.35f * (1.0f - t * t);
     return glm::length(p - glm::vec2(x, curveY)) - radius * 0.06f;
-}
-
-engine::Rgba8 Pixel(glm::vec3 colour, float alpha) {
-    auto channel = [](float v) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    return {channel(colour.r), channel(colour.g), channel(colour.b), channel(alpha)};
 }
 
 engine::Image Paint(const FaceLook& look) {
@@ -103,19 +96,10 @@ engine::Image PaintHeart() {
     return image;
 }
 
-engine::ui::Sprite SpriteOf(engine::Image image) {
-    engine::ui::Sprite sprite;
-    auto texture = std::make_shared<engine::Texture2D>(std::move(image));
-    texture->filter = engine::TextureFilter::Linear;
-    texture->wrap = engine::TextureWrap::Clamp;
-    sprite.texture = texture;
-    return sprite;
-}
-
 } // namespace
 
 const engine::ui::Sprite& Heart() {
-    static const engine::ui::Sprite sprite = SpriteOf(PaintHeart());
+    static const engine::ui::Sprite sprite = engine::ui::paint::ToSprite(PaintHeart());
     return sprite;
 }
 
@@ -123,7 +107,7 @@ const std::array<engine::ui::Sprite, count>& Sprites() {
     static const std::array<engine::ui::Sprite, count> sprites = [] {
         std::array<engine::ui::Sprite, count> made;
         for (std::size_t i = 0; i < kLooks.size(); ++i)
-            made[i] = SpriteOf(Paint(kLooks[i]));
+            made[i] = engine::ui::paint::ToSprite(Paint(kLooks[i]));
         return made;
     }();
     return sprites;

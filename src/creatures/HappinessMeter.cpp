@@ -68,8 +68,8 @@ AIHappiness& BuildFloating(engine::Scene& scene) {
     ui::Canvas& canvas =
         ui::CreateCanvas("Happiness Meter", scene, ui::Canvas::RenderMode::WorldSpace);
     canvas.worldSize = {width, height};
-    canvas.worldUnitsPerCanvasUnit = 0.01f;
-    canvas.worldPixelsPerUnit = 3.0f;
+    canvas.worldUnitsPerCanvasUnit = worldScale;
+    canvas.worldPixelsPerUnit = 4.0f;
     AIHappiness& happiness = Fill(canvas.gameObject());
     canvas.gameObject().SetActive(false);
     return happiness;

@@ -11,9 +11,11 @@ class AIHappiness;
 // the screen places itself.
 namespace HappinessMeter {
 
-// Canvas units of the meter; the floating one shows them at 0.01 world units each.
+// Canvas units of the meter; the floating one shows them at worldScale world units each (about
+// as wide as a dragon's body).
 inline constexpr float width = 300.0f;
 inline constexpr float height = 72.0f;
+inline constexpr float worldScale = 0.005f;
 
 // A world canvas named "Happiness Meter", hidden until the game manager gives it a target.
 AIHappiness& BuildFloating(engine::Scene& scene);

@@ -62,6 +62,8 @@ void RuPonyController::ShowHearts() {
         return;
     heartParticles->Clear();
     heartParticles->Play();
+    engine::log::Info("creatures", "hearts burst from {}: it is full of happiness",
+                      NameOf(creature));
 }
 
 void RuPonyController::OnUpdate(float dt) {

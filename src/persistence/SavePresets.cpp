@@ -83,7 +83,7 @@ void House(const Place& place) {
 }
 
 // Flower beds along the path, a pond with seaweed, a fence round the garden with a gap to the
-// south, a fairy flower by the pond and a rainbow over the west lawn.
+// south and a fairy flower by the pond.
 void Garden(const Place& place) {
     for (int z = 2; z < 12; ++z)
         place(5, ground, z, MakeRef<BlockSandCobble>());
@@ -111,9 +111,27 @@ void Garden(const Place& place) {
         for (int z = minZ + 1; z <= maxZ - 1; ++z)
             if (OnBorder(x, z) && !(z == minZ + 1 && x >= 4 && x <= 6))
                 place(x, ground + 1, z, MakeRef<BlockFence>());
+}
+
+// The pony's paddock on the west lawn, round the rainbow: a dell one block deep inside a hedge.
+// From the lawn the hedge is one block high, low enough to see the pony over; from the dell's
+// floor the earth and the hedge make a flush wall two blocks high, which a pony's hop cannot
+// clear (it clears the garden's fence) and which gives it no ledge to climb by. The pony trots
+// about in it until a child rides it out.
+void Paddock(const Place& place) {
+    constexpr int x0 = -8, x1 = -2, z0 = 2, z1 = 8;
+    for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) {
+            if (x == x0 || x == x1 || z == z0 || z == z1) {
+                place(x, ground + 1, z, MakeRef<BlockLeaves>());
+                continue;
+            }
+            place(x, ground, z, MakeRef<BlockAir>());
+            place(x, ground - 1, z, MakeRef<BlockGrass>());
+        }
     auto rainbow = MakeRef<BlockRainbow>();
     rainbow->yRot = 0;
-    place(-5, ground + 1, 5, rainbow);
+    place(-5, ground, 5, rainbow);
 }
 
 bool InChunk(const WorldPos& origin, int x, int y, int z) {
@@ -150,6 +168,7 @@ Save SavePresets::BuildChunk(const WorldPos& origin) {
     Plateau(place);
     House(place);
     Garden(place);
+    Paddock(place);
     Save save;
     for (const WorldPos& local : order)
         save.blocks.emplace_back(

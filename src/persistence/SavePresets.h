@@ -12,7 +12,7 @@
 // The records a new world starts from, made by our own writer and registered as byte assets
 // under "SaveData/": the three starter dragons and the pony beside the start position
 // (0, 100, 10), and the four chunks around it, which hold a garden island with a little house,
-// flower beds, a pond, a fence and a rainbow.
+// flower beds, a pond, a fence, and the pony's paddock round a rainbow.
 class SavePresets {
 public:
     using Bytes = std::vector<std::uint8_t>;
@@ -20,9 +20,9 @@ public:
     static constexpr std::string_view dragonsPath = "SaveData/dragons";
     // The height of the plateau's grass.
     static constexpr int groundHeight = 11;
-    // The pony's place in a new world, on the lawn a few steps ahead of the start; a world
-    // saved without a pony gets one here.
-    static constexpr WorldPos ponyPlace{-2, groundHeight + 2, 15};
+    // The pony's place in a new world, in its paddock on the west lawn a few steps from the
+    // start; a world saved without a pony gets one here.
+    static constexpr WorldPos ponyPlace{-4, groundHeight + 1, 4};
     // The origins of the chunks that have a preset.
     static const std::vector<WorldPos>& ChunkOrigins();
     // "SaveData/x,y,z".

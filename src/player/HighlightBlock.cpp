@@ -56,6 +56,15 @@ void HighlightBlock::Start() {
 }
 
 void HighlightBlock::Update() {
+    // While the chat has switched the controls off the box goes, or the creature's film would
+    // show it; it comes back with the next look.
+    const auto* movement = RuFirstPersonController::Instance;
+    if (movement && !movement->controlsEnabled) {
+        if (highlight)
+            highlight->SetActive(false);
+        lastBlock = nullptr;
+        return;
+    }
     if (engine::Time::frameCount() % framesBetweenLooks != 0)
         return;
     Look();

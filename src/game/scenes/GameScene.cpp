@@ -114,15 +114,18 @@ void AddEggs(engine::Scene& scene, GameManager& manager, const InventoryScene::P
 // The chat screen and both happiness meters. While the chat is open the world's controls, the
 // quick bar, the creature panel and the offer button are hidden.
 void AddChat(engine::Scene& scene, GameManager& manager, const CreaturePanel& panel,
-             const InventoryScene::Parts& inventory, const PlayerHud& hud, GameObject& body) {
+             const InventoryScene::Parts& inventory, const PlayerScene::Parts& player) {
+    const PlayerHud& hud = player.hud;
     ChatScreen screen = ChatScreen::Build(scene);
     Chat& chat = *screen.chat;
+    chat.hudCorner = {&player.settings.openButton->gameObject(),
+                      &player.settings.graphicsToggle->gameObject()};
     chat.ControlsUI = &hud.canvas->gameObject();
     chat.Inventory = &inventory.hud.quickBarCanvas->gameObject();
     chat.PonyInteract = panel.interact;
     if (manager.popupVideo)
         chat.popupVideo = &manager.popupVideo->gameObject();
-    chat.player = &body;
+    chat.player = player.rig.body;
     panel.menu->chat = &chat;
     manager.ponyChat = &chat;
     manager.chatAIHappiness = screen.meter;
@@ -206,7 +209,7 @@ void BuildGame(engine::Scene& scene) {
     manager.creatureManager = &AddCreatures(scene, manager, *parts.world);
     AddEggs(scene, manager, inventory, player.hud, *rig.body);
     const CreaturePanel panel = CreaturePanel::Build(player.hud, manager);
-    AddChat(scene, manager, panel, inventory, player.hud, *rig.body);
+    AddChat(scene, manager, panel, inventory, player);
     AddTutorial(scene, manager, player, inventory, panel.menu);
     AddRestorePoints(scene, manager, player, *parts.world);
     AddParentCorner(scene, manager, player, inventory, panel);
