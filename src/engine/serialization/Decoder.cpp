@@ -40,7 +40,7 @@ void StoreRaw(char* at, PrimitiveType type, std::uint64_t bits) {
 } // namespace
 
 Decoder::Decoder(const ClassRegistry& registry, const Graph& graph)
-    : registry_(registry), graph_(graph), made_(graph.objects.size()),
+    : registry_(registry), graph_(graph), made_(graph.objects.size(), nullptr),
       classDescriptors_(graph.classes.size(), nullptr), memberSlots_(graph.classes.size()),
       slotsBuilt_(graph.classes.size(), false), plans_(graph.classes.size()),
       offset_(graph.root < graph.objects.size() ? graph.objects[graph.root].offset : 0) {}
@@ -126,7 +126,7 @@ std::uint32_t Decoder::Referenced(const Value& value, const std::type_info& expe
 void Decoder::MakeShared(std::uint32_t index, const ClassDescriptor& descriptor) {
     std::shared_ptr<void>& owner = shared_[index];
     owner = descriptor.create();
-    made_[index] = {&descriptor, owner.get()};
+    made_[index] = owner.get();
     pending_.push_back(index);
 }
 
@@ -140,7 +140,7 @@ const std::shared_ptr<void>* Decoder::Reference(const Value& value, const std::t
         // Its count is the object's own: a shared handle on it would be a second owner.
         Fail(fmt::format("a {} is counted, not shared", descriptor->name));
     }
-    if (made_[index].descriptor == nullptr) {
+    if (made_[index] == nullptr) {
         MakeShared(index, *descriptor);
     }
     return &shared_[index];
@@ -152,16 +152,16 @@ void* Decoder::CountedReference(const Value& value, const std::type_info& expect
     if (index == kNoObject) {
         return nullptr;
     }
-    if (made_[index].descriptor == nullptr) {
+    if (made_[index] == nullptr) {
         if (descriptor->createHeld == nullptr) {
             MakeShared(index, *descriptor);
         } else {
-            made_[index] = {descriptor, descriptor->createHeld()};
+            made_[index] = descriptor->createHeld();
             held_.push_back(index);
             pending_.push_back(index);
         }
     }
-    return made_[index].object;
+    return made_[index];
 }
 
 // What Inline does with each value of a record of one class, worked out at its first record:
@@ -221,18 +221,19 @@ void Decoder::Fill(std::uint32_t index, void* object, const ClassDescriptor& des
 void Decoder::Finish() {
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         std::uint32_t index = pending_[i];
-        Fill(index, made_[index].object, *made_[index].descriptor);
+        Fill(index, made_[index], MadeClass(index));
     }
     pending_.clear();
 }
 
 void Decoder::Abandon() {
-    for (const Made& made : made_) {
-        if (made.descriptor == nullptr) {
+    for (std::size_t i = 0; i < made_.size(); ++i) {
+        if (made_[i] == nullptr) {
             continue;
         }
-        for (const ClassDescriptor::Slot& slot : made.descriptor->slots) {
-            slot.field->codec->Reset(made.descriptor->Up(made.object, slot.depth));
+        const ClassDescriptor& descriptor = MadeClass(static_cast<std::uint32_t>(i));
+        for (const ClassDescriptor::Slot& slot : descriptor.slots) {
+            slot.field->codec->Reset(descriptor.Up(made_[i], slot.depth));
         }
     }
     shared_.clear();
@@ -247,7 +248,7 @@ Decoder::~Decoder() {
 // Every object the fields took is held by them now; those no field took go with their hold.
 void Decoder::ReleaseHeld() {
     for (std::uint32_t index : held_) {
-        made_[index].descriptor->release(made_[index].object);
+        MadeClass(index).release(made_[index]);
     }
     held_.clear();
 }

@@ -60,6 +60,9 @@ private:
                              const ClassDescriptor*& descriptor, int& depth);
     void MakeShared(std::uint32_t index, const ClassDescriptor& descriptor);
     void ReleaseHeld();
+    const ClassDescriptor& MadeClass(std::uint32_t index) const {
+        return *classDescriptors_[graph_.objects[index].info];
+    }
     const std::vector<int>& MemberSlots(std::uint32_t classIndex,
                                         const ClassDescriptor& descriptor) const;
     struct Plan;
@@ -68,12 +71,9 @@ private:
 
     const ClassRegistry& registry_;
     const Graph& graph_;
-    // Per graph object: the object made for it, and its class.
-    struct Made {
-        const ClassDescriptor* descriptor = nullptr;
-        void* object = nullptr;
-    };
-    std::vector<Made> made_;
+    // Per graph object: the object made for it, if any (its class is the descriptor of the
+    // record's class, found before it was made).
+    std::vector<void*> made_;
     // The owners of shared objects (few: a file's root, its creatures), and the graph indices
     // of objects of counted classes, whose holds are given back at the end.
     std::unordered_map<std::uint32_t, std::shared_ptr<void>> shared_;
