@@ -222,4 +222,22 @@ TEST(FPSDisplayTest, FormatsMillisecondsAndFramesPerSecond) {
     EXPECT_NEAR(display.smoothedFrameTime(), 0.02f, 1e-5f);
 }
 
+TEST(FPSDisplayTest, SummaryTakesTheMedianSoOneSlowFrameDoesNotMoveIt) {
+    std::vector<float> frames{0.01f, 0.5f, 0.01f, 0.03f, 0.01f};
+    EXPECT_EQ(FPSDisplay::Summary(frames),
+              "frame rate: median 100.0 fps, worst 500.0 ms, 5 frames in 0.6 s");
+    std::vector<float> none;
+    EXPECT_EQ(FPSDisplay::Summary(none), "");
+
+    engine::FrameWork work{10, 2000};
+    EXPECT_EQ(FPSDisplay::WorkText(work), "; 10 draws, 2000 triangles") << "nothing counted";
+    work.counted = true;
+    work.fragmentShaderRuns = 3000;
+    work.vertexShaderRuns = 500;
+    work.pixels = 2000;
+    EXPECT_EQ(FPSDisplay::WorkText(work),
+              "; 10 draws, 2000 triangles, 3000 fragments shaded (1.50 per pixel), 500 vertices "
+              "shaded");
+}
+
 } // namespace

@@ -321,6 +321,32 @@ TEST_F(RendererTest, StrongLightBrightensWithoutBleachingAndKeepsItsWarmth) {
         << "the pattern survives";
 }
 
+// Each surface is lit by the lights that reach it, whichever of the frame's lights they are:
+// a red light by the left quad, a green one by the right, and a far quad lit by neither.
+TEST_F(RendererTest, PointLightsLightWhatTheyReachAndNothingElse) {
+    auto white =
+        Materials::Textured(std::make_shared<Texture2D>(Image(1, 1, {128, 128, 128, 255})));
+    white->fog = false;
+    RenderSettings::ambientIntensity = 0.2f;
+    Add(Quad(2.0f), white, {-1.5f, 0, 4});
+    Add(Quad(2.0f), white, {1.5f, 0, 4});
+    Add(Quad(40.0f), white, {0, 0, 40});
+    auto torch = [](glm::vec3 at, glm::vec3 colour) {
+        GameObject* object = GameObject::Create("torch");
+        object->transform().SetPosition(at);
+        object->AddComponent<Light>(LightType::Point, 3.0f, 2.5f).color = colour;
+    };
+    torch({-1.5f, 0, 3}, {1, 0, 0});
+    torch({1.5f, 0, 3}, {0, 1, 0});
+    Image image = Frame();
+    const Rgba8 left = image.At(14, 32), right = image.At(50, 32), far = image.At(32, 8);
+    EXPECT_GT(left.r, left.g + 60) << "red on the left";
+    EXPECT_GT(right.g, right.r + 60) << "green on the right";
+    EXPECT_NEAR(far.r, far.g, 2) << "neither reaches the far wall";
+    EXPECT_LT(far.r, 60);
+    RenderSettings::ambientIntensity = 1.0f;
+}
+
 // The day cycle's stated intensities reach every kind of surface the world is drawn with.
 TEST_F(RendererTest, NightDarkensBlocksPlantsWaterModelsAndSmokeAlike) {
     // Black sky, so the water's mirrored sky adds nothing and only the light is measured.

@@ -1,3 +1,5 @@
+#include "engine/render/SceneCollector.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -9,10 +11,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/SceneCollector.h"
 #include "engine/render/TextMesh.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace engine;
 
@@ -119,6 +122,48 @@ TEST_F(SceneCollectorTest, OpaqueDrawsAreGroupedByMaterial) {
                   scene.opaque[1].material == scene.opaque[2].material,
               true);
     EXPECT_NE(scene.opaque[0].material, scene.opaque[2].material);
+}
+
+// Nearest first, so the depth test rejects what lies behind before it is shaded; the sky, which
+// lies behind everything, after the world whatever its distance.
+TEST_F(SceneCollectorTest, OpaqueDrawsOfAMaterialGoNearestFirstAndTheSkyLast) {
+    auto blocks = Materials::SolidBlocks();
+    auto sky = Named(Materials::VertexColoured(), "sky");
+    sky->sky = true;
+    Quad("sun", {0, 0, 4}, sky);
+    Quad("far", {0, 0, 30}, blocks);
+    Quad("near", {0, 0, 3}, blocks);
+    Quad("middle", {0, 0, 12}, blocks);
+    FrameScene scene = Collect();
+    std::vector<float> distances;
+    for (const MeshDraw& draw : scene.opaque)
+        distances.push_back(draw.distance);
+    EXPECT_EQ(distances, (std::vector<float>{3.0f, 12.0f, 30.0f, 4.0f}));
+    EXPECT_EQ(scene.opaque.back().material, sky.get());
+}
+
+// A light lights only what lies within its range; a draw out of every light's reach is drawn
+// without the per-pixel lights.
+TEST_F(SceneCollectorTest, EachDrawKnowsWhichPointLightsReachIt) {
+    auto blocks = Materials::SolidBlocks();
+    Quad("by the first", {0, 0, 5}, blocks);
+    Quad("by both", {4, 0, 20}, blocks);
+    Quad("by none", {-30, 0, 40}, blocks);
+    for (glm::vec3 at : {glm::vec3(0, 0, 6), glm::vec3(6, 0, 21)}) {
+        GameObject* torch = GameObject::Create("torch");
+        torch->transform().SetPosition(at);
+        torch->AddComponent<Light>(LightType::Point, 2.0f, at.z > 10.0f ? 5.0f : 18.0f);
+    }
+    FrameScene scene = Collect();
+    ASSERT_EQ(scene.lighting.points.size(), 2u);
+    std::map<float, std::uint8_t> lightsByDistance;
+    for (const MeshDraw& draw : scene.opaque)
+        lightsByDistance[draw.distance] = draw.lights;
+    ASSERT_EQ(lightsByDistance.size(), 3u);
+    // Light 0 is the nearer, at z 6 with range 18: it reaches z 20 (14 away), not the far quad.
+    EXPECT_EQ(lightsByDistance.begin()->second, 0b01);
+    EXPECT_EQ(std::next(lightsByDistance.begin())->second, 0b11);
+    EXPECT_EQ(lightsByDistance.rbegin()->second, 0);
 }
 
 TEST_F(SceneCollectorTest, SkipsWhatCannotBeSeen) {

@@ -34,7 +34,17 @@ void SortFrameScene(FrameScene& scene) {
             return qa < qb;
         return a.material < b.material;
     };
-    std::stable_sort(scene.opaque.begin(), scene.opaque.end(), byMaterial);
+    std::stable_sort(scene.opaque.begin(), scene.opaque.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) {
+                         int qa = a.material->renderQueue(), qb = b.material->renderQueue();
+                         if (qa != qb)
+                             return qa < qb;
+                         if (a.material->sky != b.material->sky)
+                             return b.material->sky;
+                         if (a.material != b.material)
+                             return a.material < b.material;
+                         return a.distance < b.distance;
+                     });
     std::stable_sort(scene.cutout.begin(), scene.cutout.end(), byMaterial);
     std::stable_sort(scene.blended.begin(), scene.blended.end(),
                      [](const BlendedDraw& a, const BlendedDraw& b) {

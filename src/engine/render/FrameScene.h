@@ -6,6 +6,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/particles/ParticleSimulation.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -41,7 +42,7 @@ struct PointLightData {
     glm::vec3 color{1.0f}; // already multiplied by intensity
 };
 
-inline constexpr std::size_t kMaxPointLights = 8;
+inline constexpr std::size_t kMaxPointLights = 8; // fits MeshDraw::lights
 
 struct LightingData {
     glm::vec3 ambient{0.5f};                   // colour times intensity
@@ -59,6 +60,9 @@ struct MeshDraw {
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
     float distance = 0.0f; // camera to the centre of the world bounds
+    // Bit i: the frame's point light i reaches the draw's world bounds. Most of the world lies
+    // beyond every light, and a draw no light reaches is shaded without the per-pixel lights.
+    std::uint8_t lights = 0;
 };
 
 struct ParticleDraw {
@@ -92,8 +96,8 @@ struct FrameScene {
     CameraView view;
     LightingData lighting;
     glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f}; // what the view is cleared to
-    std::vector<MeshDraw> opaque;                 // queue below alpha test, sorted by material
-    std::vector<MeshDraw> cutout;                 // alpha-tested, after opaque
+    std::vector<MeshDraw> opaque; // queue below alpha test: by material, then nearest first
+    std::vector<MeshDraw> cutout; // alpha-tested, after opaque
     std::vector<MeshDraw> blendedMeshes;
     std::vector<ParticleDraw> particles;
     std::vector<TextDraw> texts;
@@ -105,8 +109,10 @@ struct FrameScene {
     void Clear();
 };
 
-// Draw order: opaque and cut-out by queue then material (fewer state changes); everything
-// blended by queue, then farthest first. Ties keep submission order.
+// Draw order: opaque by queue, the sky after the world, then material (fewer state changes),
+// then nearest first, so the depth test rejects hidden surfaces before they are shaded;
+// cut-out by queue then material; everything blended by queue, then farthest first. Ties keep
+// submission order.
 void SortFrameScene(FrameScene& scene);
 
 } // namespace engine

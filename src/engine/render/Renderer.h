@@ -9,6 +9,17 @@ namespace engine {
 class Camera;
 class RenderTexture;
 
+// What one frame asked of the GPU, for a developer judging the cost of a view. The shader runs
+// and pixels are counted only where the driver can count them (`counted`).
+struct FrameWork {
+    int drawCalls = 0;
+    long long triangles = 0;
+    bool counted = false;
+    long long vertexShaderRuns = 0;
+    long long fragmentShaderRuns = 0; // shaded fragments: with the pixel count, the overdraw
+    long long pixels = 0;             // pixels of the drawable area
+};
+
 // What game and engine code may ask of whatever draws the picture. In headless runs there is no
 // renderer: `Active()` is null and cameras only keep their bookkeeping.
 class Renderer {
@@ -25,6 +36,10 @@ public:
     // The pixels of a render texture, or of the window's last frame when target is null; row 0
     // at the top, alpha opaque. An empty image when the texture was never drawn into.
     virtual Image ReadBack(const RenderTexture* target = nullptr) = 0;
+    // Counting shader runs takes a little of every frame, so it is off until asked for.
+    virtual void CountWork(bool /*on*/) {}
+    // The last frame whose work is known (one or two frames behind when counting).
+    virtual FrameWork LastFrameWork() const { return {}; }
     // Size of the drawable area in pixels.
     virtual int width() const = 0;
     virtual int height() const = 0;

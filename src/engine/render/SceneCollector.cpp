@@ -32,8 +32,17 @@ float FarthestCorner(glm::vec3 point, const Bounds& box) {
     return glm::length(far);
 }
 
+std::uint8_t LightsReaching(const Bounds& box, const std::vector<PointLightData>& lights) {
+    std::uint8_t reaching = 0;
+    for (std::size_t i = 0; i < lights.size(); ++i)
+        if (DistanceToBox(lights[i].position, box) < lights[i].range)
+            reaching = static_cast<std::uint8_t>(reaching | (1u << i));
+    return reaching;
+}
+
 void CollectMeshes(const Camera& camera, const CameraView& view, const Frustum& frustum,
                    FrameScene& out) {
+    const std::vector<PointLightData>& lights = out.lighting.points;
     for (MeshRenderer* renderer : RenderRegistry<MeshRenderer>::All()) {
         if (!OnMask(*renderer, camera.cullingMask) || !renderer->sharedMaterial())
             continue;
@@ -50,7 +59,7 @@ void CollectMeshes(const Camera& camera, const CameraView& view, const Frustum& 
         if (sky)
             out.view.depthFar = std::max(out.view.depthFar, FarthestCorner(view.position, world));
         MeshDraw draw{&mesh, renderer->sharedMaterial().get(), model,
-                      glm::length(world.center() - view.position)};
+                      glm::length(world.center() - view.position), LightsReaching(world, lights)};
         const Material& material = *draw.material;
         if (OnMask(*renderer, camera.foregroundMask)) {
             out.foreground.push_back(draw);

@@ -67,6 +67,8 @@ void GlRenderer::RenderFrame() {
     engine::Screen::height = size_.y;
     queue_->Flush();
     stats_.Reset();
+    if (counter_)
+        counter_->Begin(lastWork_);
     std::vector<engine::Camera*> cameras = engine::RenderRegistry<engine::Camera>::All();
     // Cameras filming into textures first, so screen cameras can show what they made.
     std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) {
@@ -87,10 +89,27 @@ void GlRenderer::RenderFrame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     DrawInterface();
+    FinishCounting();
     if (screenshot_) {
         WritePng(ReadBack(), *screenshot_);
         screenshot_.reset();
     }
+}
+
+void GlRenderer::CountWork(bool on) {
+    if (on && !counter_)
+        counter_ = std::make_unique<WorkCounter>();
+    if (!on)
+        counter_.reset();
+}
+
+// Draws and triangles are this frame's; the shader runs arrive with the next frame's Begin.
+void GlRenderer::FinishCounting() {
+    if (counter_)
+        counter_->End();
+    lastWork_.drawCalls = stats_.drawCalls;
+    lastWork_.triangles = stats_.triangles;
+    lastWork_.pixels = static_cast<long long>(size_.x) * size_.y;
 }
 
 std::vector<GlRenderer::EyeView> GlRenderer::EyeViews(glm::ivec4 area) {

@@ -6,6 +6,7 @@
 #include "platform/gl/MeshPass.h"
 #include "platform/gl/PostChain.h"
 #include "platform/gl/SpritePass.h"
+#include "platform/gl/WorkCounter.h"
 
 #include <filesystem>
 #include <functional>
@@ -46,6 +47,8 @@ public:
     using OverlayPass = std::function<void(const EyeView& eye)>;
     void SetOverlayPass(OverlayPass pass) { overlayPass_ = std::move(pass); }
     const RenderStats& stats() const { return stats_; }
+    void CountWork(bool on) override;
+    engine::FrameWork LastFrameWork() const override { return lastWork_; }
     const engine::FrameScene& lastScene() const { return scene_; }
 
 private:
@@ -59,6 +62,7 @@ private:
     void DrawForeground(float time);
     void Clear(const engine::Camera& camera, glm::ivec4 viewport);
     void DrawInterface();
+    void FinishCounting();
 
     SizeSource drawableSize_;
     glm::ivec2 size_{1, 1};
@@ -68,6 +72,8 @@ private:
     std::unique_ptr<PostChain> post_;
     engine::FrameScene scene_;
     RenderStats stats_;
+    std::unique_ptr<WorkCounter> counter_; // while counting work
+    engine::FrameWork lastWork_;
     std::optional<std::filesystem::path> screenshot_;
     OverlayPass overlayPass_;
 };

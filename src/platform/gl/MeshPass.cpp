@@ -3,10 +3,21 @@
 #include "engine/render/RenderTexture.h"
 #include "platform/gl/Shaders.h"
 
+#include <bit>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <string>
 
 namespace platform::gl {
+
+namespace {
+
+// A texture that cannot be bound draws as the untextured variant (the material's colour).
+bool Bindable(const engine::Texture* texture) {
+    return dynamic_cast<const engine::Texture2D*>(texture) != nullptr ||
+           dynamic_cast<const engine::RenderTexture*>(texture) != nullptr;
+}
+
+} // namespace
 
 void ApplyBlend(engine::BlendMode blend) {
     switch (blend) {
@@ -28,43 +39,61 @@ void ApplyBlend(engine::BlendMode blend) {
     }
 }
 
-MeshPass::MeshPass(std::shared_ptr<DeletionQueue> queue)
-    : queue_(std::move(queue)), program_("mesh", shaders::kMeshVertex, shaders::kMeshFragment) {
-    at_ = {program_.Location("uModel"),        program_.Location("uNormalMatrix"),
-           program_.Location("uColor"),        program_.Location("uHasTexture"),
-           program_.Location("uVertexColors"), program_.Location("uCutoff"),
-           program_.Location("uLit"),          program_.Location("uWrap"),
-           program_.Location("uUvTransform"),  program_.Location("uWave"),
-           program_.Location("uFog"),          program_.Location("uFresnel"),
-           program_.Location("uFogRange")};
-}
+MeshPass::MeshPass(std::shared_ptr<DeletionQueue> queue) : queue_(std::move(queue)) {}
 
 void MeshPass::Begin(const engine::FrameScene& scene, float time) {
-    program_.Use();
-    const auto& view = scene.view;
-    const auto& light = scene.lighting;
-    program_.Set("uViewProjection", view.ViewProjection());
-    program_.Set("uCameraPosition", view.position);
-    program_.Set("uTime", time);
-    program_.Set("uTexture", 0);
-    program_.Set("uAmbient", light.ambient);
-    program_.Set("uSunDirection", glm::normalize(light.sunDirection));
-    program_.Set("uSunColor", light.sunColor);
-    program_.Set("uPointCount", static_cast<int>(light.points.size()));
-    for (std::size_t i = 0; i < light.points.size(); ++i) {
-        std::string index = std::to_string(i);
-        const auto& p = light.points[i];
-        program_.Set(("uPointPositionRange[" + index + "]").c_str(),
-                     glm::vec4(p.position, p.range));
-        program_.Set(("uPointColor[" + index + "]").c_str(), p.color);
-    }
-    sceneFog_ = light.fog;
-    program_.Set("uFog", light.fog ? 1 : 0);
-    program_.Set("uFogColor", light.fogColor);
-    sceneFogRange_ = glm::vec2(light.fogStart, light.fogEnd);
-    program_.Set("uFogRange", sceneFogRange_);
+    scene_ = &scene;
+    time_ = time;
+    ++viewStamp_;
+    entry_ = nullptr;
     current_ = nullptr;
     glEnable(GL_CULL_FACE);
+}
+
+void MeshPass::SetViewUniforms(GlProgram& program) {
+    const auto& view = scene_->view;
+    const auto& light = scene_->lighting;
+    program.Set("uViewProjection", view.ViewProjection());
+    program.Set("uCameraPosition", view.position);
+    program.Set("uTime", time_);
+    program.Set("uTexture", 0);
+    program.Set("uAmbient", light.ambient);
+    program.Set("uSunDirection", glm::normalize(light.sunDirection));
+    program.Set("uSunColor", light.sunColor);
+    program.Set("uFogColor", light.fogColor);
+}
+
+void MeshPass::Use(MeshPrograms::Entry& entry, RenderStats& stats) {
+    if (&entry == entry_)
+        return;
+    entry.program->Use();
+    ++stats.programChanges;
+    if (entry.viewStamp != viewStamp_) {
+        SetViewUniforms(*entry.program);
+        entry.viewStamp = viewStamp_;
+    }
+    entry_ = &entry;
+    current_ = nullptr;
+    lights_ = -1;
+}
+
+// Only the lights that reach the draw, so a pixel loops over as few as possible. Each light
+// goes as its position and the inverse square of its range, what the falloff needs.
+void MeshPass::SetPointLights(MeshPrograms::Entry& entry, std::uint8_t lights) {
+    if (lights_ == lights)
+        return;
+    const auto& points = scene_->lighting.points;
+    int count = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if ((lights & (1u << i)) == 0)
+            continue;
+        const std::string index = std::to_string(count++);
+        const auto& p = points[i];
+        entry.program->Set(("uPointPositionRange[" + index + "]").c_str(),
+                           glm::vec4(p.position, 1.0f / (p.range * p.range)));
+        entry.program->Set(("uPointColor[" + index + "]").c_str(), p.color);
+    }
+    lights_ = lights;
 }
 
 bool MeshPass::BindTexture(const engine::Texture* texture) {
@@ -80,26 +109,27 @@ bool MeshPass::BindTexture(const engine::Texture* texture) {
     return false;
 }
 
-void MeshPass::ApplyMaterial(const engine::Material& m) {
-    bool textured = BindTexture(m.mainTexture.get());
-    glUniform1i(at_.hasTexture, textured ? 1 : 0);
-    glUniform4f(at_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1i(at_.vertexColors, m.useVertexColors ? 1 : 0);
+void MeshPass::ApplyMaterial(const engine::Material& m, bool textured) {
+    const auto& at = entry_->at;
+    if (textured)
+        BindTexture(m.mainTexture.get());
+    glUniform4f(at.color, m.color.r, m.color.g, m.color.b, m.color.a);
     // Blended surfaces drop only texels that are fully clear, so empty cells leave no trace.
     float cutoff = m.blend == engine::BlendMode::Cutout   ? m.alphaCutoff
                    : m.blend == engine::BlendMode::Opaque ? -1.0f
                                                           : 0.004f;
-    glUniform1f(at_.cutoff, cutoff);
-    glUniform1i(at_.lit, m.lit ? 1 : 0);
-    glUniform1f(at_.wrap, m.wrapLighting);
+    glUniform1f(at.cutoff, cutoff);
+    glUniform1f(at.wrap, m.wrapLighting);
     glm::vec2 scale = m.mainTextureScale(), offset = m.mainTextureOffset();
-    glUniform4f(at_.uvTransform, scale.x, scale.y, offset.x, offset.y);
-    glUniform1f(at_.wave, m.waveAmplitude);
-    glUniform1f(at_.fresnel, m.fresnel);
+    glUniform4f(at.uvTransform, scale.x, scale.y, offset.x, offset.y);
+    glUniform1f(at.wave, m.waveAmplitude);
+    glUniform1f(at.fresnel, m.fresnel);
     // Sky objects far beyond the fog opt out of it, or fade at their own distance.
-    glUniform1i(at_.fog, sceneFog_ && m.fog ? 1 : 0);
-    glm::vec2 fogRange = m.fogRange.y > 0.0f ? m.fogRange : sceneFogRange_;
-    glUniform2f(at_.fogRange, fogRange.x, fogRange.y);
+    glUniform1f(at.fog, scene_->lighting.fog && m.fog ? 1.0f : 0.0f);
+    glm::vec2 fogRange = m.fogRange.y > 0.0f
+                             ? m.fogRange
+                             : glm::vec2(scene_->lighting.fogStart, scene_->lighting.fogEnd);
+    glUniform2f(at.fogRange, fogRange.x, fogRange.y);
     if (m.twoSided)
         glDisable(GL_CULL_FACE);
     else
@@ -109,18 +139,29 @@ void MeshPass::ApplyMaterial(const engine::Material& m) {
 }
 
 void MeshPass::Draw(const engine::MeshDraw& draw, RenderStats& stats) {
-    if (draw.material != current_)
-        ApplyMaterial(*draw.material);
+    const engine::Material& material = *draw.material;
+    const bool textured = Bindable(material.mainTexture.get());
+    const int pointLights = std::popcount(draw.lights);
+    MeshPrograms::Entry& entry =
+        programs_.For(MeshProgramKey::For(material, textured, pointLights));
+    if (!entry.program->valid())
+        return;
+    Use(entry, stats);
+    if (&material != current_)
+        ApplyMaterial(material, textured);
+    if (material.lit && pointLights > 0)
+        SetPointLights(entry, draw.lights);
     GlMesh& mesh = MeshOnGpu(*draw.mesh, queue_);
-    glUniformMatrix4fv(at_.model, 1, GL_FALSE, &draw.model[0][0]);
+    glUniformMatrix4fv(entry.at.model, 1, GL_FALSE, &draw.model[0][0]);
     glm::mat3 normal = glm::inverseTranspose(glm::mat3(draw.model));
-    glUniformMatrix3fv(at_.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+    glUniformMatrix3fv(entry.at.normalMatrix, 1, GL_FALSE, &normal[0][0]);
     mesh.Draw();
     ++stats.drawCalls;
     stats.triangles += mesh.indexCount / 3;
 }
 
 void MeshPass::End() {
+    entry_ = nullptr;
     current_ = nullptr;
     ApplyBlend(engine::BlendMode::Opaque);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/render/FrameScene.h"
-#include "platform/gl/GlProgram.h"
 #include "platform/gl/GlResources.h"
+#include "platform/gl/MeshPrograms.h"
 
 #include <memory>
 
@@ -11,16 +11,18 @@ namespace platform::gl {
 struct RenderStats {
     int drawCalls = 0;
     long long triangles = 0;
+    int programChanges = 0;
     void Reset() { *this = {}; }
 };
 
-// Draws the mesh lists of a frame scene with the lit mesh program.
+// Draws the mesh lists of a frame scene with the lit mesh program variants.
 class MeshPass {
 public:
     explicit MeshPass(std::shared_ptr<DeletionQueue> queue);
 
-    bool valid() const { return program_.valid(); }
-    // Sets the per-view uniforms: camera, lights, fog, time.
+    bool valid() { return programs_.valid(); }
+    // Takes the per-view values (camera, lights, fog, time); each variant gets them when it is
+    // first used in the view.
     void Begin(const engine::FrameScene& scene, float time);
     void Draw(const engine::MeshDraw& draw, RenderStats& stats);
     // Forgets the last material so the next draw sets all its state again.
@@ -30,17 +32,20 @@ public:
     bool BindTexture(const engine::Texture* texture);
 
 private:
-    void ApplyMaterial(const engine::Material& material);
+    void Use(MeshPrograms::Entry& entry, RenderStats& stats);
+    void SetViewUniforms(GlProgram& program);
+    void SetPointLights(MeshPrograms::Entry& entry, std::uint8_t lights);
+    void ApplyMaterial(const engine::Material& material, bool textured);
 
     std::shared_ptr<DeletionQueue> queue_;
-    GlProgram program_;
+    MeshPrograms programs_;
+    const engine::FrameScene* scene_ = nullptr;
+    float time_ = 0.0f;
+    unsigned viewStamp_ = 0;
+    MeshPrograms::Entry* entry_ = nullptr; // in use
     const engine::Material* current_ = nullptr;
-    bool sceneFog_ = false;
-    glm::vec2 sceneFogRange_{0.0f};
-    struct Locations {
-        GLint model, normalMatrix, color, hasTexture, vertexColors, cutoff, lit, wrap, uvTransform,
-            wave, fog, fresnel, fogRange;
-    } at_{};
+    bool textured_ = false; // the current material's texture is bound
+    int lights_ = -1;       // the point lights set on the current variant; -1 none yet
 };
 
 // Blend and depth-write state for a blend mode.

@@ -15,7 +15,11 @@ namespace platform::gl::shaders {
     "    return light * (squeezed / peak);\n"                                                      \
     "}\n"
 
-const char* const kMeshVertex = R"(#version 330 core
+// The mesh program is built in variants (MeshProgramKey): the software rasteriser runs both
+// sides of a branch on a uniform, so each variant carries only what its surfaces need. Where
+// no point light reaches a draw, its light is the same over each flat face and is worked out per
+// vertex; a variant with point lights lights every pixel.
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -27,9 +31,22 @@ uniform vec4 uUvTransform; // xy scale, zw offset
 uniform float uWave;
 uniform float uTime;
 out vec3 vWorld;
-out vec3 vNormal;
+#if TEXTURED
 out vec2 vUv;
+#endif
+#if VERTEX_COLORS
 out vec4 vColor;
+#endif
+#if LIT && POINT_LIGHTS
+out vec3 vNormal;
+#elif LIT
+uniform float uWrap;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec3 vLight;
+)" LIGHT_FUNCTIONS R"(
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
@@ -38,80 +55,102 @@ void main() {
         uv += vec2(uTime * 0.03, uTime * 0.017);
     }
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+#if TEXTURED
     vUv = uv;
+#endif
+#if VERTEX_COLORS
     vColor = aColor;
+#endif
+#if LIT && POINT_LIGHTS
+    vNormal = uNormalMatrix * aNormal;
+#elif LIT
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float facing = dot(n, -uSunDirection);
+    float diffuse = mix(max(facing, 0.0), abs(facing) * 0.5 + 0.5, uWrap);
+    // A sun of intensity 1 adds 60 % of its colour on a surface facing it.
+    vLight = Shoulder(uAmbient + uSunColor * (diffuse * 0.6));
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
+const char* const kMeshFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
+#if TEXTURED
 in vec2 vUv;
-in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uHasTexture;
+#endif
+#if VERTEX_COLORS
+in vec4 vColor;
+#endif
 uniform vec4 uColor;
-uniform int uVertexColors;
-uniform float uCutoff;     // < 0: no alpha test
-uniform int uLit;
-uniform float uWrap;       // 1: light wraps round (thin cut-outs lit from both sides)
-uniform float uFresnel;    // > 0: a level water surface
-uniform vec3 uAmbient;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform int uPointCount;
-uniform vec4 uPointPositionRange[8];
-uniform vec3 uPointColor[8];
-uniform int uFog;
+uniform float uCutoff;
+uniform float uFresnel;    // a level water surface: how strongly it mirrors the sky
+uniform float uFog;        // 1: the fog applies, 0: it does not
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
-out vec4 outColor;
+#if LIT && POINT_LIGHTS
+in vec3 vNormal;
+uniform float uWrap;       // 1: light wraps round (thin cut-outs lit from both sides)
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec4 uPointPositionRange[POINT_LIGHTS]; // position, 1 / range squared
+uniform vec3 uPointColor[POINT_LIGHTS];
 )" LIGHT_FUNCTIONS R"(
-// Falls smoothly to nothing at the range, brightest close to the light but never a hard spot.
-float PointFalloff(float distance, float range) {
-    float t = distance / range;
-    float window = clamp(1.0 - t * t, 0.0, 1.0);
-    return window * window / (1.0 + 16.0 * t * t);
-}
+#elif LIT
+in vec3 vLight;
+#endif
+out vec4 outColor;
 void main() {
     vec4 colour = uColor;
-    if (uHasTexture != 0)
-        colour *= texture(uTexture, vUv);
-    if (uVertexColors != 0)
-        colour *= vColor;
+#if TEXTURED
+    colour *= texture(uTexture, vUv);
+#endif
+#if VERTEX_COLORS
+    colour *= vColor;
+#endif
+#if ALPHA_TEST
     if (colour.a < uCutoff)
         discard;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        float facing = dot(n, -uSunDirection);
-        float diffuse = mix(max(facing, 0.0), abs(facing) * 0.5 + 0.5, uWrap);
-        // A sun of intensity 1 adds 60 % of its colour on a surface facing it.
-        vec3 light = uAmbient + uSunColor * (diffuse * 0.6);
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 toLight = uPointPositionRange[i].xyz - vWorld;
-            float distance = length(toLight);
-            float lambert = mix(max(dot(n, toLight / max(distance, 1e-4)), 0.0), 1.0, 0.35 + uWrap * 0.4);
-            light += uPointColor[i] * PointFalloff(distance, uPointPositionRange[i].w) * lambert;
-        }
-        colour.rgb *= Shoulder(light);
+#endif
+#if LIT && POINT_LIGHTS
+    vec3 n = normalize(vNormal);
+    float facing = dot(n, -uSunDirection);
+    float diffuse = mix(max(facing, 0.0), abs(facing) * 0.5 + 0.5, uWrap);
+    vec3 light = uAmbient + uSunColor * (diffuse * 0.6);
+    // Each light falls smoothly to nothing at its range, brightest close to it but never a hard
+    // spot: with t the distance over the range, (1 - t^2)^2 / (1 + 16 t^2), which needs no root.
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
+        vec3 toLight = uPointPositionRange[i].xyz - vWorld;
+        float distance2 = dot(toLight, toLight);
+        float t2 = distance2 * uPointPositionRange[i].w;
+        float window = max(1.0 - t2, 0.0);
+        float falloff = window * window / (1.0 + 16.0 * t2);
+        float towards = dot(n, toLight) * inversesqrt(max(distance2, 1e-8));
+        float lambert = mix(max(towards, 0.0), 1.0, 0.35 + uWrap * 0.4);
+        light += uPointColor[i] * (falloff * lambert);
     }
-    if (uFresnel > 0.0) {
-        // Looking across water rather than into it, the surface mirrors the sky.
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        float grazing = pow(1.0 - abs(toEye.y), 5.0) * uFresnel;
-        colour.rgb = mix(colour.rgb, uFogColor * 0.9 + colour.rgb * 0.25, grazing * 0.6);
-        colour.a = mix(colour.a, 1.0, grazing);
-    }
-    if (uFog != 0) {
-        float distance = length(vWorld - uCameraPosition);
-        float keep = clamp((uFogRange.y - distance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-        colour.rgb = mix(uFogColor, colour.rgb, keep);
-        if (uFresnel > 0.0)
-            colour.a = mix(1.0, colour.a, keep);
-    }
+    colour.rgb *= Shoulder(light);
+#elif LIT
+    colour.rgb *= vLight;
+#endif
+    float distance = length(vWorld - uCameraPosition);
+#if FRESNEL
+    // Looking across water rather than into it, the surface mirrors the sky.
+    float across = 1.0 - abs((uCameraPosition.y - vWorld.y) / max(distance, 1e-4));
+    float across2 = across * across;
+    float grazing = across2 * across2 * across * uFresnel; // the fifth power
+    colour.rgb = mix(colour.rgb, uFogColor * 0.9 + colour.rgb * 0.25, grazing * 0.6);
+    colour.a = mix(colour.a, 1.0, grazing);
+#endif
+    float keep = clamp((uFogRange.y - distance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    keep = mix(1.0, keep, uFog);
+    colour.rgb = mix(uFogColor, colour.rgb, keep);
+#if FRESNEL
+    colour.a = mix(1.0, colour.a, keep);
+#endif
     outColor = colour;
 }
 )";
