@@ -4,6 +4,7 @@
 #include "creatures/Creature.h"
 #include "creatures/RuAIController.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/DesktopInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchLookPad.h"
 #include "engine/input/TouchStick.h"
@@ -157,13 +158,19 @@ TEST_F(TutorialTest, MovementEndsOnlyOnAPushForwardOrToTheRight) {
     EXPECT_EQ(Now(), State::Camera);
 }
 
-// The flag is written only when the dig ends the sequence.
+// The flag is written only when the dig ends the sequence; a step that freed the desktop
+// pointer for its tap does not keep it from being captured once the world is gone.
 TEST_F(TutorialTest, AQuitBeforeTheDigStartsTheSequenceAgainAtMovement) {
     Launch();
-    ASSERT_TRUE(Land());
-    KeyboardToPlaceBlock();
+    Frames(2);
+    HoldAxis("Vertical", 1.0f, 2);
+    HoldAxis("Mouse X", 0.5f, 10);
+    Tap("Jump");
+    ASSERT_EQ(Now(), State::Menu);
+    EXPECT_FALSE(engine::DesktopInput::captureAllowed()) << "a tap step: the pointer is free";
     session->Quit();
     session.reset();
+    EXPECT_TRUE(engine::DesktopInput::captureAllowed());
     EXPECT_FALSE(Serialization::GetControlsTutorialComplete());
     Launch();
     Frames(2);
