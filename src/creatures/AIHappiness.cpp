@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModalScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,8 +49,10 @@ void AIHappiness::OnUpdate(float /*dt*/) {
             SetHappiness(happiness);
         return;
     }
+    // The world's canvases are drawn last, with the world camera's view: over a screen that
+    // shows a camera of its own (the egg's stage) the meter would hang in that picture.
     if (happinessMeter)
-        happinessMeter->SetActive(creature != nullptr);
+        happinessMeter->SetActive(creature != nullptr && !engine::ui::ModalScreen::AnyUp());
     if (creature) {
         SetHappiness(happiness);
         FloatAbove(*creature);

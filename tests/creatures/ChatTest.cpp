@@ -285,6 +285,16 @@ TEST_F(ChatTest, TheFloatingMeterHangsOverTheTargetFacingTheCameraAndHidesWithou
     RunFrames(1);
     EXPECT_EQ(meter.fillBar->fillAmount, 0.0f);
 
+    // A screen over the world (the egg screen films a stage of its own) hides it while it is up.
+    engine::GameObject& over =
+        *engine::GameObject::Create("Screen", engine_.scenes().activeScene());
+    engine::ui::ModalScreen::On(over);
+    RunFrames(1);
+    EXPECT_FALSE(meter.happinessMeter->activeSelf());
+    over.SetActive(false);
+    RunFrames(1);
+    EXPECT_TRUE(meter.happinessMeter->activeSelf());
+
     Put({0.0f, Standing(kLandSurface), -8.0f}, 180.0f); // walked off, looking away
     RunFrames(3);
     EXPECT_FALSE(meter.happinessMeter->activeSelf());
