@@ -53,11 +53,15 @@ void ShowFilm(RuAIController& creature, bool show, engine::ui::RawImage* image) 
 
 } // namespace
 
+namespace {
+
+int GlobalDraw(int min, int max) {
+    return engine::Random::Range(min, max);
+}
+
+} // namespace
+
 void Chat::Start() {
-    if (!draw)
-        draw = [](int min, int max) {
-            return engine::Random::Range(min, max);
-        };
     if (!badWordsFile) {
         engine::log::Warning("chat", "no refused-word list: every new name is allowed");
         return;
@@ -98,7 +102,9 @@ void Chat::ChatReceived(std::string line) {
 }
 
 engine::Routine Chat::Reply(std::string line, engine::Weak<RuAIController> creature) {
-    const std::string reply = ChatReplies::Choose(line, draw);
+    // A line may come before the first frame; the global generator answers then.
+    const std::string reply =
+        ChatReplies::Choose(line, draw ? draw : ChatReplies::Draw(GlobalDraw));
     const double asked = engine::Time::time();
     co_await engine::WaitForSeconds{replyDelaySeconds};
     // The creature may be gone by now; the answer still shows, untitled.
@@ -144,6 +150,8 @@ void Chat::ToggleChat() {
 
 void Chat::OpenWith(RuAIController* creature) {
     chatting_ = creature;
+    if (PonyName && !creature)
+        PonyName->text.clear(); // not the name of the last chat
     if (creature) {
         ShowFilm(*creature, true, filmImage);
         if (PonyName)

@@ -1,5 +1,6 @@
 #include "game/Tutorial.h"
 
+#include "creatures/AIHappiness.h"
 #include "creatures/Creature.h"
 #include "creatures/CreatureManager.h"
 #include "creatures/PonyMenu.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
-#include "game/TutorialLoveBar.h"
 #include "inventory/InventoryController.h"
 #include "persistence/Serialization.h"
 #include "player/PlayerController.h"
@@ -108,6 +108,10 @@ void Tutorial::Update() {
     const float dt = engine::Time::deltaTime();
     lookMovedX_ += engine::Input::GetAxis("Mouse X");
     lookMovedY_ += engine::Input::GetAxis("Mouse Y");
+    // The floating meter shows itself again for every target; while the tutorial hides the
+    // world's canvas it stays hidden (the game manager has run before this in the frame).
+    if (worldCanvasHidden_ && worldSpaceCanvas)
+        worldSpaceCanvas->SetActive(false);
     if (removePlaceNextFrame_) {
         removePlaceNextFrame_ = false;
         RemoveAxisConfiguration("Place");
@@ -125,7 +129,7 @@ void Tutorial::StartTutorial(TutorialStates s) {
     tutorialState = s;
     Show(playerControls, false);
     Show(screenSpaceCanvas, false);
-    Show(worldSpaceCanvas, false);
+    ShowWorldCanvas(false);
     Show(tutorialPlayerControls, true);
     Show(tutorialCanvas, true);
     if (InventoryController* controller = Inventory())
@@ -287,7 +291,7 @@ void Tutorial::HideTutorialGraphics(engine::GameObject* o) {
 void Tutorial::EnterNone() {
     Show(playerControls, true);
     Show(screenSpaceCanvas, true);
-    Show(worldSpaceCanvas, true);
+    ShowWorldCanvas(true);
     Show(blockHolder, true);
     Show(tutorialPlayerControls, false);
     Show(tutorialCanvas, false);
@@ -418,7 +422,7 @@ void Tutorial::EnterHappiness() {
     Show(quickBar, false);
     Show(inventory, false);
     Show(screenSpaceCanvas, false);
-    Show(worldSpaceCanvas, false);
+    ShowWorldCanvas(false);
     Show(dPad, false);
     Show(controlsDarkPanel, true);
     Show(inventoryDarkPanel, false);
@@ -587,7 +591,7 @@ void Tutorial::CheckComplete(float dt) {
 void Tutorial::CheckHappinessBar(float dt) {
     timer += dt;
     if (loveButton)
-        if (auto* bar = loveButton->GetComponentInChildren<TutorialLoveBar>(true))
+        if (auto* bar = loveButton->GetComponentInChildren<AIHappiness>(true))
             bar->SetHappiness(timer * happinessBarRate);
     if (timer <= happinessBarSeconds)
         return;
@@ -691,6 +695,11 @@ void Tutorial::OpenMenuOn(bool creatureTab) {
         controller->ToggleInventory();
     if (creatureTab && dragonToggle)
         dragonToggle->SetIsOn(true);
+}
+
+void Tutorial::ShowWorldCanvas(bool shown) {
+    worldCanvasHidden_ = !shown;
+    Show(worldSpaceCanvas, shown);
 }
 
 void Tutorial::SetPlayerControls(bool enabled) {

@@ -22,7 +22,6 @@ class PonyMenu;
 class RuAIController;
 class RuFirstPersonController;
 class RuInputController;
-class TutorialLoveBar;
 
 // The guided first steps. The controls sequence runs when the world scene starts until it has
 // once been completed: walk, look, jump, open the menu, pick a block, put it into the first
@@ -170,7 +169,7 @@ private:
     void EnterHappinessBar();
     void EnterRide();
 
-    void ShowNormalControls(bool show);
+    void ShowWorldCanvas(bool shown);
     void SetPlayerControls(bool enabled);
     void SavePlayer();
     void RestorePlayer();
@@ -189,5 +188,6 @@ private:
     float lookMovedY_ = 0.0f;
     bool quickBarOneWasOn_ = false;
     bool removePlaceNextFrame_ = false;
+    bool worldCanvasHidden_ = false;
     engine::Weak<RuAIController> tutorialDragon_;
 };

@@ -1,6 +1,8 @@
 #include "game/TutorialScene.h"
 
+#include "creatures/AIHappiness.h"
 #include "creatures/Creature.h"
+#include "creatures/HappinessMeter.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/TouchLayer.h"
 #include "engine/input/TouchWidgets.h"
@@ -9,7 +11,6 @@
 #include "game/CoverWidget.h"
 #include "game/Tutorial.h"
 #include "game/TutorialArt.h"
-#include "game/TutorialLoveBar.h"
 #include "game/motion/HintBob.h"
 #include "inventory/BlockUIItem.h"
 #include "inventory/InventoryController.h"
@@ -228,23 +229,18 @@ void PicturePair(GameObject& banner, const char* name, const ui::Sprite& sprite,
 
 void DragonSteps(GameObject& canvas, Tutorial& tutorial) {
     GameObject& love = ui::CreateWidget("Tutorial Love Button", &canvas);
-    ui::RectOf(love).Place({1.0f, 0.5f}, {-230.0f, -60.0f}, {220.0f, 250.0f});
+    ui::RectOf(love).Place({1.0f, 0.5f}, {-250.0f, -60.0f}, {300.0f, 270.0f});
     ui::Button& face = TapButton(love, "TutorialLove", &TutorialArt::Heart(), kWhite);
     ui::RectOf(face).Place({0.5f, 1.0f}, {0.0f, 0.0f}, {190.0f, 190.0f});
     ui::RectOf(face).pivot = {0.5f, 1.0f};
     ui::Text& word = Words(face.gameObject(), "Label", "喜爱", 46.0f, kWhite);
     word.gameObject().SetTag(std::string(Tutorial::graphicsTag));
     ui::RectOf(word).Stretch({0.0f, 30.0f, 0.0f, 0.0f});
-    ui::Image& track = ui::CreatePanel(love, "Love Bar", {0.10f, 0.06f, 0.12f, 0.85f});
-    track.raycastTarget = false;
-    ui::RectOf(track).Place({0.5f, 0.0f}, {0.0f, 0.0f}, {210.0f, 40.0f});
-    ui::RectOf(track).pivot = {0.5f, 0.0f};
-    ui::Image& fill = ui::CreatePanel(track.gameObject(), "Fill", {1.0f, 0.36f, 0.52f, 1.0f});
-    fill.raycastTarget = false;
-    fill.type = ui::Image::Type::Filled;
-    fill.fillAmount = 0.0f;
-    ui::RectOf(fill).Stretch(glm::vec4(5.0f));
-    track.gameObject().AddComponent<TutorialLoveBar>().fill = &fill;
+    // The love button's happiness bar: a meter like the chat screen's, filled by the step.
+    AIHappiness& bar = HappinessMeter::BuildOnScreen(love);
+    ui::RectOf(bar).Place({0.5f, 0.0f}, {0.0f, 0.0f},
+                          {HappinessMeter::width, HappinessMeter::height});
+    ui::RectOf(bar).pivot = {0.5f, 0.0f};
     Hint(love, TutorialArt::PointingHand(), {-200.0f, 40.0f}, "给小火花一点爱!", {-130.0f, 200.0f},
          300.0f);
     love.SetActive(false);
@@ -301,6 +297,7 @@ void Connect(Tutorial& tutorial, const Sources& from) {
     tutorial.creatureManager = from.creatureManager;
     tutorial.ponyMenu = from.ponyMenu;
     tutorial.blockHolder = from.blockHolder;
+    tutorial.worldSpaceCanvas = from.worldSpaceCanvas;
 }
 
 } // namespace

@@ -34,6 +34,8 @@ struct Sources {
     CreatureManager* creatureManager = nullptr;
     PonyMenu* ponyMenu = nullptr;
     engine::GameObject* blockHolder = nullptr;
+    // The world's canvas: the floating happiness meter.
+    engine::GameObject* worldSpaceCanvas = nullptr;
 };
 
 Tutorial& Build(engine::Scene& scene, const Sources& from);

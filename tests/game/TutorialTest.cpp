@@ -1,20 +1,22 @@
 #include "game/Tutorial.h"
 
+#include "creatures/AIHappiness.h"
 #include "creatures/Creature.h"
 #include "creatures/RuAIController.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/DesktopInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchLookPad.h"
 #include "engine/input/TouchStick.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Widgets.h"
 #include "game/GameManagerCalls.h"
 #include "game/RuMessageBox.h"
 #include "game/ScriptedInput.h"
-#include "game/TutorialLoveBar.h"
 #include "game/WorldSceneFixture.h"
 #include "inventory/InventoryController.h"
 #include "persistence/Serialization.h"
@@ -156,13 +158,19 @@ TEST_F(TutorialTest, MovementEndsOnlyOnAPushForwardOrToTheRight) {
     EXPECT_EQ(Now(), State::Camera);
 }
 
-// The flag is written only when the dig ends the sequence.
+// The flag is written only when the dig ends the sequence; a step that freed the desktop
+// pointer for its tap does not keep it from being captured once the world is gone.
 TEST_F(TutorialTest, AQuitBeforeTheDigStartsTheSequenceAgainAtMovement) {
     Launch();
-    ASSERT_TRUE(Land());
-    KeyboardToPlaceBlock();
+    Frames(2);
+    HoldAxis("Vertical", 1.0f, 2);
+    HoldAxis("Mouse X", 0.5f, 10);
+    Tap("Jump");
+    ASSERT_EQ(Now(), State::Menu);
+    EXPECT_FALSE(engine::DesktopInput::captureAllowed()) << "a tap step: the pointer is free";
     session->Quit();
     session.reset();
+    EXPECT_TRUE(engine::DesktopInput::captureAllowed());
     EXPECT_FALSE(Serialization::GetControlsTutorialComplete());
     Launch();
     Frames(2);
@@ -259,19 +267,21 @@ TEST_F(TutorialTest, TheDragonSequenceWaitsForTheScreensAndEndsWithThePlayerRidi
               6.0f);
     Frames(3);
     EXPECT_EQ(Manager()->GetTargetPony(), dragon) << "in view and in reach: the panel's target";
+    EXPECT_FALSE(Tut().worldSpaceCanvas->activeSelf())
+        << "the floating meter waits: the step's bar";
 
     ASSERT_TRUE(ScriptedInput::PressObject("TutorialLove"));
     Frames(1);
     ASSERT_EQ(Now(), State::HappinessBar);
     EXPECT_GT(dragon->creature->Happiness(), 0.99f) << "full, less what a frame loses";
-    auto* bar = Tut().loveButton->GetComponentInChildren<TutorialLoveBar>(true);
+    auto* bar = Tut().loveButton->GetComponentInChildren<AIHappiness>(true);
     ASSERT_NE(bar, nullptr);
     Frames(60);
-    EXPECT_NEAR(bar->shown(), 0.5f, 0.02f);
+    EXPECT_NEAR(bar->fillBar->fillAmount, 0.5f, 0.02f);
     const int frames = Until(State::Ride, 200);
     EXPECT_GE(frames, 59);
     EXPECT_LE(frames, 61);
-    EXPECT_FLOAT_EQ(bar->shown(), 1.0f);
+    EXPECT_FLOAT_EQ(bar->fillBar->fillAmount, 1.0f);
 
     ASSERT_TRUE(ScriptedInput::PressObject("TutorialRide"));
     EXPECT_TRUE(Movement().mounted);

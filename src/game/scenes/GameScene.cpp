@@ -1,3 +1,4 @@
+#include "creatures/AIHappiness.h"
 #include "creatures/Chat.h"
 #include "creatures/ChatScreen.h"
 #include "creatures/CreatureManager.h"
@@ -171,6 +172,7 @@ void AddTutorial(engine::Scene& scene, GameManager& manager, const PlayerScene::
     from.ponyMenu = ponyMenu;
     from.blockHolder =
         player.rig.arm.blockHolder ? &player.rig.arm.blockHolder->gameObject() : nullptr;
+    from.worldSpaceCanvas = manager.aiHappiness ? &manager.aiHappiness->gameObject() : nullptr;
     manager.tutorial = &TutorialScene::Build(scene, from);
 }
 
