@@ -253,11 +253,31 @@ RuAIController* CreatureManager::GetCreature(Creature::CreatureType type) const 
 engine::ui::RawImage& CreatureManager::CreateMenuIcon(engine::Camera& camera,
                                                       engine::ui::RawImage& image,
                                                       const Creature& record) {
+    // The creature is made before its texture, as it always was.
     engine::GameObject* creature = CreateCreature(glm::vec3(0.0f), record);
+    NewMenuIconTexture();
+    Snapshot(camera, rt, creature);
+    image.texture = rt;
+    return image;
+}
+
+std::shared_ptr<engine::RenderTexture> CreatureManager::NewMenuIconTexture() {
     rt = std::make_shared<engine::RenderTexture>(iconSize, iconSize, iconDepthBits,
                                                  engine::RenderTextureFormat::ARGB32);
     rt->Create();
-    camera.SetTargetTexture(rt);
+    return rt;
+}
+
+void CreatureManager::DrawMenuIcon(engine::Camera& camera,
+                                   const std::shared_ptr<engine::RenderTexture>& target,
+                                   const Creature& record) {
+    Snapshot(camera, target, CreateCreature(glm::vec3(0.0f), record));
+}
+
+void CreatureManager::Snapshot(engine::Camera& camera,
+                               const std::shared_ptr<engine::RenderTexture>& target,
+                               engine::GameObject* creature) {
+    camera.SetTargetTexture(target);
     if (creature) {
         creature->transform().SetPosition(iconStage);
         creature->transform().SetEulerAngles(iconEuler);
@@ -265,8 +285,6 @@ engine::ui::RawImage& CreatureManager::CreateMenuIcon(engine::Camera& camera,
     camera.Render();
     if (creature)
         engine::DestroyImmediate(creature);
-    image.texture = rt;
-    return image;
 }
 
 engine::Camera& CreatureManager::AddIconCamera(engine::Scene& scene) {

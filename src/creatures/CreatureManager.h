@@ -73,6 +73,11 @@ public:
     // it on the image; the camera must look at iconStage.
     engine::ui::RawImage& CreateMenuIcon(engine::Camera& camera, engine::ui::RawImage& image,
                                          const Creature& record);
+    // The two halves of CreateMenuIcon, for an icon drawn later: a new blank texture (kept in
+    // rt), and the record's creature rendered into it.
+    std::shared_ptr<engine::RenderTexture> NewMenuIconTexture();
+    void DrawMenuIcon(engine::Camera& camera, const std::shared_ptr<engine::RenderTexture>& target,
+                      const Creature& record);
 
     // A switched-off camera that frames a creature on the icon stage from its front left, for
     // CreateMenuIcon.
@@ -92,6 +97,9 @@ private:
     bool FreeCell(const WorldPos& cell) const;
     glm::vec3 LiftedToFreeCell(glm::vec3 point) const;
     void SeparateSharedCells();
+    static void Snapshot(engine::Camera& camera,
+                         const std::shared_ptr<engine::RenderTexture>& target,
+                         engine::GameObject* creature);
 
     std::vector<Living> living_;
 };

@@ -16,6 +16,7 @@
 #include "game/parent/ParentSettings.h"
 #include "inventory/BlockUIItem.h"
 #include "inventory/InventoryVideoIcon.h"
+#include "inventory/MenuIcons.h"
 #include "persistence/Serialization.h"
 #include "player/PlayerController.h"
 #include "publisher/PublisherBridge.h"
@@ -142,7 +143,7 @@ void InventoryController::MakePaletteButton(BlockObj& entry) {
     engine::GameObject& button = blockButtonPrefab(HolderOf(entry.category), entry);
     if (auto* image = button.GetComponentInChildren<engine::ui::RawImage>(true)) {
         if (renderCam)
-            entry.CreateMenuIcon(*renderCam, *image);
+            ShowBlockIcon(entry, *image);
         if (auto* press = button.GetComponent<engine::ui::Button>(); press) {
             press->SetTargetGraphic(image);
             auto* marks = button.GetComponent<InventoryVideoIcon>();
@@ -159,6 +160,26 @@ void InventoryController::MakePaletteButton(BlockObj& entry) {
     if (IsStarter(entry.type))
         Serialization::SetBlockUnlocked(entry, true);
     ShowLockState(entry, Serialization::GetBlockUnlocked(entry, false));
+}
+
+// The icon is drawn a little later (see MenuIcons). Its model is made and dropped here all the
+// same, where the icons were always drawn: making it may draw from the global generator (a
+// torch's flame seeds its sparks), and a seeded run must draw the same numbers in the same order.
+void InventoryController::ShowBlockIcon(BlockObj& entry, engine::ui::RawImage& image) {
+    if (!icons || entry.rt) {
+        entry.CreateMenuIcon(*renderCam, image);
+        return;
+    }
+    image.texture = entry.MenuIconTexture();
+    entry.MakeAndDropModel();
+    icons->Queue(
+        [entry = engine::Weak<BlockObj>(&entry), camera = engine::Weak<engine::Camera>(renderCam)] {
+            if (!entry || !camera)
+                return;
+            camera->SetEnabled(true);
+            entry->DrawMenuIcon(*camera);
+            camera->SetEnabled(false);
+        });
 }
 
 engine::GameObject* InventoryController::HolderOf(BlockCategory category) const {
@@ -267,6 +288,8 @@ bool InventoryController::IsOpen() const {
 void InventoryController::ToggleInventory() {
     PublisherBridge::Send("ADShowNative", nativeAdvertSlot);
     const bool open = !IsOpen();
+    if (open && icons)
+        icons->DrawAll();
     if (InventoryPanel)
         InventoryPanel->SetActive(open);
     if (playerInteraction)

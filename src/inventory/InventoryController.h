@@ -19,12 +19,14 @@ class GameObject;
 class Transform;
 namespace ui {
 class Button;
-}
+class RawImage;
+} // namespace ui
 } // namespace engine
 class BlockObj;
 class BlockUIItem;
 class CreatureManager;
 class EggController;
+class MenuIcons;
 class PlayerController;
 class VideoWatchReward;
 
@@ -72,6 +74,7 @@ public:
     engine::GameObject* exclamationMark = nullptr;
     VideoWatchReward* videoWatchReward = nullptr;
     CreatureManager* creatureManager = nullptr;
+    MenuIcons* icons = nullptr; // draws the icons over the first frames; without, all at once
     const engine::Transform* playerTransform = nullptr; // where summoned dragons come to
     EggController* eggController = nullptr;
     // A tutorial sequence runs: the back key and the menu button are the tutorial's then.
@@ -170,6 +173,8 @@ public:
 private:
     void LeaveFirstVideoCountersThatUnlockedNothing();
     void MakePaletteButton(BlockObj& entry);
+    void ShowBlockIcon(BlockObj& entry, engine::ui::RawImage& image);
+    void ShowCreatureIcon(Creature::CreatureType type, engine::ui::RawImage& image);
     engine::GameObject* HolderOf(BlockCategory category) const;
     void ShowLockState(const BlockObj& entry, bool unlocked) const;
     void FillQuickBar();

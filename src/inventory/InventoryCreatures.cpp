@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -13,6 +14,7 @@
 #include "game/parent/ParentSettings.h"
 #include "inventory/InventoryController.h"
 #include "inventory/InventoryVideoIcon.h"
+#include "inventory/MenuIcons.h"
 #include "persistence/Serialization.h"
 #include "publisher/PublisherBridge.h"
 
@@ -63,9 +65,28 @@ void InventoryController::MakeCreatureButton(Creature::CreatureType type) {
         });
     }
     if (image && creatureManager && ponyRenderCam)
-        creatureManager->CreateMenuIcon(*ponyRenderCam, *image, Creature(type));
+        ShowCreatureIcon(type, *image);
     ponyButtons[type] = &button;
     ColourCreatureButton(type, Serialization::GetCreatureUnlocked(type));
+}
+
+// Drawn a little later (see MenuIcons); making a dragon draws nothing from the generator.
+void InventoryController::ShowCreatureIcon(Creature::CreatureType type,
+                                           engine::ui::RawImage& image) {
+    if (!icons) {
+        creatureManager->CreateMenuIcon(*ponyRenderCam, image, Creature(type));
+        return;
+    }
+    std::shared_ptr<engine::RenderTexture> texture = creatureManager->NewMenuIconTexture();
+    image.texture = texture;
+    icons->Queue([manager = engine::Weak<CreatureManager>(creatureManager),
+                  camera = engine::Weak<engine::Camera>(ponyRenderCam), texture, type] {
+        if (!manager || !camera)
+            return;
+        camera->SetEnabled(true);
+        manager->DrawMenuIcon(*camera, texture, Creature(type));
+        camera->SetEnabled(false);
+    });
 }
 
 void InventoryController::ColourCreatureButton(Creature::CreatureType type, bool unlocked) const {
@@ -89,7 +110,7 @@ void InventoryController::GetCreatureRender(Creature::CreatureType type, engine:
     if (!image || !creatureManager || !ponyRenderCam)
         return;
     ponyRenderCam->SetEnabled(true);
-    creatureManager->CreateMenuIcon(*ponyRenderCam, *image, Creature(type));
+    ShowCreatureIcon(type, *image);
     ponyRenderCam->SetEnabled(false);
     image->color = kOwned;
     if (auto* selectable = button.GetComponentInChildren<engine::ui::Selectable>(true))

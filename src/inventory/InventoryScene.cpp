@@ -8,6 +8,7 @@
 #include "inventory/InventoryController.h"
 #include "inventory/InventoryHud.h"
 #include "inventory/InventoryScreen.h"
+#include "inventory/MenuIcons.h"
 #include "inventory/RewardScreen.h"
 #include "inventory/VideoWatchReward.h"
 #include "player/PlayerHud.h"
@@ -42,6 +43,7 @@ Parts Build(engine::Scene& scene, std::span<BlockObj* const> catalogue, const Pl
     parts.iconCamera = &CreateIconCamera(scene);
     engine::GameObject* holder = engine::GameObject::Create("Inventory", scene);
     InventoryController& controller = holder->AddComponent<InventoryController>();
+    controller.icons = &holder->AddComponent<MenuIcons>();
     parts.controller = &controller;
     controller.blockObjs.assign(catalogue.begin(), catalogue.end());
     controller.renderCam = parts.iconCamera;

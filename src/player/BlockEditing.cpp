@@ -30,15 +30,24 @@ void Dig(const engine::RayHit& hit) {
 bool Place(const engine::RayHit& hit, const PlayerCapsule& body,
            const std::function<BlockRef()>& equipped) {
     GameAudioController::PlayPlace();
+    // A refusal is logged: a playtest whose block did not appear says why from the log alone.
     const engine::GameObject* object = hit.gameObject();
-    if (object && object->GetComponent<RuPonyController>())
+    if (object && object->GetComponent<RuPonyController>()) {
+        engine::log::Info("building", "place refused: the cross-hair is on the pony");
         return false;
+    }
     const WorldPos cell = Terrain::GetBlockPos(hit, true);
     // Measured from the whole capsule: a block in the head cell would put the camera inside it.
-    if (body.Overlaps(cell))
+    if (body.Overlaps(cell)) {
+        engine::log::Info("building", "place refused at ({}, {}, {}): the player stands there",
+                          cell.x, cell.y, cell.z);
         return false;
-    if (!Terrain::SetBlockFromUser(hit, equipped(), true))
+    }
+    if (!Terrain::SetBlockFromUser(hit, equipped(), true)) {
+        engine::log::Info("building", "place refused: the cross-hair is on {}, not on a block",
+                          object ? object->name() : std::string("nothing"));
         return false;
+    }
     if (cell.y >= 1)
         engine::log::Info("building", "place at ({}, {}, {})", cell.x, cell.y, cell.z);
     return true;

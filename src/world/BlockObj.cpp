@@ -14,20 +14,45 @@ BlockRef BlockObj::GetEquippedBlock() const {
 const std::shared_ptr<engine::RenderTexture>& BlockObj::CreateMenuIcon(engine::Camera& renderCam) {
     if (rt)
         return rt;
-    engine::GameObject* instance = model ? model(nullptr) : nullptr;
-    if (!instance)
-        engine::log::Warning("catalogue", "entry {} has no model; its icon stays empty",
-                             BlockTypeName(type));
-    rt = std::make_shared<engine::RenderTexture>(iconSize, iconSize, iconDepthBits,
-                                                 engine::RenderTextureFormat::ARGB32);
-    rt->Create();
+    MenuIconTexture();
+    DrawMenuIcon(renderCam);
+    return rt;
+}
+
+const std::shared_ptr<engine::RenderTexture>& BlockObj::MenuIconTexture() {
+    if (!rt) {
+        rt = std::make_shared<engine::RenderTexture>(iconSize, iconSize, iconDepthBits,
+                                                     engine::RenderTextureFormat::ARGB32);
+        rt->Create();
+    }
+    return rt;
+}
+
+void BlockObj::DrawMenuIcon(engine::Camera& renderCam) {
+    if (iconDrawn_)
+        return;
+    iconDrawn_ = true;
+    MenuIconTexture();
+    engine::GameObject* instance = MakeModel();
     renderCam.SetTargetTexture(rt);
     if (instance)
         instance->transform().SetPosition(iconStage);
     renderCam.Render();
     if (instance)
         engine::DestroyImmediate(instance);
-    return rt;
+}
+
+void BlockObj::MakeAndDropModel() const {
+    if (engine::GameObject* instance = model ? model(nullptr) : nullptr)
+        engine::DestroyImmediate(instance);
+}
+
+engine::GameObject* BlockObj::MakeModel() const {
+    engine::GameObject* instance = model ? model(nullptr) : nullptr;
+    if (!instance)
+        engine::log::Warning("catalogue", "entry {} has no model; its icon stays empty",
+                             BlockTypeName(type));
+    return instance;
 }
 
 bool BlockObj::CheckIfUnlocked() const {

@@ -37,8 +37,16 @@ public:
     BlockRef GetEquippedBlock() const;
 
     // The icon: on the first call the model is drawn once by `renderCam` into a new 256 x 256
-    // texture at `iconStage` and removed at once; later calls draw nothing.
+    // texture at `iconStage` and removed at once; later calls draw nothing, and neither do
+    // calls once the texture has been made to be drawn later (MenuIconTexture).
     const std::shared_ptr<engine::RenderTexture>& CreateMenuIcon(engine::Camera& renderCam);
+    // The icon's texture, made blank on the first call, for DrawMenuIcon to draw later.
+    const std::shared_ptr<engine::RenderTexture>& MenuIconTexture();
+    // Draws the model into the icon's texture once, as CreateMenuIcon does.
+    void DrawMenuIcon(engine::Camera& renderCam);
+    bool menuIconDrawn() const { return iconDrawn_; }
+    // Makes the model and removes it at once, drawing nothing.
+    void MakeAndDropModel() const;
     // The same, shown on an image widget (anything with a `texture` to set).
     template <typename Image>
     Image& CreateMenuIcon(engine::Camera& renderCam, Image& target) {
@@ -49,4 +57,9 @@ public:
     // The stored flag under the type's name is 1.
     bool CheckIfUnlocked() const;
     int GetVideosUntilUnlock() const { return videosToUnlock; }
+
+private:
+    engine::GameObject* MakeModel() const;
+
+    bool iconDrawn_ = false;
 };

@@ -1,4 +1,5 @@
 #include "engine/core/Resources.h"
+#include "game/AssetWarmUp.h"
 #include "game/GameAudioController.h"
 #include "game/audio/SoundEffects.h"
 #include "game/audio/SoundLibrary.h"
@@ -126,6 +127,17 @@ TEST(SoundClips, RegisteringMakesNoSoundUntilSomethingReadsIt) {
     clips.front()->Prepare();
     EXPECT_TRUE(clips.front()->prepared());
     EXPECT_EQ(clips.front()->samples().size(), std::size_t(clips.front()->sampleCount()));
+}
+
+TEST(SoundClips, TheWarmUpMakesTheSoundsAheadOnlyWhenThereIsADeviceToHearThem) {
+    engine::Resources::Clear();
+    SoundLibrary::RegisterSounds();
+    { AssetWarmUp silent(false, false); }
+    for (const auto& clip : SoundLibrary::Clips())
+        EXPECT_FALSE(clip->prepared()) << clip->name();
+    { AssetWarmUp audible(false, true); }
+    for (const auto& clip : SoundLibrary::Clips())
+        EXPECT_TRUE(clip->prepared()) << clip->name();
 }
 
 TEST(SoundClips, TheControllerIsGivenEveryRegisteredClip) {

@@ -40,6 +40,18 @@ TEST(Random, SeedingRepeatsTheSequence) {
     EXPECT_EQ(engine::Random::value(), b);
 }
 
+TEST(Random, WorkDoneWithoutDrawingLeavesTheSequenceWhereItWas) {
+    engine::Random::InitState(42);
+    const int first = engine::Random::Range(0, 1000000);
+    const float second = engine::Random::value();
+    engine::Random::InitState(42);
+    int inside = -1;
+    engine::Random::WithoutDrawing([&inside] { inside = engine::Random::Range(0, 1000000); });
+    EXPECT_EQ(inside, first) << "the work draws as it would have";
+    EXPECT_EQ(engine::Random::Range(0, 1000000), first);
+    EXPECT_EQ(engine::Random::value(), second);
+}
+
 TEST(PerlinNoise, IsDeterministicSmoothAndAboutZeroToOne) {
     float low = 1.0f;
     float high = 0.0f;

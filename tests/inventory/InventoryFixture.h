@@ -84,6 +84,11 @@ protected:
 
     // Builds the scene over these entries (in this scene order) and runs its first frame.
     void Build(const std::vector<CatalogueRow>& rows) {
+        BuildWith(rows, [](engine::GameObject* parent) {
+            return engine::GameObject::Create("Model", parent);
+        });
+    }
+    void BuildWith(const std::vector<CatalogueRow>& rows, engine::Resources::Factory model) {
         engine::Scene& scene = engine_.scenes().activeScene();
         engine::GameObject::Create("Publisher", scene)->AddComponent<PublisherReceiver>();
         box_ = &CreateMessageBoxPanel(scene);
@@ -96,9 +101,7 @@ protected:
             entry.type = row.type;
             entry.category = row.category;
             entry.videosToUnlock = row.videosToUnlock;
-            entry.model = [](engine::GameObject* parent) {
-                return engine::GameObject::Create("Model", parent);
-            };
+            entry.model = model;
             entries.push_back(&entry);
         }
         hud_ = PlayerHud::Build(scene);

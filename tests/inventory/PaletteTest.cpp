@@ -1,5 +1,7 @@
 #include "InventoryFixture.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Text.h"
+#include "inventory/MenuIcons.h"
 #include "player/SettingsPanel.h"
 #include "world/BlockCatalogue.h"
 
@@ -38,13 +40,49 @@ TEST_F(InventoryTest, FirstStartShowsOnlyTheFourStartersUnlockedAndHoldsTheFirst
     EXPECT_EQ(Equipped(), B::Sand);
     Frame();
     EXPECT_EQ(BoxTitle(), "");
-    // Every entry's icon is drawn once, never again in later frames, and the icon camera is off.
-    Frames(5);
+    // Every entry's icon is drawn once, a frame at a time, never again in later frames, and
+    // the icon camera is off.
+    ASSERT_NE(inventory_->icons, nullptr);
+    Frames(static_cast<int>(inventory_->icons->pending()) + 5);
+    EXPECT_EQ(inventory_->icons->pending(), 0u);
     for (const BlockObj* entry : inventory_->blockObjs) {
         ASSERT_NE(entry->rt, nullptr);
         EXPECT_EQ(entry->rt->renderCount(), 1);
     }
     EXPECT_FALSE(parts_.iconCamera->enabled());
+}
+
+TEST_F(InventoryTest, IconsWaitForLaterFramesAndOpeningTheMenuDrawsTheRestWithoutRandomDraws) {
+    const std::vector<CatalogueRow> rows = {
+        {B::Sand, C::Basic, 0},        {B::GrassBlock, C::Basic, 0}, {B::Gravel, C::Basic, 0},
+        {B::GravelGrass, C::Basic, 0}, {B::Bark, C::Basic, 1},       {B::Bluebell, C::Flower, 1},
+        {B::DoorBlue, C::House, 1},    {B::GemGreen, C::Special, 2}};
+    // Every model draws from the generator as it is made, as a torch's flame does.
+    int made = 0;
+    engine::Random::InitState(3);
+    BuildWith(rows, [&made](engine::GameObject* parent) {
+        ++made;
+        engine::Random::Range(0, 100);
+        return engine::GameObject::Create("Model", parent);
+    });
+    // The eight icons' models and the four quick-bar blocks held in turn: each icon's model is
+    // made in the first frame all the same, where its draw always was.
+    EXPECT_EQ(made, 12);
+    for (const BlockObj* entry : inventory_->blockObjs) {
+        ASSERT_NE(entry->rt, nullptr) << "the slot and palette images hold their icon at once";
+        EXPECT_EQ(entry->rt->renderCount(), 0) << "but none is drawn in the world's first frame";
+    }
+
+    engine::Random::InitState(9);
+    const float next = engine::Random::value();
+    engine::Random::InitState(9);
+    inventory_->ToggleInventory();
+    EXPECT_EQ(made, 20);
+    for (const BlockObj* entry : inventory_->blockObjs)
+        EXPECT_EQ(entry->rt->renderCount(), 1) << BlockTypeName(entry->type);
+    EXPECT_EQ(engine::Random::value(), next) << "drawing the icons moved the generator";
+    Frames(3);
+    EXPECT_EQ(made, 20) << "nothing is drawn twice";
 }
 
 TEST_F(InventoryTest, AFirstVideoCounterGoesBackToZeroOnlyWhenItUnlockedNothing) {

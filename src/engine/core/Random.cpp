@@ -47,4 +47,10 @@ float Random::value() {
     return UnitInclusive();
 }
 
+void Random::WithoutDrawing(const std::function<void()>& work) {
+    const std::mt19937_64 kept = Generator();
+    work();
+    Generator() = kept;
+}
+
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 
@@ -15,6 +16,9 @@ public:
     static float Range(float min, float max);
     // A real in [0, 1], both ends included.
     static float value();
+    // Runs work and puts the generator back as it was, so that work nobody sees the randomness
+    // of (an icon's snapshot) can be done at any time without moving a seeded run's draws.
+    static void WithoutDrawing(const std::function<void()>& work);
 };
 
 } // namespace engine

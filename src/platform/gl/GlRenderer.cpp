@@ -12,6 +12,7 @@
 #include "platform/gl/Screenshot.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::gl {
 
@@ -28,8 +29,23 @@ GlRenderer::GlRenderer(SizeSource drawableSize)
     // The engine's front faces wind clockwise as seen by the camera.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
+    WarmUpMipmaps();
     if (engine::Renderer::Active() == nullptr)
         engine::Renderer::SetActive(this);
+}
+
+// A software driver compiles its mipmap builder on first use, which took a frame of ~100 ms
+// when the first particles came into view: done once here on a tiny picture of the same format,
+// it is ready before the first frame.
+void GlRenderer::WarmUpMipmaps() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const std::uint8_t pixels[4 * 4 * 4] = {};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
 }
 
 GlRenderer::~GlRenderer() {

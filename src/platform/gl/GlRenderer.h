@@ -52,6 +52,7 @@ public:
     const engine::FrameScene& lastScene() const { return scene_; }
 
 private:
+    void WarmUpMipmaps();
     void DrawToScreen(engine::Camera& camera);
     void DrawToTexture(engine::Camera& camera);
     // Draws the camera's view into the bound framebuffer's viewport.
