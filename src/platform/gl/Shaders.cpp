@@ -30,7 +30,12 @@ uniform mat4 uViewProjection;
 uniform vec4 uUvTransform; // xy scale, zw offset
 uniform float uWave;
 uniform float uTime;
+uniform vec3 uCameraPosition;
+#define NEEDS_WORLD (LIT && POINT_LIGHTS) || FRESNEL
+#if NEEDS_WORLD
 out vec3 vWorld;
+#endif
+out float vDistance; // to the eye, for the fog: over a block's face it changes all but linearly
 #if TEXTURED
 out vec2 vUv;
 #endif
@@ -54,7 +59,10 @@ void main() {
         world.y += sin(uTime * 1.7 + world.x * 0.9 + world.z * 0.7) * uWave;
         uv += vec2(uTime * 0.03, uTime * 0.017);
     }
+#if NEEDS_WORLD
     vWorld = world.xyz;
+#endif
+    vDistance = length(world.xyz - uCameraPosition);
 #if TEXTURED
     vUv = uv;
 #endif
@@ -75,7 +83,11 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
+#define NEEDS_WORLD (LIT && POINT_LIGHTS) || FRESNEL
+#if NEEDS_WORLD
 in vec3 vWorld;
+#endif
+in float vDistance;
 #if TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -136,16 +148,16 @@ void main() {
 #elif LIT
     colour.rgb *= vLight;
 #endif
-    float distance = length(vWorld - uCameraPosition);
 #if FRESNEL
     // Looking across water rather than into it, the surface mirrors the sky.
-    float across = 1.0 - abs((uCameraPosition.y - vWorld.y) / max(distance, 1e-4));
+    float eye = length(uCameraPosition - vWorld);
+    float across = 1.0 - abs((uCameraPosition.y - vWorld.y) / max(eye, 1e-4));
     float across2 = across * across;
     float grazing = across2 * across2 * across * uFresnel; // the fifth power
     colour.rgb = mix(colour.rgb, uFogColor * 0.9 + colour.rgb * 0.25, grazing * 0.6);
     colour.a = mix(colour.a, 1.0, grazing);
 #endif
-    float keep = clamp((uFogRange.y - distance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    float keep = clamp((uFogRange.y - vDistance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     keep = mix(1.0, keep, uFog);
     colour.rgb = mix(uFogColor, colour.rgb, keep);
 #if FRESNEL
