@@ -153,7 +153,9 @@ void GameManager::SetTargetPony(RuAIController* creature) {
     const engine::Transform* player = calls::PlayerBody();
     if (!player)
         return;
-    const float d = glm::distance(creature->transform().position(), player->position());
+    const float d = preferredTarget == creature
+                        ? 0.0f
+                        : glm::distance(creature->transform().position(), player->position());
     if (d >= currentDistance)
         return;
     if (ponyPanel)
@@ -162,6 +164,10 @@ void GameManager::SetTargetPony(RuAIController* creature) {
     if (ponyMount)
         ponyMount->SetActive(calls::CanMount(*creature));
     currentDistance = d;
+}
+
+void GameManager::PreferTarget(RuAIController* creature) {
+    preferredTarget = creature;
 }
 
 void GameManager::StartDragonTutorial() {

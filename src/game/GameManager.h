@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 #include <string_view>
 
@@ -70,11 +71,15 @@ public:
     bool checkForUpdate = true;
     bool toldCannotSave = false;
     bool dragonTutorialWaiting = false;
+    engine::Weak<RuAIController> preferredTarget;
 
     // Offered by creatures during their update; the nearest one within 15 units wins, the first
     // to call among equals. Ignored while the player rides.
     void SetTargetPony(RuAIController* creature);
     RuAIController* GetTargetPony() const { return targetAIController; }
+    // A creature that wins whenever it offers itself, however near another stands: the one the
+    // tutorial tells the child to love and ride. Null gives the choice back to distance.
+    void PreferTarget(RuAIController* creature);
     PlayerController* GetPlayerController() const { return playerController; }
     // Starts the dragon part of the tutorial once, while the offer button offers a dragon, as
     // soon as the video the press asked for and its screens are done.

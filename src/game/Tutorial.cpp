@@ -15,6 +15,7 @@
 #include "engine/input/TouchLookPad.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/GameManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -289,6 +290,8 @@ void Tutorial::HideTutorialGraphics(engine::GameObject* o) {
 // Entry actions ------------------------------------------------------------------------------
 
 void Tutorial::EnterNone() {
+    if (RuAIController* dragon = tutorialDragon(); dragon && dragon->gameManager)
+        dragon->gameManager->PreferTarget(nullptr);
     Show(playerControls, true);
     Show(screenSpaceCanvas, true);
     ShowWorldCanvas(true);
@@ -779,6 +782,9 @@ void Tutorial::PlaceTutorialDragon() {
     dragon->transform().SetPosition(body.position() + ahead * dragonAhead);
     engine::Physics::SyncTransforms();
     tutorialDragon_ = dragon;
+    // Another creature may stand nearer; the steps' love and ride are for this one.
+    if (dragon->gameManager)
+        dragon->gameManager->PreferTarget(dragon);
     const glm::vec3 at = dragon->transform().position();
     engine::log::Info(kLog, "{} placed in front of the player at ({:.1f}, {:.1f}, {:.1f})",
                       dragon->creature->CreatureName.value_or("?"), at.x, at.y, at.z);

@@ -2,12 +2,14 @@
 
 #include "creatures/AIHappiness.h"
 #include "creatures/Creature.h"
+#include "creatures/CreatureManager.h"
 #include "creatures/RuAIController.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/DesktopInput.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchLookPad.h"
 #include "engine/input/TouchStick.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -265,6 +267,14 @@ TEST_F(TutorialTest, TheDragonSequenceWaitsForTheScreensAndEndsWithThePlayerRidi
     EXPECT_EQ(dragon->creature->Type, Creature::CreatureType::SpyroDragon);
     EXPECT_LT(glm::distance(dragon->transform().position(), Movement().transform().position()),
               6.0f);
+    // Another dragon wandering up nearer must not take the love and the ride away.
+    RuAIController* nearer =
+        Manager()->creatureManager->GetCreature(Creature::CreatureType::BananaDragon);
+    ASSERT_NE(nearer, nullptr);
+    const glm::vec3 between =
+        glm::mix(Movement().transform().position(), dragon->transform().position(), 0.4f);
+    nearer->transform().SetPosition(between);
+    engine::Physics::SyncTransforms();
     Frames(3);
     EXPECT_EQ(Manager()->GetTargetPony(), dragon) << "in view and in reach: the panel's target";
     EXPECT_FALSE(Tut().worldSpaceCanvas->activeSelf())

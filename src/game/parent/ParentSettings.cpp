@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <climits>
 #include <map>
@@ -32,8 +34,9 @@ std::optional<int> StoredInt(std::string_view key, const char* fallback) {
         return 0;
     const int value = engine::Preferences::GetInt(key, INT_MIN);
     if (value == INT_MIN) {
-        WarnDamaged(key, "\"" + engine::Preferences::GetString(key, "not a whole number") + "\"",
-                    fallback);
+        WarnDamaged(
+            key, fmt::format("\"{}\"", engine::Preferences::GetString(key, "not a whole number")),
+            fallback);
         return std::nullopt;
     }
     return value;
