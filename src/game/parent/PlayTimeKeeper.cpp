@@ -178,9 +178,10 @@ PlayTimeKeeper& PlayTimeKeeper::Build(engine::Scene& scene, GameManager* manager
     // The notice sits at the top, out of the way, and takes no pointer.
     ui::Image& notice = ui::CreatePanel(root, "Play Time Notice", kNotice);
     notice.raycastTarget = false;
-    ui::RectOf(notice).Place({0.5f, 1.0f}, {0.0f, -170.0f}, {700.0f, 70.0f});
+    // Right of centre, so it clears the creature panel under the offer button.
+    ui::RectOf(notice).Place({0.5f, 1.0f}, {150.0f, -170.0f}, {580.0f, 70.0f});
     keeper.notice = &notice.gameObject();
-    keeper.noticeText = &ParentLook::Label(notice.gameObject(), "Text", "", 32.0f, kNoticeInk);
+    keeper.noticeText = &ParentLook::Label(notice.gameObject(), "Text", "", 30.0f, kNoticeInk);
     ui::RectOf(*keeper.noticeText).Stretch();
     keeper.notice->SetActive(false);
     return keeper;
