@@ -2,8 +2,8 @@
 
 #include "blocks/ModelBuilder.h"
 #include "creatures/DragonKinds.h"
+#include "creatures/ModelJoint.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <array>
@@ -14,6 +14,7 @@
 namespace DragonModel {
 namespace {
 
+using CreatureModel::Joint;
 using engine::GameObject;
 using glm::vec3;
 using glm::vec4;
@@ -135,19 +136,6 @@ const Meshes& MeshesOf(Creature::CreatureType type, const DragonKind& kind) {
     parts["WingL"] = WingMesh(paint, -1.0f).Build();
     parts["WingR"] = WingMesh(paint, 1.0f).Build();
     return *slot;
-}
-
-GameObject& Joint(GameObject& parent, const std::string& name, vec3 at, vec3 euler,
-                  const std::shared_ptr<engine::Mesh>& mesh) {
-    GameObject* joint = GameObject::Create(name, &parent);
-    joint->SetLayer(parent.layer());
-    joint->transform().SetLocalPosition(at);
-    joint->transform().SetLocalEulerAngles(euler);
-    if (mesh) {
-        joint->AddComponent<engine::MeshFilter>().SetMesh(mesh);
-        joint->AddComponent<engine::MeshRenderer>(ModelMaterials::Painted());
-    }
-    return *joint;
 }
 
 } // namespace

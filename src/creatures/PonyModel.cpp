@@ -1,8 +1,8 @@
 #include "creatures/PonyModel.h"
 
 #include "blocks/ModelBuilder.h"
+#include "creatures/ModelJoint.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <map>
@@ -12,6 +12,7 @@
 namespace PonyModel {
 namespace {
 
+using CreatureModel::Joint;
 using engine::GameObject;
 using glm::vec3;
 using glm::vec4;
@@ -98,19 +99,6 @@ const Meshes& SharedMeshes() {
         return made;
     }();
     return meshes;
-}
-
-GameObject& Joint(GameObject& parent, const std::string& name, vec3 at, vec3 euler,
-                  const std::shared_ptr<engine::Mesh>& mesh) {
-    GameObject* joint = GameObject::Create(name, &parent);
-    joint->SetLayer(parent.layer());
-    joint->transform().SetLocalPosition(at);
-    joint->transform().SetLocalEulerAngles(euler);
-    if (mesh) {
-        joint->AddComponent<engine::MeshFilter>().SetMesh(mesh);
-        joint->AddComponent<engine::MeshRenderer>(ModelMaterials::Painted());
-    }
-    return *joint;
 }
 
 } // namespace
