@@ -5,6 +5,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "world/Chunk.h"
+#include "world/MergedRenderMesh.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -12,9 +13,16 @@ namespace RuVoxel {
 
 namespace {
 
+// Chunk meshes are rebuilt whole on every change and read by nothing but the renderer.
+void WriteMergedMesh(engine::MeshFilter& filter, const MeshData& data) {
+    engine::Mesh& mesh = filter.mesh();
+    mesh.releaseListsAfterUpload = true;
+    WriteMergedRenderMesh(data, mesh);
+}
+
+// Water keeps a vertex per cell corner: its surface bobs at every vertex.
 void WriteRenderMesh(engine::MeshFilter& filter, const MeshData& data) {
     engine::Mesh& mesh = filter.mesh();
-    // Chunk meshes are rebuilt whole on every change and read by nothing but the renderer.
     mesh.releaseListsAfterUpload = true;
     mesh.Clear();
     mesh.SetVertices(data.vertices);
@@ -46,7 +54,7 @@ void Chunk::Start() {
 void Chunk::ApplySolidMesh(const MeshData& solid, const MeshData& transparent,
                            bool hasTransparent) {
     if (filter)
-        WriteRenderMesh(*filter, solid);
+        WriteMergedMesh(*filter, solid);
     if (!col)
         return;
     if (!hasTransparent || !transparentChunk) {
@@ -73,12 +81,12 @@ void Chunk::ApplyWaterMesh(const MeshData& data) {
 
 void Chunk::ApplyTransparentMesh(const MeshData& data) {
     if (transparentFilter)
-        WriteRenderMesh(*transparentFilter, data);
+        WriteMergedMesh(*transparentFilter, data);
 }
 
 void Chunk::ApplyNoWalkMesh(const MeshData& data) {
     if (transparentNoWalkFilter)
-        WriteRenderMesh(*transparentNoWalkFilter, data);
+        WriteMergedMesh(*transparentNoWalkFilter, data);
     if (transparentNoWalkCollider)
         transparentNoWalkCollider->SetMesh(data.colliderVertices, data.colliderTriangles);
 }

@@ -14,9 +14,15 @@ namespace ChunkTemplates {
 
 namespace {
 
+// Chunk meshes join neighbouring faces (see MergedRenderMesh): their uvs are cell-coded.
+std::shared_ptr<engine::Material> CellCoded(std::shared_ptr<engine::Material> material) {
+    material->cellUvs = true;
+    return material;
+}
+
 // One material per mesh kind, shared by every chunk so their draws batch.
 const std::shared_ptr<engine::Material>& SolidMaterial() {
-    static const auto material = engine::Materials::SolidBlocks();
+    static const auto material = CellCoded(engine::Materials::SolidBlocks());
     return material;
 }
 const std::shared_ptr<engine::Material>& WaterMaterial() {
@@ -24,11 +30,11 @@ const std::shared_ptr<engine::Material>& WaterMaterial() {
     return material;
 }
 const std::shared_ptr<engine::Material>& TransparentMaterial() {
-    static const auto material = engine::Materials::WalkableTransparent();
+    static const auto material = CellCoded(engine::Materials::WalkableTransparent());
     return material;
 }
 const std::shared_ptr<engine::Material>& NoWalkMaterial() {
-    static const auto material = engine::Materials::NoWalk();
+    static const auto material = CellCoded(engine::Materials::NoWalk());
     return material;
 }
 

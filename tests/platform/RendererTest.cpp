@@ -11,6 +11,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/atlas/CellUv.h"
 #include "platform/Display.h"
 
 #include <unistd.h>
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -144,6 +147,66 @@ TEST_F(RendererTest, MainTextureOffsetMovesThePicture) {
     EXPECT_EQ(Centre(Frame()), (Rgba8{255, 0, 0, 255}));
     renderer.material().SetTextureOffset("_MainTex", {0.5f, 0.0f});
     EXPECT_EQ(Centre(Frame()), (Rgba8{0, 255, 0, 255}));
+}
+
+TEST_F(RendererTest, ACellCodedFaceRepeatsItsAtlasCellOncePerCell) {
+    // Atlas cell (3, 5) counted from the bottom left, two pixels wide: red then green.
+    const int cellPixels = 2, side = atlas::kCellsPerSide * cellPixels;
+    Image picture(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            picture.Set(x, y, {0, 0, 0, 255});
+    const int top = side - 6 * cellPixels; // image rows run from the top
+    for (int y = top; y < top + cellPixels; ++y) {
+        picture.Set(3 * cellPixels, y, {255, 0, 0, 255});
+        picture.Set(3 * cellPixels + 1, y, {0, 255, 0, 255});
+    }
+    auto material = Materials::Textured(std::make_shared<Texture2D>(picture));
+    material->lit = false;
+    material->cellUvs = true;
+    // Four cells wide, one high; u runs from the right (as on block faces).
+    auto mesh = Quad(4.0f);
+    const float k = atlas::kCellUvStride;
+    const glm::vec2 uv[] = {
+        {3 * k + 4, 5 * k}, {3 * k + 4, 5 * k + 1}, {3 * k, 5 * k + 1}, {3 * k, 5 * k}};
+    mesh->SetUVs(uv);
+    Add(mesh, material, {0, 0, 4});
+    Image image = Frame();
+    // Along the middle row: four red runs, each followed (leftwards) by a green one.
+    std::string runs;
+    for (int x = 63; x >= 0; --x) {
+        const Rgba8 c = image.At(x, 32);
+        const char code = c == Rgba8{255, 0, 0, 255} ? 'r' : c == Rgba8{0, 255, 0, 255} ? 'g' : '.';
+        if (runs.empty() || runs.back() != code)
+            runs += code;
+    }
+    EXPECT_EQ(runs, ".rgrgrgrg.");
+}
+
+TEST_F(RendererTest, FacingRangesTurnedAwayAreLeftOutAndTheRestDrawnTogether) {
+    // Three quads side by side; the middle one's range says it faces away, so it is skipped
+    // while the outer two, ranges apart in the index list, are drawn.
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<glm::vec3> v;
+    std::vector<std::int32_t> t;
+    for (float x : {-1.5f, 0.0f, 1.5f}) {
+        const auto n = static_cast<std::int32_t>(v.size());
+        for (glm::vec3 c : {glm::vec3(-0.5f, -0.5f, 0), glm::vec3(-0.5f, 0.5f, 0),
+                            glm::vec3(0.5f, 0.5f, 0), glm::vec3(0.5f, -0.5f, 0)})
+            v.push_back(c + glm::vec3(x, 0, 0));
+        t.insert(t.end(), {n, n + 1, n + 2, n, n + 2, n + 3});
+    }
+    mesh->SetVertices(v);
+    mesh->SetTriangles(t);
+    const FacingRange ranges[] = {
+        {0, 6, {0, 0, -1}, 0.0f}, {6, 6, {0, 0, 1}, 0.0f}, {12, 6, {0, 0, -1}, 0.0f}};
+    mesh->SetFacingRanges(ranges);
+    Add(mesh, Flat({1, 0, 0, 1}), {0, 0, 4});
+    Image image = Frame();
+    const Rgba8 red{255, 0, 0, 255}, background{0, 0, 255, 255};
+    EXPECT_EQ(image.At(10, 32), red);
+    EXPECT_EQ(image.At(32, 32), background);
+    EXPECT_EQ(image.At(54, 32), red);
 }
 
 TEST_F(RendererTest, FogTurnsFarSurfacesIntoTheFogColour) {

@@ -166,6 +166,34 @@ TEST_F(SceneCollectorTest, EachDrawKnowsWhichPointLightsReachIt) {
     EXPECT_EQ(lightsByDistance.rbegin()->second, 0);
 }
 
+TEST_F(SceneCollectorTest, OnlyFacingRangesTurnedToTheEyeAreDrawn) {
+    // Ranges facing -z and +z through the quad's plane (z = 0 in the mesh, 5 in the world),
+    // and one facing any way.
+    auto mesh = UnitQuad();
+    const FacingRange ranges[] = {
+        {0, 6, {0, 0, -1}, 0.0f}, {0, 6, {0, 0, 1}, 0.0f}, {0, 6, {0, 0, 0}, 0.0f}};
+    mesh->SetFacingRanges(ranges);
+    GameObject* object = GameObject::Create("chunk");
+    object->transform().SetPosition({0, 0, 5});
+    object->AddComponent<MeshFilter>().SetMesh(mesh);
+    auto& renderer = object->AddComponent<MeshRenderer>(Materials::SolidBlocks());
+    auto rangesDrawn = [&]() -> int {
+        FrameScene scene = Collect();
+        return scene.opaque.empty() ? -1 : scene.opaque[0].ranges;
+    };
+    EXPECT_EQ(rangesDrawn(), 0b101);
+    camera_->transform().SetPosition({0, 0, 10});
+    camera_->transform().SetEulerAngles({0, 180, 0});
+    EXPECT_EQ(rangesDrawn(), 0b110);
+    renderer.material().twoSided = true;
+    EXPECT_EQ(rangesDrawn(), 0xFF) << "both sides show";
+
+    // A mesh whose every face looks away is not drawn at all.
+    renderer.material().twoSided = false;
+    mesh->SetFacingRanges(std::span<const FacingRange>(ranges, 1));
+    EXPECT_EQ(rangesDrawn(), -1);
+}
+
 TEST_F(SceneCollectorTest, SkipsWhatCannotBeSeen) {
     Quad("behind", {0, 0, -5}, Materials::SolidBlocks());
     Quad("beyond far clip", {0, 0, 51}, Materials::SolidBlocks());

@@ -63,6 +63,9 @@ struct MeshDraw {
     // Bit i: the frame's point light i reaches the draw's world bounds. Most of the world lies
     // beyond every light, and a draw no light reaches is shaded without the per-pixel lights.
     std::uint8_t lights = 0;
+    // Bit i: the mesh's facing range i faces the camera and is drawn. Meshes without ranges
+    // are drawn whole.
+    std::uint8_t ranges = 0xFF;
 };
 
 struct ParticleDraw {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Mesh::Clear() {
@@ -10,6 +12,7 @@ void Mesh::Clear() {
     uv_.clear();
     colors_.clear();
     normals_.clear();
+    facingRanges_.clear();
     bounds_ = {};
     vertexCount_ = 0;
     Touch();
@@ -37,6 +40,7 @@ void Mesh::SetVertices(std::span<const glm::vec3> vertices) {
 
 void Mesh::SetTriangles(std::span<const std::int32_t> triangles) {
     triangles_.clear();
+    facingRanges_.clear();
     triangles_.reserve(triangles.size());
     auto count = static_cast<std::int64_t>(vertices_.size());
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
@@ -50,6 +54,27 @@ void Mesh::SetTriangles(std::span<const std::int32_t> triangles) {
         }
         triangles_.insert(triangles_.end(), triangles.begin() + static_cast<std::ptrdiff_t>(i),
                           triangles.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    Touch();
+}
+
+bool FacingRange::SeenFrom(glm::vec3 eye) const {
+    // An eye on the plane sees the faces edge on; a little slack keeps rounding from hiding them.
+    return normal == glm::vec3(0.0f) || glm::dot(normal, eye) > plane - 1e-3f;
+}
+
+void Mesh::SetFacingRanges(std::span<const FacingRange> ranges) {
+    facingRanges_.clear();
+    const auto indexCount = static_cast<std::uint32_t>(triangles_.size());
+    for (FacingRange range : ranges) {
+        if (facingRanges_.size() == kMaxFacingRanges) {
+            log::Error("render", "a mesh may have {} facing ranges; the rest are dropped",
+                       kMaxFacingRanges);
+            break;
+        }
+        range.firstIndex = std::min(range.firstIndex, indexCount);
+        range.indexCount = std::min(range.indexCount, indexCount - range.firstIndex);
+        facingRanges_.push_back(range);
     }
     Touch();
 }

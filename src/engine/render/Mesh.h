@@ -10,6 +10,20 @@
 
 namespace engine {
 
+// A run of a mesh's index list whose triangles all face one way (or, with a zero normal, any
+// way). An eye at e (in the mesh's coordinates) sees a front face of the run only where
+// dot(normal, e) > plane, plane being the least dot(normal, p) over the run's faces: the
+// renderer leaves out runs that face wholly away from the camera, before any vertex of them is
+// shaded.
+struct FacingRange {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    glm::vec3 normal{0.0f};
+    float plane = 0.0f;
+
+    bool SeenFrom(glm::vec3 eye) const;
+};
+
 // Triangles in the object's own coordinates (left-handed, clockwise front faces). Setters copy;
 // every change raises the version so the backend re-uploads before the next draw.
 class Mesh {
@@ -23,6 +37,10 @@ public:
     // Area-weighted smooth normals from the triangles (clockwise front faces).
     void RecalculateNormals();
     void RecalculateBounds();
+    // At most kMaxFacingRanges, after the triangles; new triangles clear them. Ranges past the
+    // index list are cut to it.
+    void SetFacingRanges(std::span<const FacingRange> ranges);
+    static constexpr std::size_t kMaxFacingRanges = 8; // fits MeshDraw::ranges
 
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
     const std::vector<std::int32_t>& triangles() const { return triangles_; }
@@ -30,6 +48,8 @@ public:
     const std::vector<glm::vec4>& colors() const { return colors_; }
     const std::vector<glm::vec3>& normals() const { return normals_; }
     const Bounds& bounds() const { return bounds_; }
+    // Kept when the lists are given back after upload.
+    const std::vector<FacingRange>& facingRanges() const { return facingRanges_; }
     std::uint64_t version() const { return version_; }
     // Kept when the lists are given back after upload.
     std::size_t vertexCount() const { return vertexCount_; }
@@ -59,6 +79,7 @@ private:
     std::vector<glm::vec2> uv_;
     std::vector<glm::vec4> colors_;
     std::vector<glm::vec3> normals_;
+    std::vector<FacingRange> facingRanges_;
     Bounds bounds_;
     std::size_t vertexCount_ = 0;
     std::uint64_t version_ = 1;

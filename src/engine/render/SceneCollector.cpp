@@ -40,6 +40,21 @@ std::uint8_t LightsReaching(const Bounds& box, const std::vector<PointLightData>
     return reaching;
 }
 
+// Which facing ranges of the mesh turn a front face to the eye. Two-sided surfaces show both
+// faces, so everything is drawn.
+std::uint8_t RangesFacing(const Mesh& mesh, const Material& material, const glm::mat4& model,
+                          glm::vec3 eye) {
+    const std::vector<FacingRange>& ranges = mesh.facingRanges();
+    if (ranges.empty() || material.twoSided)
+        return 0xFF;
+    const glm::vec3 local(glm::inverse(model) * glm::vec4(eye, 1.0f));
+    std::uint8_t facing = 0;
+    for (std::size_t i = 0; i < ranges.size(); ++i)
+        if (ranges[i].SeenFrom(local))
+            facing = static_cast<std::uint8_t>(facing | (1u << i));
+    return facing;
+}
+
 void CollectMeshes(const Camera& camera, const CameraView& view, const Frustum& frustum,
                    FrameScene& out) {
     const std::vector<PointLightData>& lights = out.lighting.points;
@@ -56,10 +71,18 @@ void CollectMeshes(const Camera& camera, const CameraView& view, const Frustum& 
         if ((!sky && DistanceToBox(view.position, world) > view.farClip) ||
             !frustum.Intersects(world))
             continue;
+        const std::uint8_t ranges =
+            RangesFacing(mesh, *renderer->sharedMaterial(), model, view.position);
+        if (ranges == 0)
+            continue;
         if (sky)
             out.view.depthFar = std::max(out.view.depthFar, FarthestCorner(view.position, world));
-        MeshDraw draw{&mesh, renderer->sharedMaterial().get(), model,
-                      glm::length(world.center() - view.position), LightsReaching(world, lights)};
+        MeshDraw draw{&mesh,
+                      renderer->sharedMaterial().get(),
+                      model,
+                      glm::length(world.center() - view.position),
+                      LightsReaching(world, lights),
+                      ranges};
         const Material& material = *draw.material;
         if (OnMask(*renderer, camera.foregroundMask)) {
             out.foreground.push_back(draw);

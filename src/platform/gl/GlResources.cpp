@@ -7,6 +7,7 @@
 #include "platform/gl/IndexedVertexArray.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace platform::gl {
@@ -81,14 +82,44 @@ void GlMesh::Upload(const engine::Mesh& mesh) {
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     indexCount = static_cast<GLsizei>(indices.size());
+    ranges_.clear();
+    for (const engine::FacingRange& range : mesh.facingRanges())
+        ranges_.push_back(
+            {static_cast<GLsizei>(range.firstIndex), static_cast<GLsizei>(range.indexCount)});
     version = mesh.version();
 }
 
-void GlMesh::Draw() const {
+GLsizei GlMesh::Draw(std::uint8_t ranges) const {
     if (indexCount == 0)
-        return;
+        return 0;
     glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    const std::uint8_t all = static_cast<std::uint8_t>((1u << ranges_.size()) - 1u);
+    if (ranges_.empty() || (ranges & all) == all) {
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+        return indexCount;
+    }
+    // Neighbouring ranges join into one run.
+    std::array<GLsizei, engine::Mesh::kMaxFacingRanges> counts{};
+    std::array<const void*, engine::Mesh::kMaxFacingRanges> offsets{};
+    GLsizei runs = 0, drawn = 0, runEnd = -1;
+    for (std::size_t i = 0; i < ranges_.size(); ++i) {
+        const Range& range = ranges_[i];
+        if ((ranges & (1u << i)) == 0 || range.count == 0)
+            continue;
+        drawn += range.count;
+        if (runs > 0 && range.first == runEnd) {
+            counts[static_cast<std::size_t>(runs - 1)] += range.count;
+        } else {
+            offsets[static_cast<std::size_t>(runs)] = reinterpret_cast<const void*>(
+                static_cast<std::uintptr_t>(range.first) * sizeof(std::uint32_t));
+            counts[static_cast<std::size_t>(runs)] = range.count;
+            ++runs;
+        }
+        runEnd = range.first + range.count;
+    }
+    if (runs > 0)
+        glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), runs);
+    return drawn;
 }
 
 GlTexture::GlTexture(QueueRef queue) : queue_(std::move(queue)) {

@@ -40,12 +40,18 @@ public:
     explicit GlMesh(QueueRef queue);
     ~GlMesh() override;
     void Upload(const engine::Mesh& mesh);
-    void Draw() const;
+    // The facing ranges whose bits are set (all of the mesh when it has none), in one call;
+    // returns the number of indices drawn.
+    GLsizei Draw(std::uint8_t ranges = 0xFF) const;
     std::uint64_t version = 0;
     GLsizei indexCount = 0;
 
 private:
+    struct Range {
+        GLsizei first, count;
+    };
     QueueRef queue_;
+    std::vector<Range> ranges_;
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
 };
 

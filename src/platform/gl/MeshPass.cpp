@@ -155,9 +155,9 @@ void MeshPass::Draw(const engine::MeshDraw& draw, RenderStats& stats) {
     glUniformMatrix4fv(entry.at.model, 1, GL_FALSE, &draw.model[0][0]);
     glm::mat3 normal = glm::inverseTranspose(glm::mat3(draw.model));
     glUniformMatrix3fv(entry.at.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-    mesh.Draw();
+    const GLsizei drawn = mesh.Draw(draw.ranges);
     ++stats.drawCalls;
-    stats.triangles += mesh.indexCount / 3;
+    stats.triangles += drawn / 3;
 }
 
 void MeshPass::End() {

@@ -1,6 +1,7 @@
 #include "platform/gl/MeshPrograms.h"
 
 #include "engine/render/Material.h"
+#include "engine/render/atlas/CellUv.h"
 #include "platform/gl/Shaders.h"
 
 #include <fmt/format.h>
@@ -13,9 +14,11 @@ namespace {
 std::string Defines(const MeshProgramKey& key) {
     return fmt::format("#version 330 core\n#define TEXTURED {:d}\n#define VERTEX_COLORS {:d}\n"
                        "#define ALPHA_TEST {:d}\n#define LIT {:d}\n#define POINT_LIGHTS {:d}\n"
-                       "#define FRESNEL {:d}\n",
+                       "#define FRESNEL {:d}\n#define CELL_UVS {:d}\n"
+                       "#define CELL_STRIDE {:.1f}\n#define CELLS_PER_SIDE {:d}.0\n",
                        key.textured, key.vertexColors, key.alphaTest, key.lit, key.pointLights,
-                       key.fresnel);
+                       key.fresnel, key.cellUvs, engine::atlas::kCellUvStride,
+                       engine::atlas::kCellsPerSide);
 }
 
 } // namespace
@@ -32,13 +35,14 @@ MeshProgramKey MeshProgramKey::For(const engine::Material& material, bool textur
     key.alphaTest = material.blend == engine::BlendMode::Cutout;
     key.lit = material.lit;
     key.pointLights = material.lit ? pointLights : 0;
+    key.cellUvs = textured && material.cellUvs;
     return key;
 }
 
 int MeshProgramKey::Index() const {
     const int flags = (textured ? 1 : 0) | (vertexColors ? 2 : 0) | (alphaTest ? 4 : 0) |
-                      (lit ? 8 : 0) | (fresnel ? 16 : 0);
-    return flags + 32 * pointLights;
+                      (lit ? 8 : 0) | (fresnel ? 16 : 0) | (cellUvs ? 32 : 0);
+    return flags + 64 * pointLights;
 }
 
 MeshPrograms::Entry& MeshPrograms::For(const MeshProgramKey& key) {
@@ -60,7 +64,7 @@ MeshPrograms::Entry& MeshPrograms::For(const MeshProgramKey& key) {
 
 bool MeshPrograms::valid() {
     // Between them these take every branch of the sources.
-    MeshProgramKey everything{true, true, true, true, true, 1};
+    MeshProgramKey everything{true, true, true, true, true, 1, true};
     MeshProgramKey sunlit{true, false, false, true, false, 0};
     return For({}).program->valid() && For(sunlit).program->valid() &&
            For(everything).program->valid();

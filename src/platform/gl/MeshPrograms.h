@@ -22,10 +22,11 @@ struct MeshProgramKey {
     // How many point lights reach the draw: none lights each face per vertex, some per pixel,
     // with a loop of that many steps.
     int pointLights = 0;
+    bool cellUvs = false; // cell-coded atlas coordinates (atlas/CellUv.h)
 
     static MeshProgramKey For(const engine::Material& material, bool textured, int pointLights);
     int Index() const;
-    static constexpr int count = 32 * (static_cast<int>(engine::kMaxPointLights) + 1);
+    static constexpr int count = 64 * (static_cast<int>(engine::kMaxPointLights) + 1);
 };
 
 // The mesh program variants, each built the first time a draw needs it, with its uniform

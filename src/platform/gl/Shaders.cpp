@@ -63,7 +63,9 @@ void main() {
     vWorld = world.xyz;
 #endif
     vDistance = length(world.xyz - uCameraPosition);
-#if TEXTURED
+#if TEXTURED && CELL_UVS
+    vUv = aUv;
+#elif TEXTURED
     vUv = uv;
 #endif
 #if VERTEX_COLORS
@@ -92,6 +94,18 @@ in float vDistance;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
+#if TEXTURED && CELL_UVS
+// A cell-coded coordinate (cell * stride + place in whole cells) into the atlas, the cell
+// repeated over the place. The mip level comes from the coordinate before the repeat: its
+// jumps at the cells' edges would otherwise pick the smallest level along every edge.
+vec4 SampleCells(vec2 coded) {
+    vec2 cell = floor((coded + CELL_STRIDE * 0.25) / CELL_STRIDE);
+    vec2 place = coded - cell * CELL_STRIDE;
+    const float size = 1.0 / CELLS_PER_SIDE;
+    return textureGrad(uTexture, (cell + fract(place)) * size, dFdx(coded) * size,
+                       dFdy(coded) * size);
+}
+#endif
 #if VERTEX_COLORS
 in vec4 vColor;
 #endif
@@ -117,7 +131,9 @@ in vec3 vLight;
 out vec4 outColor;
 void main() {
     vec4 colour = uColor;
-#if TEXTURED
+#if TEXTURED && CELL_UVS
+    colour *= SampleCells(vUv);
+#elif TEXTURED
     colour *= texture(uTexture, vUv);
 #endif
 #if VERTEX_COLORS

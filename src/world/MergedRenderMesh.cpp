@@ -1,0 +1,350 @@
+#include "world/MergedRenderMesh.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/atlas/CellUv.h"
+#include "world/MeshData.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using engine::atlas::kCellUvMaxRepeat;
+
+// Faces facing +x, -x, +y, -y, +z, -z, then any other way.
+constexpr int kDirections = 6;
+constexpr int kGroups = kDirections + 1;
+constexpr int kOtherGroup = kDirections;
+
+// A face as it will be drawn: three or four corners, cell-coded uvs.
+struct Piece {
+    std::array<glm::vec3, 4> corners{};
+    std::array<glm::vec2, 4> uv{};
+    std::array<glm::vec4, 4> colors{};
+    int cornerCount = 4;
+};
+
+// A unit face on the block grid that may join its neighbours.
+struct GridFace {
+    int group = 0;
+    float plane = 0.0f;
+    glm::vec2 cell{0.0f};
+    // How the cell's u and v follow the face: 0 = along a, 1 = against a, 2 = along b,
+    // 3 = against b; u's choice times 4 plus v's.
+    int orientation = 0;
+    int a = 0, b = 0; // the face's cell in the plane's two axes
+    // Corner i sits at (a, b) + steps[i] (each 0 or 1): the winding of the source face.
+    std::array<glm::ivec2, 4> steps{};
+
+    auto Key() const { return std::tie(group, plane, cell.x, cell.y, orientation); }
+};
+
+// The axis direction a flat face looks along; a face at a slant, or not flat, is "other".
+int GroupOf(const Piece& piece) {
+    const glm::vec3 normal =
+        glm::cross(piece.corners[1] - piece.corners[0], piece.corners[2] - piece.corners[0]);
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+        if (normal[axis] == 0.0f || normal[u] != 0.0f || normal[w] != 0.0f)
+            continue;
+        for (int k = 3; k < piece.cornerCount; ++k)
+            if (piece.corners[static_cast<std::size_t>(k)][axis] != piece.corners[0][axis])
+                return kOtherGroup;
+        return axis * 2 + (normal[axis] > 0.0f ? 0 : 1);
+    }
+    return kOtherGroup;
+}
+
+glm::vec3 GroupNormal(int group) {
+    glm::vec3 normal(0.0f);
+    if (group < kDirections)
+        normal[group / 2] = group % 2 == 0 ? 1.0f : -1.0f;
+    return normal;
+}
+
+float Snap(float value) {
+    const float whole = std::round(value);
+    return std::fabs(value - whole) < 1e-3f ? whole : value;
+}
+
+// The atlas cell of a face's uvs (the corner nearest the cell's bottom left) and each corner's
+// place in it, in cells.
+void CodeCell(const glm::vec2* uvs, int count, glm::vec2& cell, std::array<glm::vec2, 4>& local) {
+    const auto cells = static_cast<float>(engine::atlas::kCellsPerSide);
+    glm::vec2 least(INFINITY);
+    for (int i = 0; i < count; ++i)
+        least = glm::min(least, uvs[i] * cells);
+    cell = glm::floor(least + 0.5f);
+    for (int i = 0; i < count; ++i) {
+        const glm::vec2 place = uvs[i] * cells - cell;
+        local[static_cast<std::size_t>(i)] = {Snap(place.x), Snap(place.y)};
+    }
+}
+
+// Which of the four ways a cell axis follows the face matches every corner, or -1.
+int FollowOf(const std::array<glm::vec2, 4>& local, int component,
+             const std::array<glm::ivec2, 4>& steps) {
+    for (int way = 0; way < 4; ++way) {
+        bool fits = true;
+        for (std::size_t i = 0; i < 4 && fits; ++i) {
+            const int step = way < 2 ? steps[i].x : steps[i].y;
+            const int expected = way % 2 == 0 ? step : 1 - step;
+            fits = local[i][component] == static_cast<float>(expected);
+        }
+        if (fits)
+            return way;
+    }
+    return -1;
+}
+
+// True when the face is a whole unit square of the block grid, its corners on the grid lines
+// (x.5) and its uvs the whole cell laid on it square; fills `face`.
+bool AsGridFace(const Piece& piece, int group, glm::vec2 cell, GridFace& face) {
+    if (group == kOtherGroup || piece.cornerCount != 4)
+        return false;
+    const int axis = group / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
+    const glm::vec3& first = piece.corners[0];
+    float leastA = first[u], leastB = first[w];
+    for (const glm::vec3& corner : piece.corners) {
+        if (corner[axis] != first[axis])
+            return false;
+        leastA = std::min(leastA, corner[u]);
+        leastB = std::min(leastB, corner[w]);
+    }
+    const float gridA = leastA + 0.5f, gridB = leastB + 0.5f;
+    if (!(std::fabs(gridA) < 1.0e6f && std::fabs(gridB) < 1.0e6f) || gridA != std::floor(gridA) ||
+        gridB != std::floor(gridB))
+        return false;
+    int seen = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const float da = piece.corners[i][u] - leastA, db = piece.corners[i][w] - leastB;
+        if ((da != 0.0f && da != 1.0f) || (db != 0.0f && db != 1.0f))
+            return false;
+        face.steps[i] = {static_cast<int>(da), static_cast<int>(db)};
+        seen |= 1 << (face.steps[i].x + 2 * face.steps[i].y);
+    }
+    if (seen != 0xF)
+        return false;
+    const int followU = FollowOf(piece.uv, 0, face.steps);
+    const int followV = FollowOf(piece.uv, 1, face.steps);
+    // Both from one axis would smear the cell along the other.
+    if (followU < 0 || followV < 0 || (followU < 2) == (followV < 2))
+        return false;
+    face.group = group;
+    face.plane = first[axis];
+    face.cell = cell;
+    face.orientation = followU * 4 + followV;
+    face.a = static_cast<int>(gridA);
+    face.b = static_cast<int>(gridB);
+    return true;
+}
+
+// The face covering `width` x `height` grid cells from (a, b), wound as `face`.
+Piece Spread(const GridFace& face, int a, int b, int width, int height) {
+    const int axis = face.group / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
+    const std::array<int, 2> follows = {face.orientation / 4, face.orientation % 4};
+    Piece piece;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const glm::ivec2 step = face.steps[i];
+        glm::vec3& corner = piece.corners[i];
+        corner[axis] = face.plane;
+        corner[u] = static_cast<float>(a + step.x * width) - 0.5f;
+        corner[w] = static_cast<float>(b + step.y * height) - 0.5f;
+        glm::vec2 local;
+        for (std::size_t c = 0; c < 2; ++c) {
+            const int way = follows[c];
+            const int stepOn = way < 2 ? step.x : step.y;
+            const int span = way < 2 ? width : height;
+            local[static_cast<glm::length_t>(c)] =
+                static_cast<float>(way % 2 == 0 ? stepOn * span : (1 - stepOn) * span);
+        }
+        piece.uv[i] = engine::atlas::CellCodedUv(face.cell, local);
+    }
+    return piece;
+}
+
+// Greedy rectangles over faces of one key: rows along a first, then as many whole rows as
+// match. A cell listed twice (two faces in one place) is drawn twice, as before.
+void MergeRun(const GridFace* faces, std::size_t count, std::vector<Piece>& out) {
+    int minA = faces[0].a, maxA = faces[0].a, minB = faces[0].b, maxB = faces[0].b;
+    for (std::size_t i = 1; i < count; ++i) {
+        minA = std::min(minA, faces[i].a);
+        maxA = std::max(maxA, faces[i].a);
+        minB = std::min(minB, faces[i].b);
+        maxB = std::max(maxB, faces[i].b);
+    }
+    const int spanA = maxA - minA + 1, spanB = maxB - minB + 1;
+    if (static_cast<long long>(spanA) * spanB > 1 << 20) {
+        // Far-flung faces of one key (only damaged values spread so): no grid for them.
+        for (std::size_t i = 0; i < count; ++i)
+            out.push_back(Spread(faces[0], faces[i].a, faces[i].b, 1, 1));
+        return;
+    }
+    std::vector<std::uint16_t> left(static_cast<std::size_t>(spanA * spanB), 0);
+    auto at = [&](int a, int b) -> std::uint16_t& {
+        return left[static_cast<std::size_t>((b - minB) * spanA + (a - minA))];
+    };
+    for (std::size_t i = 0; i < count; ++i)
+        ++at(faces[i].a, faces[i].b);
+    for (int b = minB; b <= maxB; ++b) {
+        for (int a = minA; a <= maxA; ++a) {
+            while (at(a, b) > 0) {
+                int width = 1;
+                while (a + width <= maxA && width < kCellUvMaxRepeat && at(a + width, b) > 0)
+                    ++width;
+                int height = 1;
+                auto rowFree = [&](int row) {
+                    for (int k = 0; k < width; ++k)
+                        if (at(a + k, row) == 0)
+                            return false;
+                    return true;
+                };
+                while (b + height <= maxB && height < kCellUvMaxRepeat && rowFree(b + height))
+                    ++height;
+                for (int row = b; row < b + height; ++row)
+                    for (int k = 0; k < width; ++k)
+                        --at(a + k, row);
+                out.push_back(Spread(faces[0], a, b, width, height));
+            }
+        }
+    }
+}
+
+void MergeGridFaces(std::vector<GridFace>& faces, std::array<std::vector<Piece>, kGroups>& groups) {
+    std::sort(faces.begin(), faces.end(), [](const GridFace& x, const GridFace& y) {
+        return std::tie(x.group, x.plane, x.cell.x, x.cell.y, x.orientation, x.b, x.a) <
+               std::tie(y.group, y.plane, y.cell.x, y.cell.y, y.orientation, y.b, y.a);
+    });
+    for (std::size_t start = 0; start < faces.size();) {
+        std::size_t end = start + 1;
+        while (end < faces.size() && faces[end].Key() == faces[start].Key())
+            ++end;
+        MergeRun(&faces[start], end - start, groups[static_cast<std::size_t>(faces[start].group)]);
+        start = end;
+    }
+}
+
+bool LaidOutInQuads(const MeshData& data) {
+    if (data.vertices.size() % 4 != 0 || data.uv.size() != data.vertices.size() ||
+        data.triangles.size() != data.vertices.size() / 4 * 6)
+        return false;
+    for (std::size_t q = 0; q < data.vertices.size() / 4; ++q) {
+        const auto n = static_cast<std::int32_t>(q * 4);
+        const std::array<std::int32_t, 6> expected = {n, n + 1, n + 2, n, n + 2, n + 3};
+        if (!std::equal(expected.begin(), expected.end(), data.triangles.begin() + q * 6))
+            return false;
+    }
+    return true;
+}
+
+// Lists not made of whole quads (no block makes them so): each triangle on its own, unmerged.
+void CollectTriangles(const MeshData& data, bool tinted,
+                      std::array<std::vector<Piece>, kGroups>& groups) {
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        engine::log::Warning("world", "chunk mesh lists are not all quads; drawn unmerged");
+    }
+    for (std::size_t t = 0; t + 2 < data.triangles.size(); t += 3) {
+        Piece piece;
+        piece.cornerCount = 3;
+        std::array<glm::vec2, 4> uvs{};
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto index = static_cast<std::size_t>(data.triangles[t + k]);
+            if (index >= data.vertices.size())
+                return;
+            piece.corners[k] = data.vertices[index];
+            uvs[k] = index < data.uv.size() ? data.uv[index] : glm::vec2(0.0f);
+            piece.colors[k] = tinted ? data.colors[index] : glm::vec4(1.0f);
+        }
+        glm::vec2 cell;
+        std::array<glm::vec2, 4> local{};
+        CodeCell(uvs.data(), 3, cell, local);
+        for (std::size_t k = 0; k < 3; ++k)
+            piece.uv[k] = engine::atlas::CellCodedUv(cell, local[k]);
+        groups[kOtherGroup].push_back(piece);
+    }
+}
+
+void CollectQuads(const MeshData& data, bool tinted,
+                  std::array<std::vector<Piece>, kGroups>& groups) {
+    std::vector<GridFace> gridFaces;
+    gridFaces.reserve(data.vertices.size() / 4);
+    for (std::size_t v = 0; v < data.vertices.size(); v += 4) {
+        Piece piece;
+        std::copy_n(data.vertices.begin() + static_cast<std::ptrdiff_t>(v), 4,
+                    piece.corners.begin());
+        glm::vec2 cell;
+        CodeCell(&data.uv[v], 4, cell, piece.uv);
+        const int group = GroupOf(piece);
+        GridFace face;
+        if (!tinted && AsGridFace(piece, group, cell, face)) {
+            gridFaces.push_back(face);
+            continue;
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            piece.uv[k] = engine::atlas::CellCodedUv(cell, piece.uv[k]);
+            piece.colors[k] = tinted ? data.colors[v + k] : glm::vec4(1.0f);
+        }
+        groups[static_cast<std::size_t>(group)].push_back(piece);
+    }
+    MergeGridFaces(gridFaces, groups);
+}
+
+} // namespace
+
+void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh) {
+    const bool tinted = !data.colors.empty() && data.colors.size() == data.vertices.size();
+    std::array<std::vector<Piece>, kGroups> groups;
+    if (LaidOutInQuads(data))
+        CollectQuads(data, tinted, groups);
+    else
+        CollectTriangles(data, tinted, groups);
+
+    std::vector<glm::vec3> vertices;
+    std::vector<glm::vec2> uv;
+    std::vector<glm::vec4> colors;
+    std::vector<std::int32_t> triangles;
+    std::vector<engine::FacingRange> ranges;
+    for (int group = 0; group < kGroups; ++group) {
+        const std::vector<Piece>& pieces = groups[static_cast<std::size_t>(group)];
+        if (pieces.empty())
+            continue;
+        engine::FacingRange range;
+        range.firstIndex = static_cast<std::uint32_t>(triangles.size());
+        range.normal = GroupNormal(group);
+        range.plane = INFINITY;
+        for (const Piece& piece : pieces) {
+            const auto base = static_cast<std::int32_t>(vertices.size());
+            for (int k = 0; k < piece.cornerCount; ++k) {
+                const auto i = static_cast<std::size_t>(k);
+                vertices.push_back(piece.corners[i]);
+                uv.push_back(piece.uv[i]);
+                if (tinted)
+                    colors.push_back(piece.colors[i]);
+                range.plane = std::min(range.plane, glm::dot(range.normal, piece.corners[i]));
+            }
+            if (piece.cornerCount == 4)
+                triangles.insert(triangles.end(),
+                                 {base, base + 1, base + 2, base, base + 2, base + 3});
+            else
+                triangles.insert(triangles.end(), {base, base + 1, base + 2});
+        }
+        range.indexCount = static_cast<std::uint32_t>(triangles.size()) - range.firstIndex;
+        ranges.push_back(range);
+    }
+    mesh.Clear();
+    mesh.SetVertices(vertices);
+    mesh.SetTriangles(triangles);
+    mesh.SetUVs(uv);
+    if (tinted)
+        mesh.SetColors(colors);
+    mesh.RecalculateNormals();
+    mesh.SetFacingRanges(ranges);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class MeshData;
+namespace engine {
+class Mesh;
+}
+
+// Writes the render lists of `data` into `mesh` the way a chunk draws them, with fewer vertices
+// for the driver to shade:
+// - neighbouring unit faces that lie in one plane, face one way and show one atlas cell the same
+//   way round become one larger face (at most kCellUvMaxRepeat cells a side);
+// - the uvs are cell-coded (atlas/CellUv.h), so each cell of a larger face shows the cell once;
+// - the faces are grouped by the axis direction they face, one facing range each, and faces of
+//   any other direction last, so the renderer can leave out the directions turned away.
+// Faces carrying vertex colours are kept as they are. The collision lists are not read.
+void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh);

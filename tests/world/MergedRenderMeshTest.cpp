@@ -1,0 +1,221 @@
+#include "world/MergedRenderMesh.h"
+
+#include "WorldFixture.h"
+#include "blocks/BlockStairs.h"
+#include "blocks/CubeBlocks.h"
+#include "blocks/PlantBlocks.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/atlas/CellUv.h"
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+using RuVoxel::Chunk;
+
+namespace {
+
+// What the shader makes of a cell-coded coordinate: the plain atlas coordinate it samples.
+glm::vec2 Decode(glm::vec2 coded) {
+    const float stride = engine::atlas::kCellUvStride;
+    const glm::vec2 cell = glm::floor((coded + stride * 0.25f) / stride);
+    const glm::vec2 place = coded - cell * stride;
+    return (cell + glm::fract(place)) / static_cast<float>(engine::atlas::kCellsPerSide);
+}
+
+struct Hit {
+    bool found = false;
+    glm::vec2 uv{0.0f};
+    std::size_t triangle = 0;
+};
+
+// The triangle of `mesh` that holds `point` and faces along `normal`, with its uv there.
+Hit Find(const engine::Mesh& mesh, glm::vec3 point, glm::vec3 normal) {
+    const auto& v = mesh.vertices();
+    const auto& t = mesh.triangles();
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const auto a = static_cast<std::size_t>(t[i]), b = static_cast<std::size_t>(t[i + 1]),
+                   c = static_cast<std::size_t>(t[i + 2]);
+        const glm::vec3 n = glm::cross(v[b] - v[a], v[c] - v[a]);
+        const float area2 = glm::length(n);
+        if (area2 == 0.0f || glm::dot(n / area2, normal) < 0.999f ||
+            std::fabs(glm::dot(n / area2, point - v[a])) > 1e-4f)
+            continue;
+        const float wa = glm::dot(glm::cross(v[b] - point, v[c] - point), n) / (area2 * area2);
+        const float wb = glm::dot(glm::cross(v[c] - point, v[a] - point), n) / (area2 * area2);
+        const float wc = 1.0f - wa - wb;
+        if (wa < -1e-5f || wb < -1e-5f || wc < -1e-5f)
+            continue;
+        const auto& uv = mesh.uv();
+        return {true, uv[a] * wa + uv[b] * wb + uv[c] * wc, i};
+    }
+    return {};
+}
+
+float Area(const std::vector<glm::vec3>& v, const std::vector<std::int32_t>& t) {
+    float area = 0.0f;
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+        area +=
+            0.5f * glm::length(glm::cross(
+                       v[static_cast<std::size_t>(t[i + 1])] - v[static_cast<std::size_t>(t[i])],
+                       v[static_cast<std::size_t>(t[i + 2])] - v[static_cast<std::size_t>(t[i])]));
+    return area;
+}
+
+class MergedRenderMeshTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        chunk = &AddChunk(0, 0);
+        RunFrames(1);
+    }
+
+    // The unmerged lists of every block the filter picks, as each block appends them.
+    MeshData Unmerged(const std::function<bool(Block&)>& picks) {
+        MeshData data;
+        for (int x = 0; x < Chunk::chunkSizeX; ++x)
+            for (int z = 0; z < Chunk::chunkSizeZ; ++z)
+                for (int y = 0; y < Chunk::chunkSizeY; ++y)
+                    if (const BlockRef& block = chunk->Peek(x, y, z); block && picks(*block))
+                        block->BlockData(chunk, x, y, z, &data);
+        return data;
+    }
+
+    // Every point of every unmerged face is covered by a merged face looking the same way that
+    // samples the same texel, no more area is drawn than before, and each facing range holds
+    // only faces of its direction, on the side of its plane.
+    static void ExpectSamePicture(const MeshData& unmerged, const engine::Mesh& merged) {
+        ASSERT_EQ(unmerged.vertices.size() % 4, 0u);
+        const std::array<glm::vec2, 3> samples = {{{0.3f, 0.6f}, {0.8f, 0.15f}, {0.5f, 0.5f}}};
+        for (std::size_t q = 0; q < unmerged.vertices.size(); q += 4) {
+            const glm::vec3* c = &unmerged.vertices[q];
+            const glm::vec2* uv = &unmerged.uv[q];
+            const glm::vec3 normal = glm::normalize(glm::cross(c[1] - c[0], c[2] - c[0]));
+            for (glm::vec2 s : samples) {
+                auto blend = [&](auto p) {
+                    return (p[0] * (1 - s.x) + p[1] * s.x) * (1 - s.y) +
+                           (p[3] * (1 - s.x) + p[2] * s.x) * s.y;
+                };
+                const glm::vec3 point = blend(c);
+                const Hit hit = Find(merged, point, normal);
+                ASSERT_TRUE(hit.found) << "face " << q / 4 << " at (" << point.x << ", " << point.y
+                                       << ", " << point.z << ") is not drawn";
+                const glm::vec2 expected = blend(uv), got = Decode(hit.uv);
+                EXPECT_NEAR(got.x, expected.x, 1e-4f) << "face " << q / 4;
+                EXPECT_NEAR(got.y, expected.y, 1e-4f) << "face " << q / 4;
+            }
+        }
+        EXPECT_NEAR(Area(merged.vertices(), merged.triangles()),
+                    Area(unmerged.vertices, unmerged.triangles), 1e-3f);
+
+        std::size_t covered = 0;
+        for (const engine::FacingRange& range : merged.facingRanges()) {
+            EXPECT_EQ(range.firstIndex, covered);
+            covered += range.indexCount;
+            for (std::size_t i = range.firstIndex; i < range.firstIndex + range.indexCount;
+                 i += 3) {
+                const auto& v = merged.vertices();
+                const auto& t = merged.triangles();
+                const glm::vec3 a = v[static_cast<std::size_t>(t[i])];
+                const glm::vec3 n = glm::cross(v[static_cast<std::size_t>(t[i + 1])] - a,
+                                               v[static_cast<std::size_t>(t[i + 2])] - a);
+                if (range.normal == glm::vec3(0.0f))
+                    continue;
+                EXPECT_GT(glm::dot(glm::normalize(n), range.normal), 0.999f);
+                EXPECT_GE(glm::dot(range.normal, a), range.plane);
+            }
+        }
+        EXPECT_EQ(covered, merged.triangles().size());
+    }
+
+    Chunk* chunk = nullptr;
+};
+
+bool Solid(Block& block) {
+    return !block.IsWater() && !block.IsTransparent();
+}
+bool NoWalk(Block& block) {
+    return block.IsTransparent() && !block.ShouldCollide();
+}
+
+} // namespace
+
+TEST_F(MergedRenderMeshTest, FacesJoinOnlyWhereTheyShowTheSameCellTheSameWay) {
+    struct Case {
+        std::string name;
+        std::function<void()> build;
+        std::size_t solidVertices; // 0: not checked
+    };
+    const std::vector<Case> cases = {
+        {"a slab of one kind: one face a side",
+         [this] {
+             for (int x = 1; x <= 3; ++x)
+                 for (int z = 2; z <= 3; ++z)
+                     Fill(x, 5, z, MakeRef<BlockSand>());
+         },
+         24},
+        {"grass on sand: tops join, sides stay apart by kind",
+         [this] {
+             for (int x = 1; x <= 4; ++x) {
+                 Fill(x, 5, 2, MakeRef<BlockSand>());
+                 Fill(x, 6, 2, MakeRef<BlockGrass>());
+             }
+         },
+         // each row: its open top or bottom, two long sides, two ends
+         2 * 5 * 4},
+        {"a checkerboard of two kinds: nothing joins",
+         [this] {
+             for (int x = 0; x < 4; ++x)
+                 for (int z = 0; z < 4; ++z)
+                     Fill(x, 1, z,
+                          (x + z) % 2 == 0 ? BlockRef(MakeRef<BlockSand>())
+                                           : BlockRef(MakeRef<BlockGravel>()));
+         },
+         0},
+        {"stairs, a tall wall at the chunk's edge and plants",
+         [this] {
+             for (int y = 1; y <= 12; ++y)
+                 for (int z = 0; z < 10; ++z)
+                     Fill(9, y, z, MakeRef<BlockStoneBrick>());
+             Fill(5, 1, 5, MakeRef<BlockStairs>());
+             Fill(6, 1, 5, MakeRef<BlockSand>());
+             Fill(6, 2, 5, MakeRef<BlockFlower>());
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (BlockRef& slot : chunk->blocks)
+            slot = nullptr;
+        c.build();
+        chunk->RebuildMeshesNow();
+        const engine::Mesh& solid = chunk->filter->mesh();
+        ExpectSamePicture(Unmerged(Solid), solid);
+        if (c.solidVertices != 0) {
+            EXPECT_EQ(solid.vertices().size(), c.solidVertices);
+        }
+        if (chunk->transparentNoWalkFilter) {
+            ExpectSamePicture(Unmerged(NoWalk), chunk->transparentNoWalkFilter->mesh());
+        }
+    }
+}
+
+TEST(MergedRenderMesh, ListsNotMadeOfQuadsAreStillDrawnWithCodedCells) {
+    // One triangle of atlas cell (2, 3) from the bottom left: coded per corner, unmerged.
+    MeshData data;
+    const float s = 1.0f / static_cast<float>(engine::atlas::kCellsPerSide);
+    for (glm::vec3 corner : {glm::vec3(0, 0, 0), glm::vec3(0, 1, 0), glm::vec3(1, 1, 0)})
+        data.AddVertex(corner);
+    data.uv = {{2 * s, 3 * s}, {2 * s, 4 * s}, {3 * s, 4 * s}};
+    for (std::int32_t i : {0, 1, 2})
+        data.AddTriangle(i);
+    engine::Mesh mesh;
+    WriteMergedRenderMesh(data, mesh);
+    ASSERT_EQ(mesh.triangles().size(), 3u);
+    const float k = engine::atlas::kCellUvStride;
+    EXPECT_EQ(mesh.uv(),
+              (std::vector<glm::vec2>{{2 * k, 3 * k}, {2 * k, 3 * k + 1}, {2 * k + 1, 3 * k + 1}}));
+    ASSERT_EQ(mesh.facingRanges().size(), 1u);
+    EXPECT_EQ(mesh.facingRanges()[0].normal, glm::vec3(0.0f)) << "always drawn";
+}
