@@ -93,6 +93,10 @@ std::size_t QuadsOf(engine::MeshFilter* filter) {
     return filter ? filter->mesh().triangles().size() / 6 : 0;
 }
 
+std::size_t VerticesOf(engine::MeshFilter* filter) {
+    return filter ? filter->mesh().vertexCount() : 0;
+}
+
 void Report(benchmark::State& state, const Chunk& chunk) {
     auto quads = static_cast<double>(QuadsOf(chunk.filter) + QuadsOf(chunk.waterFilter) +
                                      QuadsOf(chunk.transparentFilter) +
@@ -101,7 +105,11 @@ void Report(benchmark::State& state, const Chunk& chunk) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
     state.counters["per_chunk"] = benchmark::Counter(1.0, perItem);
     state.counters["per_quad"] = benchmark::Counter(quads, perItem);
+    // Drawn quads: neighbouring faces that join count once.
     state.counters["quads"] = quads;
+    state.counters["vertices"] = static_cast<double>(
+        VerticesOf(chunk.filter) + VerticesOf(chunk.waterFilter) +
+        VerticesOf(chunk.transparentFilter) + VerticesOf(chunk.transparentNoWalkFilter));
     state.counters["collider_triangles"] = chunk.col->triangleCount();
     state.counters["blocks"] = static_cast<double>(std::count_if(
         chunk.blocks.begin(), chunk.blocks.end(), [](const BlockRef& b) { return b; }));

@@ -13,11 +13,15 @@ namespace RuVoxel {
 
 namespace {
 
+// Faces are not joined yet: under the software rasteriser joined faces let a pixel of what lies
+// behind through now and then.
+constexpr int kChunkFaceJoin = 1;
+
 // Chunk meshes are rebuilt whole on every change and read by nothing but the renderer.
-void WriteMergedMesh(engine::MeshFilter& filter, const MeshData& data) {
+void WriteMergedMesh(engine::MeshFilter& filter, const MeshData& data, bool blended) {
     engine::Mesh& mesh = filter.mesh();
     mesh.releaseListsAfterUpload = true;
-    WriteMergedRenderMesh(data, mesh);
+    WriteMergedRenderMesh(data, mesh, {kChunkFaceJoin, kChunkFaceJoin > 1 && !blended});
 }
 
 // Water keeps a vertex per cell corner: its surface bobs at every vertex.
@@ -54,7 +58,7 @@ void Chunk::Start() {
 void Chunk::ApplySolidMesh(const MeshData& solid, const MeshData& transparent,
                            bool hasTransparent) {
     if (filter)
-        WriteMergedMesh(*filter, solid);
+        WriteMergedMesh(*filter, solid, false);
     if (!col)
         return;
     if (!hasTransparent || !transparentChunk) {
@@ -81,12 +85,12 @@ void Chunk::ApplyWaterMesh(const MeshData& data) {
 
 void Chunk::ApplyTransparentMesh(const MeshData& data) {
     if (transparentFilter)
-        WriteMergedMesh(*transparentFilter, data);
+        WriteMergedMesh(*transparentFilter, data, true);
 }
 
 void Chunk::ApplyNoWalkMesh(const MeshData& data) {
     if (transparentNoWalkFilter)
-        WriteMergedMesh(*transparentNoWalkFilter, data);
+        WriteMergedMesh(*transparentNoWalkFilter, data, false);
     if (transparentNoWalkCollider)
         transparentNoWalkCollider->SetMesh(data.colliderVertices, data.colliderTriangles);
 }

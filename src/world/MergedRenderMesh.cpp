@@ -21,6 +21,10 @@ using engine::atlas::kCellUvMaxRepeat;
 constexpr int kDirections = 6;
 constexpr int kGroups = kDirections + 1;
 constexpr int kOtherGroup = kDirections;
+// How far grid faces reach past their edges when they overlap: enough to cover the rasteriser's
+// rounding at a joint out to the far end of the view, a pixel at most with the eye at a block's
+// edge.
+constexpr float kOverlap = 1.0f / 2048.0f;
 
 // A face as it will be drawn: three or four corners, cell-coded uvs.
 struct Piece {
@@ -145,8 +149,9 @@ bool AsGridFace(const Piece& piece, int group, glm::vec2 cell, GridFace& face) {
     return true;
 }
 
-// The face covering `width` x `height` grid cells from (a, b), wound as `face`.
-Piece Spread(const GridFace& face, int a, int b, int width, int height) {
+// The face covering `width` x `height` grid cells from (a, b), wound as `face`, its edges
+// pushed out by `grow` (the uvs stay those of the cells).
+Piece Spread(const GridFace& face, int a, int b, int width, int height, float grow) {
     const int axis = face.group / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
     const std::array<int, 2> follows = {face.orientation / 4, face.orientation % 4};
     Piece piece;
@@ -154,8 +159,8 @@ Piece Spread(const GridFace& face, int a, int b, int width, int height) {
         const glm::ivec2 step = face.steps[i];
         glm::vec3& corner = piece.corners[i];
         corner[axis] = face.plane;
-        corner[u] = static_cast<float>(a + step.x * width) - 0.5f;
-        corner[w] = static_cast<float>(b + step.y * height) - 0.5f;
+        corner[u] = static_cast<float>(a + step.x * width) - 0.5f + (step.x ? grow : -grow);
+        corner[w] = static_cast<float>(b + step.y * height) - 0.5f + (step.y ? grow : -grow);
         glm::vec2 local;
         for (std::size_t c = 0; c < 2; ++c) {
             const int way = follows[c];
@@ -171,7 +176,10 @@ Piece Spread(const GridFace& face, int a, int b, int width, int height) {
 
 // Greedy rectangles over faces of one key: rows along a first, then as many whole rows as
 // match. A cell listed twice (two faces in one place) is drawn twice, as before.
-void MergeRun(const GridFace* faces, std::size_t count, std::vector<Piece>& out) {
+void MergeRun(const GridFace* faces, std::size_t count, const MergeOptions& options,
+              std::vector<Piece>& out) {
+    const float grow = options.overlapEdges ? kOverlap : 0.0f;
+    const int most = std::clamp(options.largestJoin, 1, kCellUvMaxRepeat);
     int minA = faces[0].a, maxA = faces[0].a, minB = faces[0].b, maxB = faces[0].b;
     for (std::size_t i = 1; i < count; ++i) {
         minA = std::min(minA, faces[i].a);
@@ -183,7 +191,7 @@ void MergeRun(const GridFace* faces, std::size_t count, std::vector<Piece>& out)
     if (static_cast<long long>(spanA) * spanB > 1 << 20) {
         // Far-flung faces of one key (only damaged values spread so): no grid for them.
         for (std::size_t i = 0; i < count; ++i)
-            out.push_back(Spread(faces[0], faces[i].a, faces[i].b, 1, 1));
+            out.push_back(Spread(faces[0], faces[i].a, faces[i].b, 1, 1, grow));
         return;
     }
     std::vector<std::uint16_t> left(static_cast<std::size_t>(spanA * spanB), 0);
@@ -196,7 +204,7 @@ void MergeRun(const GridFace* faces, std::size_t count, std::vector<Piece>& out)
         for (int a = minA; a <= maxA; ++a) {
             while (at(a, b) > 0) {
                 int width = 1;
-                while (a + width <= maxA && width < kCellUvMaxRepeat && at(a + width, b) > 0)
+                while (a + width <= maxA && width < most && at(a + width, b) > 0)
                     ++width;
                 int height = 1;
                 auto rowFree = [&](int row) {
@@ -205,18 +213,19 @@ void MergeRun(const GridFace* faces, std::size_t count, std::vector<Piece>& out)
                             return false;
                     return true;
                 };
-                while (b + height <= maxB && height < kCellUvMaxRepeat && rowFree(b + height))
+                while (b + height <= maxB && height < most && rowFree(b + height))
                     ++height;
                 for (int row = b; row < b + height; ++row)
                     for (int k = 0; k < width; ++k)
                         --at(a + k, row);
-                out.push_back(Spread(faces[0], a, b, width, height));
+                out.push_back(Spread(faces[0], a, b, width, height, grow));
             }
         }
     }
 }
 
-void MergeGridFaces(std::vector<GridFace>& faces, std::array<std::vector<Piece>, kGroups>& groups) {
+void MergeGridFaces(std::vector<GridFace>& faces, const MergeOptions& options,
+                    std::array<std::vector<Piece>, kGroups>& groups) {
     std::sort(faces.begin(), faces.end(), [](const GridFace& x, const GridFace& y) {
         return std::tie(x.group, x.plane, x.cell.x, x.cell.y, x.orientation, x.b, x.a) <
                std::tie(y.group, y.plane, y.cell.x, y.cell.y, y.orientation, y.b, y.a);
@@ -225,7 +234,8 @@ void MergeGridFaces(std::vector<GridFace>& faces, std::array<std::vector<Piece>,
         std::size_t end = start + 1;
         while (end < faces.size() && faces[end].Key() == faces[start].Key())
             ++end;
-        MergeRun(&faces[start], end - start, groups[static_cast<std::size_t>(faces[start].group)]);
+        MergeRun(&faces[start], end - start, options,
+                 groups[static_cast<std::size_t>(faces[start].group)]);
         start = end;
     }
 }
@@ -272,7 +282,7 @@ void CollectTriangles(const MeshData& data, bool tinted,
     }
 }
 
-void CollectQuads(const MeshData& data, bool tinted,
+void CollectQuads(const MeshData& data, bool tinted, const MergeOptions& options,
                   std::array<std::vector<Piece>, kGroups>& groups) {
     std::vector<GridFace> gridFaces;
     gridFaces.reserve(data.vertices.size() / 4);
@@ -294,16 +304,16 @@ void CollectQuads(const MeshData& data, bool tinted,
         }
         groups[static_cast<std::size_t>(group)].push_back(piece);
     }
-    MergeGridFaces(gridFaces, groups);
+    MergeGridFaces(gridFaces, options, groups);
 }
 
 } // namespace
 
-void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh) {
+void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh, const MergeOptions& options) {
     const bool tinted = !data.colors.empty() && data.colors.size() == data.vertices.size();
     std::array<std::vector<Piece>, kGroups> groups;
     if (LaidOutInQuads(data))
-        CollectQuads(data, tinted, groups);
+        CollectQuads(data, tinted, options, groups);
     else
         CollectTriangles(data, tinted, groups);
 

@@ -12,5 +12,16 @@ class Mesh;
 // - the uvs are cell-coded (atlas/CellUv.h), so each cell of a larger face shows the cell once;
 // - the faces are grouped by the axis direction they face, one facing range each, and faces of
 //   any other direction last, so the renderer can leave out the directions turned away.
+struct MergeOptions {
+    // The most cells a joined face covers along each side (1: faces stay as they are, but are
+    // still grouped and cell-coded).
+    int largestJoin = 64;
+    // A larger face may meet its neighbours part way along an edge, where the rasteriser may
+    // round the joint apart and let a pixel of what lies behind show through. Set, every grid
+    // face reaches a hair past its edges so that neighbours overlap instead; for opaque and
+    // cut-out surfaces only, since blended ones would show the overlap twice.
+    bool overlapEdges = false;
+};
+
 // Faces carrying vertex colours are kept as they are. The collision lists are not read.
-void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh);
+void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh, const MergeOptions& options);

@@ -83,9 +83,10 @@ protected:
     }
 
     // Every point of every unmerged face is covered by a merged face looking the same way that
-    // samples the same texel, no more area is drawn than before, and each facing range holds
-    // only faces of its direction, on the side of its plane.
-    static void ExpectSamePicture(const MeshData& unmerged, const engine::Mesh& merged) {
+    // samples the same texel, no more area is drawn than before but for the overlaps at the
+    // edges, and each facing range holds only faces of its direction, on the side of its plane.
+    static void ExpectSamePicture(const MeshData& unmerged, const engine::Mesh& merged,
+                                  bool overlapping) {
         ASSERT_EQ(unmerged.vertices.size() % 4, 0u);
         const std::array<glm::vec2, 3> samples = {{{0.3f, 0.6f}, {0.8f, 0.15f}, {0.5f, 0.5f}}};
         for (std::size_t q = 0; q < unmerged.vertices.size(); q += 4) {
@@ -106,8 +107,14 @@ protected:
                 EXPECT_NEAR(got.y, expected.y, 1e-4f) << "face " << q / 4;
             }
         }
-        EXPECT_NEAR(Area(merged.vertices(), merged.triangles()),
-                    Area(unmerged.vertices, unmerged.triangles), 1e-3f);
+        const float before = Area(unmerged.vertices, unmerged.triangles);
+        const float after = Area(merged.vertices(), merged.triangles());
+        if (overlapping) {
+            EXPECT_GT(after, before - 1e-3f);
+            EXPECT_LT(after, before * 1.01f);
+        } else {
+            EXPECT_NEAR(after, before, 1e-3f);
+        }
 
         std::size_t covered = 0;
         for (const engine::FacingRange& range : merged.facingRanges()) {
@@ -138,6 +145,9 @@ bool Solid(Block& block) {
 bool NoWalk(Block& block) {
     return block.IsTransparent() && !block.ShouldCollide();
 }
+bool Walkable(Block& block) {
+    return block.IsTransparent() && block.ShouldCollide();
+}
 
 } // namespace
 
@@ -145,7 +155,7 @@ TEST_F(MergedRenderMeshTest, FacesJoinOnlyWhereTheyShowTheSameCellTheSameWay) {
     struct Case {
         std::string name;
         std::function<void()> build;
-        std::size_t solidVertices; // 0: not checked
+        std::size_t solidVertices; // joined as far as they go; 0: not checked
     };
     const std::vector<Case> cases = {
         {"a slab of one kind: one face a side",
@@ -173,6 +183,15 @@ TEST_F(MergedRenderMeshTest, FacesJoinOnlyWhereTheyShowTheSameCellTheSameWay) {
                                            : BlockRef(MakeRef<BlockGravel>()));
          },
          0},
+        {"a glass wall beside a sand wall: blended faces join without overlapping",
+         [this] {
+             for (int x = 2; x <= 4; ++x)
+                 for (int y = 1; y <= 3; ++y) {
+                     Fill(x, y, 7, MakeRef<BlockGlass>());
+                     Fill(x, y, 8, MakeRef<BlockSand>());
+                 }
+         },
+         0},
         {"stairs, a tall wall at the chunk's edge and plants",
          [this] {
              for (int y = 1; y <= 12; ++y)
@@ -190,13 +209,25 @@ TEST_F(MergedRenderMeshTest, FacesJoinOnlyWhereTheyShowTheSameCellTheSameWay) {
             slot = nullptr;
         c.build();
         chunk->RebuildMeshesNow();
-        const engine::Mesh& solid = chunk->filter->mesh();
-        ExpectSamePicture(Unmerged(Solid), solid);
-        if (c.solidVertices != 0) {
-            EXPECT_EQ(solid.vertices().size(), c.solidVertices);
-        }
-        if (chunk->transparentNoWalkFilter) {
-            ExpectSamePicture(Unmerged(NoWalk), chunk->transparentNoWalkFilter->mesh());
+        // As the chunk draws them, and joined as far as they go, with and without overlaps.
+        using Picks = bool (*)(Block&);
+        const std::array<std::pair<Picks, engine::MeshFilter*>, 3> meshes = {
+            {{Solid, chunk->filter},
+             {NoWalk, chunk->transparentNoWalkFilter},
+             {Walkable, chunk->transparentFilter}}};
+        for (const auto& [picks, filter] : meshes) {
+            if (!filter || filter->mesh().vertexCount() == 0)
+                continue;
+            const MeshData unmerged = Unmerged(picks);
+            ExpectSamePicture(unmerged, filter->mesh(), true);
+            for (bool overlap : {false, true}) {
+                engine::Mesh joined;
+                WriteMergedRenderMesh(unmerged, joined, {64, overlap});
+                ExpectSamePicture(unmerged, joined, overlap);
+                if (picks == Solid && c.solidVertices != 0) {
+                    EXPECT_EQ(joined.vertices().size(), c.solidVertices);
+                }
+            }
         }
     }
 }
@@ -211,7 +242,7 @@ TEST(MergedRenderMesh, ListsNotMadeOfQuadsAreStillDrawnWithCodedCells) {
     for (std::int32_t i : {0, 1, 2})
         data.AddTriangle(i);
     engine::Mesh mesh;
-    WriteMergedRenderMesh(data, mesh);
+    WriteMergedRenderMesh(data, mesh, {});
     ASSERT_EQ(mesh.triangles().size(), 3u);
     const float k = engine::atlas::kCellUvStride;
     EXPECT_EQ(mesh.uv(),

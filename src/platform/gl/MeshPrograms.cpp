@@ -11,14 +11,19 @@
 namespace platform::gl {
 namespace {
 
+// How far inside its edges a cell-coded face is sampled, in cells: a 128th of a texel of a
+// 16-pixel cell, some times the interpolation's error over a face and far less than a texel.
+constexpr double kCellInset = 1.0 / 2048.0;
+
 std::string Defines(const MeshProgramKey& key) {
     return fmt::format("#version 330 core\n#define TEXTURED {:d}\n#define VERTEX_COLORS {:d}\n"
                        "#define ALPHA_TEST {:d}\n#define LIT {:d}\n#define POINT_LIGHTS {:d}\n"
                        "#define FRESNEL {:d}\n#define CELL_UVS {:d}\n"
-                       "#define CELL_STRIDE {:.1f}\n#define CELLS_PER_SIDE {:d}.0\n",
+                       "#define CELL_STRIDE {:.1f}\n#define CELLS_PER_SIDE {:d}.0\n"
+                       "#define CELL_INSET {:.8f}\n",
                        key.textured, key.vertexColors, key.alphaTest, key.lit, key.pointLights,
                        key.fresnel, key.cellUvs, engine::atlas::kCellUvStride,
-                       engine::atlas::kCellsPerSide);
+                       engine::atlas::kCellsPerSide, kCellInset);
 }
 
 } // namespace

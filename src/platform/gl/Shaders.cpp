@@ -36,7 +36,12 @@ uniform vec3 uCameraPosition;
 out vec3 vWorld;
 #endif
 out float vDistance; // to the eye, for the fog: over a block's face it changes all but linearly
-#if TEXTURED
+#if TEXTURED && CELL_UVS
+// The cell, the same at every corner of a face, and the place in it, kept small: a coordinate in
+// the thousands loses a good part of a texel in the rasteriser's interpolation.
+flat out vec2 vCell;
+out vec2 vPlace;
+#elif TEXTURED
 out vec2 vUv;
 #endif
 #if VERTEX_COLORS
@@ -64,7 +69,11 @@ void main() {
 #endif
     vDistance = length(world.xyz - uCameraPosition);
 #if TEXTURED && CELL_UVS
-    vUv = aUv;
+    vCell = floor((aUv + CELL_STRIDE * 0.25) / CELL_STRIDE);
+    vec2 place = aUv - vCell * CELL_STRIDE;
+    // A face's place runs from 0 at one edge to its width at the other. Drawn a hair inside, a
+    // pixel on its edge never rounds past it into the far side of the repeated cell.
+    vPlace = place + mix(vec2(-CELL_INSET), vec2(CELL_INSET), lessThan(place, vec2(0.5)));
 #elif TEXTURED
     vUv = uv;
 #endif
@@ -91,20 +100,20 @@ in vec3 vWorld;
 #endif
 in float vDistance;
 #if TEXTURED
-in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
 #if TEXTURED && CELL_UVS
-// A cell-coded coordinate (cell * stride + place in whole cells) into the atlas, the cell
-// repeated over the place. The mip level comes from the coordinate before the repeat: its
-// jumps at the cells' edges would otherwise pick the smallest level along every edge.
-vec4 SampleCells(vec2 coded) {
-    vec2 cell = floor((coded + CELL_STRIDE * 0.25) / CELL_STRIDE);
-    vec2 place = coded - cell * CELL_STRIDE;
+flat in vec2 vCell;
+in vec2 vPlace;
+// The atlas cell repeated over the place. The mip level comes from the place before the repeat:
+// its jumps at the cells' edges would otherwise pick the smallest level along every edge.
+vec4 SampleCells() {
     const float size = 1.0 / CELLS_PER_SIDE;
-    return textureGrad(uTexture, (cell + fract(place)) * size, dFdx(coded) * size,
-                       dFdy(coded) * size);
+    return textureGrad(uTexture, (vCell + fract(vPlace)) * size, dFdx(vPlace) * size,
+                       dFdy(vPlace) * size);
 }
+#elif TEXTURED
+in vec2 vUv;
 #endif
 #if VERTEX_COLORS
 in vec4 vColor;
@@ -132,7 +141,7 @@ out vec4 outColor;
 void main() {
     vec4 colour = uColor;
 #if TEXTURED && CELL_UVS
-    colour *= SampleCells(vUv);
+    colour *= SampleCells();
 #elif TEXTURED
     colour *= texture(uTexture, vUv);
 #endif
