@@ -154,22 +154,29 @@ void ChunkGen(benchmark::State& state) {
 }
 BENCHMARK(ChunkGen)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-// Whether the slowest chunk of ChunkGen's sequence is slow by its content or by the machine:
-// the sequence is run once to find its slowest iteration, run again up to it, and that chunk is
-// then made 100 times from the same random state, with and without its cave. It reports the
-// iteration, where it lies, what it holds, and its times (minimum and median of the repeats).
+// Whether the slowest chunk of ChunkGen's sequence is slow by its content or by the machine.
+// The sequence is run five times from the same seed, so each iteration makes the same chunk
+// each time: the slowest of the per-iteration minimums is the slowest chunk by content
+// (`slowest_min_us`), where the slowest single time (`sequence_max_us`) also counts the
+// machine's stalls. That chunk is then made 100 times from its random state, with and without
+// its cave, and the benchmark reports where it lies, what it holds and its times.
 void SlowestChunkAgain(benchmark::State& state) {
-    constexpr int kSequence = 2000, kRepeats = 100;
+    constexpr int kSequence = 2000, kPasses = 5, kRepeats = 100;
     RuVoxel::Chunk chunk;
     for (auto _ : state) {
-        engine::Random::InitState(1);
-        int slowest = 0;
-        double slowestUs = 0.0;
-        for (int i = 0; i < kSequence; ++i)
-            if (const double us = TimedChunkGen(chunk, PositionOf(i)); us > slowestUs) {
-                slowestUs = us;
-                slowest = i;
+        std::vector<double> fastest(kSequence, 1e300);
+        double sequenceMax = 0.0;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            engine::Random::InitState(1);
+            for (int i = 0; i < kSequence; ++i) {
+                const double us = TimedChunkGen(chunk, PositionOf(i));
+                fastest[static_cast<std::size_t>(i)] =
+                    std::min(fastest[static_cast<std::size_t>(i)], us);
+                sequenceMax = std::max(sequenceMax, us);
             }
+        }
+        const auto slowest =
+            static_cast<int>(std::max_element(fastest.begin(), fastest.end()) - fastest.begin());
         engine::Random::InitState(1);
         for (int i = 0; i < slowest; ++i)
             TimedChunkGen(chunk, PositionOf(i));
@@ -182,15 +189,16 @@ void SlowestChunkAgain(benchmark::State& state) {
         }
         const double withCaveAir = Count<BlockAir>(chunk);
         engine::Random::WithoutDrawing([&] { TimedChunkGen(chunk, PositionOf(slowest), -1.0f); });
+        state.counters["sequence_max_us"] = sequenceMax;
+        state.counters["slowest_min_us"] = fastest[static_cast<std::size_t>(slowest)];
         state.counters["iteration"] = slowest;
         state.counters["x"] = PositionOf(slowest).x;
         state.counters["z"] = PositionOf(slowest).z;
-        state.counters["first_us"] = slowestUs;
         state.counters["again_min_us"] = Percentile(again, 0.0);
         state.counters["again_median_us"] = Percentile(again, 0.5);
-        state.counters["again_max_us"] = Percentile(again, 1.0);
         state.counters["no_cave_median_us"] = Percentile(noCave, 0.5);
-        state.counters["cave_cells"] = withCaveAir - Count<BlockAir>(chunk);
+        // Cells a cave turned to air, in the ground or in the sky above it.
+        state.counters["cave_air"] = withCaveAir - Count<BlockAir>(chunk);
         state.counters["filled"] = FilledCells(chunk);
         state.counters["max_height"] = chunk.maxHeight;
         state.counters["lava"] = Count<BlockLava>(chunk);

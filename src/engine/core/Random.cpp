@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -106,6 +107,17 @@ int Random::Range(int min, int max) {
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     return static_cast<int>(static_cast<std::int64_t>(min) +
                             static_cast<std::int64_t>(Below(span)));
+}
+
+void Random::Range(int min, int max, std::span<int> draws) {
+    if (max <= min) {
+        std::fill(draws.begin(), draws.end(), min);
+        return;
+    }
+    auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
+    for (int& draw : draws)
+        draw = static_cast<int>(static_cast<std::int64_t>(min) +
+                                static_cast<std::int64_t>(Below(span)));
 }
 
 float Random::Range(float min, float max) {
