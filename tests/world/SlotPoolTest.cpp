@@ -45,24 +45,32 @@ TEST(SlotPoolTest, RoomsOfEverySizeAreAlignedSeparateAndSizedAsTheirSlot) {
         pool.Give(room.room, room.bytes);
 }
 
+std::uintptr_t SlabOf(const void* room) {
+    return reinterpret_cast<std::uintptr_t>(room) & ~(SlotPool::kSlabBytes - 1);
+}
+
+// A size no other test (and no block) takes, so that what pools left behind is this test's.
+constexpr std::size_t kOwnSize = 456;
+
 TEST(SlotPoolTest, FreedRoomServesTheNextObjectOfItsSizeAndOutlivesItsPool) {
     std::vector<void*> given;
     {
         SlotPool first;
         for (int i = 0; i < 5; ++i)
-            given.push_back(first.Take(24));
-        void* again = first.Take(20); // the same 24-byte slots
-        first.Give(again, 20);
-        EXPECT_EQ(first.Take(24), again);
+            given.push_back(first.Take(kOwnSize));
+        void* again = first.Take(kOwnSize - 5); // the same slots
+        first.Give(again, kOwnSize - 5);
+        EXPECT_EQ(first.Take(kOwnSize), again);
         given.push_back(again);
         for (void* room : given)
-            first.Give(room, 24);
+            first.Give(room, kOwnSize);
     }
-    // The pool that ran short takes the slots the one that went left behind before any new slab.
+    // The pool that runs short takes the slots the one that went left behind, before any new
+    // slab.
     SlotPool second;
-    void* room = second.Take(24);
-    EXPECT_NE(std::find(given.begin(), given.end(), room), given.end());
-    second.Give(room, 24);
+    void* room = second.Take(kOwnSize);
+    EXPECT_EQ(SlabOf(room), SlabOf(given.front()));
+    second.Give(room, kOwnSize);
 }
 
 // Blocks are made and freed on any thread, and a block may be freed on another thread than the
