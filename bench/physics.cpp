@@ -65,6 +65,23 @@ void BM_ChunkColliderRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ChunkColliderRebuild)->Unit(benchmark::kMicrosecond);
 
+// A rebuild that a ray reaches at once (the edited chunk under the cross-hair): the mesh is
+// kept, then its cells are sorted for the ray.
+void BM_ChunkColliderRebuildAndFirstRay(benchmark::State& state) {
+    const Soup soup = ChunkSoup({0, 0, 0});
+    PhysicsWorld world;
+    Body* chunk = world.AddMesh(soup.vertices, soup.indices);
+    std::int64_t hits = 0;
+    for (auto _ : state) {
+        world.SetMesh(chunk, soup.vertices, soup.indices);
+        hits += world.Raycast({5.0f, 40.0f, 5.0f}, {0.0f, -1.0f, 0.0f}, 60.0f).has_value();
+    }
+    state.counters["quads"] = soup.quads();
+    state.counters["hit share"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ChunkColliderRebuildAndFirstRay)->Unit(benchmark::kMicrosecond);
+
 // A new chunk collider arriving among the streamed field (and leaving again): added straight
 // into the broadphase, or added, taken out and put back, as a collider that disabled its fresh
 // body until its component was enabled used to. Every removal scans the whole pair cache.

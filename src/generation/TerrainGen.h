@@ -3,6 +3,7 @@
 #include "world/Block.h"
 #include "world/Structure.h"
 
+#include <array>
 #include <span>
 
 namespace RuVoxel {
@@ -95,12 +96,18 @@ public:
 
 private:
     void RaiseHeights(RuVoxel::Chunk& chunk, int x, int z, int height) const;
-    void FillTop(RuVoxel::Chunk& chunk, int x, int y, int z, const Column& column, int r);
-    void FillBelow(RuVoxel::Chunk& chunk, int x, int y, int z, const Column& column, int r);
+    void FillColumn(RuVoxel::Chunk& chunk, int x, int z, const Column& column);
+    std::size_t LayersToStore(int tallestColumn) const;
     void Decorate(RuVoxel::Chunk& chunk, int x, int z, const Column& column);
-    void FillWater(RuVoxel::Chunk& chunk, int x, int z);
     const Structure* ChooseTemplate(int y, float noiseRange, float noiseValue, bool pine,
                                     bool plant) const;
     void Stamp(RuVoxel::Chunk& chunk, const Structure& structure, int x, int y, int z);
-    void DigBrush(RuVoxel::Chunk& chunk, const glm::vec3& position);
+    // One step of a cave: a box of size[0] x size[1] x size[2] cells from position.
+    struct Brush {
+        glm::vec3 position;
+        std::array<int, 3> size;
+    };
+    static int TopLayerDug(const RuVoxel::Chunk& chunk, const Brush& brush);
+    void DigBrush(RuVoxel::Chunk& chunk, const Brush& brush, const BlockRef& air,
+                  const BlockRef& water);
 };

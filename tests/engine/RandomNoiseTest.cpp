@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <set>
 
 TEST(Random, IntegerRangeExcludesTheUpperBound) {
@@ -50,6 +52,36 @@ TEST(Random, WorkDoneWithoutDrawingLeavesTheSequenceWhereItWas) {
     EXPECT_EQ(inside, first) << "the work draws as it would have";
     EXPECT_EQ(engine::Random::Range(0, 1000000), first);
     EXPECT_EQ(engine::Random::value(), second);
+}
+
+// Seeded runs and the generated terrain of every stored world depend on the sequence: it is the
+// standard 64-bit Mersenne Twister's, drawn through the standard uniform distributions, over
+// several refills of its state and across a restore.
+TEST(Random, DrawsTheStandardSequenceForASeed) {
+    for (const std::uint64_t seed : {0ull, 1ull, 20261223ull, 0xfedcba9876543210ull}) {
+        engine::Random::InitState(seed);
+        std::mt19937_64 reference(seed);
+        for (int i = 0; i < 2000; ++i) {
+            const int min = i % 11 - 5, max = min + 1 + (i * 7919) % 100003;
+            std::uniform_int_distribution<std::uint64_t> pick(
+                0, static_cast<std::uint64_t>(max - min - 1));
+            ASSERT_EQ(engine::Random::Range(min, max), min + static_cast<int>(pick(reference)))
+                << "seed " << seed << ", draw " << i;
+            if (i % 3 == 0) {
+                const auto bits = static_cast<float>(reference() >> 40 & 0xffffff);
+                ASSERT_EQ(engine::Random::value(), bits / 16777215.0f);
+            }
+            if (i == 1000)
+                engine::Random::WithoutDrawing([] {
+                    for (int j = 0; j < 500; ++j)
+                        engine::Random::value();
+                });
+        }
+        // The widest span: every int but the largest.
+        std::uniform_int_distribution<std::uint64_t> wide(0, 0xfffffffeull);
+        EXPECT_EQ(engine::Random::Range(INT32_MIN, INT32_MAX),
+                  static_cast<int>(static_cast<std::int64_t>(wide(reference)) + INT32_MIN));
+    }
 }
 
 TEST(PerlinNoise, IsDeterministicSmoothAndAboutZeroToOne) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -87,30 +88,91 @@ bool SameBits(const glm::vec3& a, const glm::vec3& b) {
            std::signbit(a.z) == std::signbit(b.z) && a == b;
 }
 
-// Corners that faces share are stored once, yet every triangle hands out exactly the corners it
-// was given, a negative zero included.
-TEST(CellMeshShape, SharedCornersAreStoredOnceAndComeBackExactly) {
+// Every triangle hands out exactly the corners it was given, whether they lie on the lattice
+// of block corners (stored small) or not: a negative zero, a fence's 0.1, a corner far out.
+TEST(CellMeshShape, CornersComeBackExactlyOnAndOffTheLattice) {
     auto soup = physics_test::BuildSoup({-4, 0, -4}, {4, 3, 4},
                                         [](glm::ivec3 c) { return c.y <= ((c.x + 2 * c.z) & 3); });
+    const std::size_t latticeTriangles = soup.indices.size() / 3;
     const auto base = static_cast<std::int32_t>(soup.vertices.size());
-    soup.vertices.insert(
-        soup.vertices.end(),
-        {{-0.0f, 5.0f, 0.0f}, {0.0f, 5.0f, 1.0f}, {1.0f, 5.0f, -0.0f}, {0.0f, 5.0f, 0.0f}});
-    soup.indices.insert(soup.indices.end(),
-                        {base, base + 1, base + 2, base + 3, base + 2, base + 1});
-    CellMeshShape shape;
-    ASSERT_EQ(shape.Build(soup.vertices, soup.indices), 0);
-    const std::size_t triangles = soup.indices.size() / 3;
-    EXPECT_LT(shape.StorageBytes(), triangles * 3 * sizeof(btVector3));
+    soup.vertices.insert(soup.vertices.end(), {{-0.0f, 5.0f, 0.0f},
+                                               {0.0f, 5.0f, 1.0f},
+                                               {1.0f, 5.0f, -0.0f},
+                                               {0.0f, 5.0f, 0.0f},
+                                               {0.1f, 4.9f, 0.3f},
+                                               {600.0f, 5.0f, 0.015625f}});
+    soup.indices.insert(soup.indices.end(), {base, base + 1, base + 2, base + 3, base + 2, base + 1,
+                                             base + 4, base + 1, base + 5});
+    for (const bool withOffLattice : {false, true}) {
+        const std::size_t triangles = withOffLattice ? soup.indices.size() / 3 : latticeTriangles;
+        CellMeshShape shape;
+        ASSERT_EQ(shape.Build(soup.vertices, std::span(soup.indices).first(3 * triangles)), 0);
+        EXPECT_LT(shape.StorageBytes(), triangles * 3 * sizeof(btVector3));
 
-    CollectCorners collect;
-    shape.processAllTriangles(&collect, {-10, -10, -10}, {10, 10, 10});
-    ASSERT_EQ(collect.found.size(), 3 * triangles);
-    for (std::size_t i = 0; i < collect.found.size(); ++i) {
-        const auto& [index, corner] = collect.found[i];
-        const auto given = soup.vertices[static_cast<std::size_t>(
-            soup.indices[3 * static_cast<std::size_t>(index) + i % 3])];
-        ASSERT_TRUE(SameBits(corner, given)) << "triangle " << index << " corner " << i % 3;
+        CollectCorners collect;
+        shape.processAllTriangles(&collect, {-10, -10, -10}, {700, 10, 10});
+        ASSERT_EQ(collect.found.size(), 3 * triangles);
+        for (std::size_t i = 0; i < collect.found.size(); ++i) {
+            const auto& [index, corner] = collect.found[i];
+            const auto given = soup.vertices[static_cast<std::size_t>(
+                soup.indices[3 * static_cast<std::size_t>(index) + i % 3])];
+            ASSERT_TRUE(SameBits(corner, given)) << "triangle " << index << " corner " << i % 3;
+        }
+    }
+}
+
+// Build only keeps the triangles: the cells are sorted by the first query that reaches the
+// mesh's bounds, whichever kind it is, and a new mesh replaces a sorted one completely.
+TEST(CellMeshShape, TheFirstQueryReachingTheBoundsSortsTheCellsAndANewMeshStartsOver) {
+    const auto low = physics_test::Floor(0, 4);
+    const auto high = physics_test::BuildSoup({0, 0, 0}, {4, 2, 4}, [](glm::ivec3 c) {
+        return c.x >= 0 && c.x <= 4 && c.z >= 0 && c.z <= 4 && c.y >= 0 && c.y <= 2;
+    });
+    using Query = bool (*)(const CellMeshShape&);
+    const std::pair<const char*, Query> queries[] = {
+        {"ray",
+         [](const CellMeshShape& shape) {
+             CellMeshShape::RayResult hit;
+             return shape.RayNearest({2, 10, 2}, {2, -10, 2}, false, hit);
+         }},
+        {"box",
+         [](const CellMeshShape& shape) {
+             Collect collect;
+             shape.processAllTriangles(&collect, {1.6f, -1, 1.6f}, {2.4f, 4, 2.4f});
+             return !collect.found.empty();
+         }},
+    };
+    for (const auto& [name, query] : queries) {
+        CellMeshShape shape;
+        ASSERT_EQ(shape.Build(low.vertices, low.indices), 0);
+        btVector3 lo, hi;
+        shape.getAabb(btTransform::getIdentity(), lo, hi);
+        EXPECT_EQ(lo, btVector3(-0.5f, -0.5f, -0.5f)) << name;
+        EXPECT_EQ(hi, btVector3(4.5f, 0.5f, 4.5f)) << name;
+
+        // Queries that stay clear of the bounds answer without sorting anything.
+        CellMeshShape::RayResult hit;
+        EXPECT_FALSE(shape.RayNearest({10, 10, 10}, {10, -10, 10}, false, hit)) << name;
+        Collect away;
+        shape.processAllTriangles(&away, {6, -1, 6}, {7, 1, 7});
+        EXPECT_TRUE(away.found.empty()) << name;
+        EXPECT_FALSE(shape.GridBuilt()) << name;
+
+        EXPECT_TRUE(query(shape)) << name;
+        EXPECT_TRUE(shape.GridBuilt()) << name;
+        ASSERT_TRUE(shape.RayNearest({2, 10, 2}, {2, -10, 2}, false, hit)) << name;
+        EXPECT_FLOAT_EQ(hit.fraction, 0.475f) << name;
+
+        // An edit after the sort: the top is now at y = 2.5, and the old floor is gone.
+        ASSERT_EQ(shape.Build(high.vertices, high.indices), 0);
+        EXPECT_FALSE(shape.GridBuilt()) << name;
+        EXPECT_TRUE(query(shape)) << name;
+        ASSERT_TRUE(shape.RayNearest({2, 10, 2}, {2, -10, 2}, false, hit)) << name;
+        EXPECT_FLOAT_EQ(hit.fraction, 0.375f) << name;
+        EXPECT_EQ(shape.StoredTriangleCount(), static_cast<int>(high.indices.size() / 3)) << name;
+        Collect underground;
+        shape.processAllTriangles(&underground, {1.6f, 0.4f, 1.6f}, {2.4f, 0.6f, 2.4f});
+        EXPECT_TRUE(underground.found.empty()) << name;
     }
 }
 
@@ -149,13 +211,17 @@ TEST(CellMeshShape, AMeshBeyondTwoByteIndicesStillAnswersExactly) {
 
 TEST(CellMeshShape, BadTrianglesAreLeftOutAndCounted) {
     const std::vector<glm::vec3> v = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {2, 0, 0}};
-    const std::vector<std::int32_t> indices = {0, 2, 1, 0, 1, 7, 0, 1, 3, -1, 0, 1, 0, 2};
+    const std::vector<std::int32_t> indices = {0, 1, 7, 0, 2, 1, 0, 1, 3, -1, 0, 1, 0, 2};
     CellMeshShape shape;
     // Bad index, no area (collinear), negative index, and a dangling pair at the end.
     EXPECT_EQ(shape.Build(v, indices), 4);
     CellMeshShape::RayResult hit;
     EXPECT_TRUE(shape.RayNearest({0.2f, 1, 0.2f}, {0.2f, -1, 0.2f}, false, hit));
     EXPECT_FLOAT_EQ(hit.fraction, 0.5f);
+    // The good triangle still answers to its place in the list given.
+    Collect collect;
+    shape.processAllTriangles(&collect, {-1, -1, -1}, {3, 1, 3});
+    EXPECT_EQ(collect.found, std::vector<int>{1});
 }
 
 // Damaged block values reach the collider as corners at infinity, NaN or far beyond any world;

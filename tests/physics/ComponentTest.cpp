@@ -112,12 +112,15 @@ TEST_F(PhysicsComponentTest, DisabledInactiveAndDestroyedCollidersAreNotHit) {
     EXPECT_FALSE(Physics::Raycast(from, down));
 }
 
-// Every broadphase removal scans the whole pair cache, so a new collider must enter the world
-// once, and one made on an inactive object only when the object comes alive.
+// A new collider enters the broadphase once, and one made on an inactive object only when the
+// object comes alive.
 TEST_F(PhysicsComponentTest, EachColliderEntersTheBroadphaseOnceAndOnlyWhenActive) {
     auto& world = Physics::World();
+    const auto floor = physics_test::Floor(0, 3);
     const std::vector<std::function<void(GameObject&)>> kinds = {
-        [](GameObject& o) { o.AddComponent<MeshCollider>(); },
+        [&](GameObject& o) {
+            o.AddComponent<MeshCollider>().SetMesh(floor.vertices, floor.indices);
+        },
         [](GameObject& o) { o.AddComponent<BoxCollider>(); },
         [](GameObject& o) { o.AddComponent<engine::CapsuleCollider>(); },
         [](GameObject& o) { o.AddComponent<CharacterController>(); },
@@ -146,6 +149,43 @@ TEST_F(PhysicsComponentTest, EachColliderEntersTheBroadphaseOnceAndOnlyWhenActiv
         RunFrames(1);
         EXPECT_EQ(world.Removals() - removed, 2u);
     }
+}
+
+// A mesh collider without triangles (a chunk of air, or one whose mesh is still to come) is
+// kept out of the broadphase until it gets some, and leaves it again when they are cleared;
+// queries see the mesh throughout as they did.
+TEST_F(PhysicsComponentTest, AMeshColliderIsInTheBroadphaseOnlyWhileItHasTriangles) {
+    auto& world = Physics::World();
+    const auto added = world.Insertions(), removed = world.Removals();
+    GameObject* chunk = GameObject::Create("chunk");
+    auto& collider = chunk->AddComponent<MeshCollider>();
+    chunk->transform().SetPosition({20.0f, 0.0f, 0.0f});
+    RunFrames(1);
+    EXPECT_EQ(world.Insertions() - added, 0u);
+    const glm::vec3 from(23.3f, 5.0f, 4.2f), down(0.0f, -1.0f, 0.0f);
+    EXPECT_FALSE(Physics::Raycast(from, down));
+
+    const auto floor = physics_test::Floor(0, 9);
+    collider.SetMesh(floor.vertices, floor.indices);
+    EXPECT_EQ(world.Insertions() - added, 1u);
+    const auto hit = Physics::Raycast(from, down);
+    ASSERT_TRUE(hit);
+    EXPECT_FLOAT_EQ(hit->point.y, 0.5f);
+    EXPECT_EQ(hit->collider, &collider);
+
+    collider.ClearMesh();
+    EXPECT_EQ(world.Removals() - removed, 1u);
+    EXPECT_FALSE(Physics::Raycast(from, down));
+    collider.SetMesh(floor.vertices, floor.indices);
+    EXPECT_TRUE(Physics::Raycast(from, down));
+    // Moved while out of the broadphase, it is found where it now is.
+    collider.ClearMesh();
+    chunk->transform().SetPosition({40.0f, 0.0f, 0.0f});
+    RunFrames(1);
+    collider.SetMesh(floor.vertices, floor.indices);
+    EXPECT_FALSE(Physics::Raycast(from, down));
+    EXPECT_TRUE(Physics::Raycast(from + glm::vec3(20.0f, 0.0f, 0.0f), down));
+    EXPECT_EQ(world.Insertions() - added, 3u);
 }
 
 TEST_F(PhysicsComponentTest, TheObjectLayerDecidesWhatMasksSee) {

@@ -41,8 +41,7 @@ static Body* AddBody(PhysicsWorld::Impl& impl, std::unique_ptr<btCollisionShape>
     body->object.setUserPointer(body.get());
     body->slot = impl.bodies.size();
     body->enabled = enabled;
-    if (enabled)
-        impl.Insert(*body);
+    impl.Place(*body);
     impl.bodies.push_back(std::move(body));
     return impl.bodies.back().get();
 }
@@ -88,8 +87,10 @@ void PhysicsWorld::SetMesh(Body* body, std::span<const glm::vec3> vertices,
                            std::span<const std::int32_t> indices) {
     assert(body->kind == ShapeKind::Mesh);
     BuildMesh(*body, vertices, indices);
-    if (body->inWorld)
+    if (body->inWorld && Impl::Belongs(*body))
         impl_->world.updateSingleAabb(&body->object);
+    else
+        impl_->Place(*body);
 }
 
 std::size_t PhysicsWorld::MeshBytes(const Body* body) const {
@@ -151,10 +152,7 @@ void PhysicsWorld::SetEnabled(Body* body, bool enabled) {
     if (body->enabled == enabled)
         return;
     body->enabled = enabled;
-    if (enabled)
-        impl_->Insert(*body);
-    else
-        impl_->Withdraw(*body);
+    impl_->Place(*body);
 }
 
 bool PhysicsWorld::IsEnabled(const Body* body) const {

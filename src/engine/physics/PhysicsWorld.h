@@ -51,8 +51,8 @@ public:
 
     // Indices come three per triangle. Triangles that name missing vertices or have no area are
     // left out (and logged). A body added disabled never enters the broadphase until enabled,
-    // which spares an owner that enables it later an insertion and a removal (each removal
-    // scans the whole pair cache).
+    // which spares an owner that enables it later an insertion and a removal; a mesh enters it
+    // only while it has triangles.
     Body* AddMesh(std::span<const glm::vec3> vertices, std::span<const std::int32_t> indices,
                   const Pose& pose = {}, bool enabled = true);
     Body* AddBox(glm::vec3 halfExtents, const Pose& pose = {}, bool enabled = true);

@@ -3,7 +3,6 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -17,11 +16,11 @@ constexpr long kMaxCells = 1L << 20;
 // large as the shape's cell table, held by every chunk for nothing, and shared they still make
 // a rebuild allocate nothing once warm.
 struct BuildScratch {
-    std::vector<int> cell;            // input triangle -> its one cell, or what to do with it
-    std::vector<int> count;           // cell -> stored triangles before it, once summed
-    std::vector<int> cursor;          // cell -> next free stored triangle while scattering
-    std::vector<std::int32_t> point;  // input vertex -> its stored point, or -1
-    std::vector<std::int32_t> lookup; // open hash of the stored points by value, -1 when free
+    std::vector<int> cell;             // kept triangle -> its one cell, or what to do with it
+    std::vector<int> count;            // cell -> stored triangles before it, once summed
+    std::vector<int> cursor;           // cell -> next free stored triangle while scattering
+    std::vector<std::int32_t> point;   // vertex given -> its stored point, or -1
+    std::vector<std::uint32_t> source; // kept triangle -> triangle given
 };
 thread_local BuildScratch scratch;
 // Entries each list keeps between builds: a chunk's cells and triangles fit well inside.
@@ -46,19 +45,6 @@ int CellCoordinate(float offset, int last) {
 }
 // Query boxes grow by this much so that a face exactly on a box side is still reported.
 constexpr float kBoxSlack = 1e-4f;
-
-// A hash of a corner's bits. Block corners are whole or half numbers, whose low bits are all
-// zero: they must reach the low bits of the hash, or every corner lands in a few buckets.
-std::size_t MixBits(const std::uint32_t (&bits)[3]) {
-    std::uint64_t h = (static_cast<std::uint64_t>(bits[0]) << 32 | bits[1]) ^
-                      (static_cast<std::uint64_t>(bits[2]) * 0x9E3779B97F4A7C15ull);
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 33;
-    return static_cast<std::size_t>(h);
-}
 
 btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -141,79 +127,138 @@ CellMeshShape::CellRange CellMeshShape::CellsOfTriangle(const btVector3* v) cons
     return range;
 }
 
-// Three passes over the input, none of which copies it: bounds and validity, cell counts,
-// then the scatter into cell order.
+// One pass over the input keeps the good triangles, their corners and their bounds; the cells
+// wait for the first query (BuildGrid).
 int CellMeshShape::Build(std::span<const glm::vec3> vertices,
                          std::span<const std::int32_t> indices) {
-    constexpr int kInvalid = -3, kLarge = -2, kSpanning = -1;
-    corners_.Clear();
-    points_.clear();
+    kept_.Release();
+    keptSource_.Release();
+    corners_.Release();
+    sourceIndex_.Release();
+    cellStart_.Release();
+    std::vector<std::uint32_t>().swap(visitStamp_);
+    gridBuilt_ = false;
     firstLarge_ = 0;
-    sourceIndex_.Clear();
-    cellStart_.Clear();
     hasSpanningTriangles_ = false;
+    keptTriangles_ = 0;
+    dims_[0] = dims_[1] = dims_[2] = 0;
     const std::size_t triangles = indices.size() / 3;
+    givenTriangles_ = triangles;
     int skipped = static_cast<int>(indices.size() % 3 != 0);
-    scratch.cell.resize(triangles);
 
     const auto count = static_cast<std::int64_t>(vertices.size());
+    BuildScratch& work = scratch;
+    work.source.clear();
+    // A chunk's corners all lie on the lattice: then point i is vertex i, each corner is usable
+    // by construction, and nothing needs mapping.
+    const bool inOrder = points_.AddAll(vertices);
+    if (!inOrder) {
+        work.point.assign(vertices.size(), -1);
+        points_.Begin(vertices.size());
+    }
+    kept_.Assign(3 * triangles, PointList::LargestId(vertices.size()));
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-    auto corners = [&](std::size_t t, btVector3* v) {
-        for (int k = 0; k < 3; ++k)
-            v[k] = ToBt(vertices[indices[3 * t + k]]);
-    };
+    bool leftOut = false;
     for (std::size_t t = 0; t < triangles; ++t) {
         const std::int32_t a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
-        btVector3 v[3];
-        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count ||
-            (corners(t, v), !Usable(v)) || (v[1] - v[0]).cross(v[2] - v[0]).length2() == 0) {
-            scratch.cell[t] = kInvalid;
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
             ++skipped;
             continue;
         }
-        scratch.cell[t] = 0;
-        for (int k = 0; k < 3; ++k) {
+        btVector3 v[3];
+        for (int k = 0; k < 3; ++k)
+            v[k] = ToBt(vertices[static_cast<std::size_t>(indices[3 * t + k])]);
+        if ((!inOrder && !Usable(v)) || (v[1] - v[0]).cross(v[2] - v[0]).length2() == 0) {
+            ++skipped;
+            continue;
+        }
+        const auto kept = static_cast<std::size_t>(keptTriangles_);
+        for (std::size_t k = 0; k < 3; ++k) {
             lo.setMin(v[k]);
             hi.setMax(v[k]);
+            const auto vertex = static_cast<std::size_t>(indices[3 * t + k]);
+            kept_.Set(3 * kept + k, inOrder ? PointList::InOrderId(vertex)
+                                            : PointOf(vertices[vertex], work.point[vertex]));
         }
+        // Kept triangles are numbered as given until the first one is left out.
+        if (leftOut || kept != t) {
+            if (!leftOut)
+                for (std::uint32_t before = 0; before < kept; ++before)
+                    work.source.push_back(before);
+            leftOut = true;
+            work.source.push_back(static_cast<std::uint32_t>(t));
+        }
+        ++keptTriangles_;
     }
-    if (lo.x() > hi.x()) {
+    if (!inOrder)
+        points_.Finish();
+    kept_.ShrinkTo(3 * static_cast<std::size_t>(keptTriangles_));
+    if (leftOut) {
+        keptSource_.Assign(work.source.size(), triangles);
+        for (std::size_t k = 0; k < work.source.size(); ++k)
+            keptSource_.Set(k, work.source[k]);
+    }
+    if (keptTriangles_ == 0) {
         aabbMin_.setZero();
         aabbMax_.setZero();
-        dims_[0] = dims_[1] = dims_[2] = 0;
         return skipped;
     }
     aabbMin_ = lo;
     aabbMax_ = hi;
     ChooseGrid();
+    if (work.point.size() > kKeptScratch || work.source.size() > kKeptScratch)
+        work = {};
+    return skipped;
+}
+
+std::uint32_t CellMeshShape::PointOf(const glm::vec3& corner, std::int32_t& known) {
+    if (known < 0)
+        known = static_cast<std::int32_t>(points_.Add(corner));
+    return static_cast<std::uint32_t>(known);
+}
+
+void CellMeshShape::LoadKept(std::size_t kept, btVector3* v) const {
+    for (std::size_t k = 0; k < 3; ++k) {
+        float point[3];
+        points_.Get(kept_[3 * kept + k], point);
+        v[k] = {point[0], point[1], point[2]};
+    }
+}
+
+// Two passes over the kept triangles: cell counts, then the scatter into cell order.
+void CellMeshShape::BuildGrid() {
+    constexpr int kLarge = -2, kSpanning = -1;
+    gridBuilt_ = true;
+    if (keptTriangles_ == 0)
+        return;
+    const auto kept = static_cast<std::size_t>(keptTriangles_);
+    BuildScratch& work = scratch;
+    work.cell.resize(kept);
 
     // Most triangles sit in one cell, remembered for the scatter; the others are rare and
     // walked again.
     const int cellCount = dims_[0] * dims_[1] * dims_[2];
-    std::vector<int>& perCell = scratch.count;
+    std::vector<int>& perCell = work.count;
     perCell.assign(static_cast<std::size_t>(cellCount) + 1, 0);
-    std::size_t stored = 0, valid = 0, large = 0;
-    for (std::size_t t = 0; t < triangles; ++t) {
-        if (scratch.cell[t] == kInvalid)
-            continue;
+    std::size_t stored = 0, large = 0;
+    for (std::size_t t = 0; t < kept; ++t) {
         btVector3 v[3];
-        corners(t, v);
+        LoadKept(t, v);
         const CellRange r = CellsOfTriangle(v);
         const long span = static_cast<long>(r.hi[0] - r.lo[0] + 1) * (r.hi[1] - r.lo[1] + 1) *
                           (r.hi[2] - r.lo[2] + 1);
         if (span > kLargeSpan) {
-            scratch.cell[t] = kLarge;
+            work.cell[t] = kLarge;
             ++large;
             continue;
         }
-        ++valid;
         if (span == 1) {
-            scratch.cell[t] = CellIndex(r.lo[0], r.lo[1], r.lo[2]);
-            ++perCell[static_cast<std::size_t>(scratch.cell[t]) + 1];
+            work.cell[t] = CellIndex(r.lo[0], r.lo[1], r.lo[2]);
+            ++perCell[static_cast<std::size_t>(work.cell[t]) + 1];
             ++stored;
             continue;
         }
-        scratch.cell[t] = kSpanning;
+        work.cell[t] = kSpanning;
         for (int z = r.lo[2]; z <= r.hi[2]; ++z)
             for (int y = r.lo[1]; y <= r.hi[1]; ++y)
                 for (int x = r.lo[0]; x <= r.hi[0]; ++x) {
@@ -221,7 +266,7 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
                     ++stored;
                 }
     }
-    hasSpanningTriangles_ = stored != valid;
+    hasSpanningTriangles_ = stored != kept - large;
     for (std::size_t c = 0; c < static_cast<std::size_t>(cellCount); ++c)
         perCell[c + 1] += perCell[c];
     cellStart_.Assign(perCell.size(), stored + large);
@@ -230,34 +275,22 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
 
     // Triangles too large for the cells follow the bucketed ones and are always tested.
     firstLarge_ = static_cast<int>(stored);
-    corners_.Assign(3 * (stored + large), vertices.size());
-    sourceIndex_.Assign(stored + large, triangles);
+    corners_.Assign(3 * (stored + large), kept_.Limit());
+    sourceIndex_.Assign(stored + large, givenTriangles_);
     int nextLarge = firstLarge_;
-    scratch.cursor.assign(perCell.begin(), perCell.end() - 1);
-    scratch.point.assign(vertices.size(), -1);
-    std::size_t lookupSize = 16;
-    while (lookupSize < 2 * std::min(vertices.size(), 3 * valid + 3 * large))
-        lookupSize *= 2;
-    scratch.lookup.assign(lookupSize, -1);
-    for (std::size_t t = 0; t < triangles; ++t) {
-        const int cell = scratch.cell[t];
-        if (cell == kInvalid)
-            continue;
-        btVector3 v[3];
-        corners(t, v);
-        std::uint32_t pointsOf[3];
-        for (int k = 0; k < 3; ++k) {
-            const std::int32_t vertex = indices[3 * t + static_cast<std::size_t>(k)];
-            pointsOf[k] = PointOf(vertices[static_cast<std::size_t>(vertex)], vertex);
-        }
+    work.cursor.assign(perCell.begin(), perCell.end() - 1);
+    for (std::size_t t = 0; t < kept; ++t) {
+        const std::uint32_t source =
+            keptSource_.empty() ? static_cast<std::uint32_t>(t) : keptSource_[t];
         auto store = [&](int slot) {
             for (std::size_t k = 0; k < 3; ++k)
-                corners_.Set(3 * static_cast<std::size_t>(slot) + k, pointsOf[k]);
-            sourceIndex_.Set(static_cast<std::size_t>(slot), static_cast<std::uint32_t>(t));
+                corners_.Set(3 * static_cast<std::size_t>(slot) + k, kept_[3 * t + k]);
+            sourceIndex_.Set(static_cast<std::size_t>(slot), source);
         };
         auto place = [&](int into) {
-            store(scratch.cursor[static_cast<std::size_t>(into)]++);
+            store(work.cursor[static_cast<std::size_t>(into)]++);
         };
+        const int cell = work.cell[t];
         if (cell >= 0) {
             place(cell);
             continue;
@@ -266,52 +299,28 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
             store(nextLarge++);
             continue;
         }
+        btVector3 v[3];
+        LoadKept(t, v);
         const CellRange r = CellsOfTriangle(v);
         for (int z = r.lo[2]; z <= r.hi[2]; ++z)
             for (int y = r.lo[1]; y <= r.hi[1]; ++y)
                 for (int x = r.lo[0]; x <= r.hi[0]; ++x)
                     place(CellIndex(x, y, z));
     }
-    visitStamp_.assign(hasSpanningTriangles_ ? triangles : 0, 0);
+    kept_.Release();
+    keptSource_.Release();
+    visitStamp_.assign(hasSpanningTriangles_ ? givenTriangles_ : 0, 0);
     stamp_ = 0;
     // A large model's lists are not kept for the chunks that follow.
-    points_.shrink_to_fit();
-    if (scratch.cursor.size() > kKeptScratch || scratch.cell.size() > kKeptScratch ||
-        scratch.count.size() > kKeptScratch || scratch.lookup.size() > kKeptScratch)
+    if (work.cursor.size() > kKeptScratch || work.cell.size() > kKeptScratch ||
+        work.count.size() > kKeptScratch)
         scratch = {};
-    return skipped;
-}
-
-// Points are told apart by their bits, so every corner is kept exactly (a -0 stays -0).
-std::uint32_t CellMeshShape::PointOf(const glm::vec3& corner, std::int32_t vertex) {
-    std::int32_t& known = scratch.point[static_cast<std::size_t>(vertex)];
-    if (known >= 0)
-        return static_cast<std::uint32_t>(known);
-    const std::uint32_t bits[3] = {std::bit_cast<std::uint32_t>(corner.x),
-                                   std::bit_cast<std::uint32_t>(corner.y),
-                                   std::bit_cast<std::uint32_t>(corner.z)};
-    const std::size_t mask = scratch.lookup.size() - 1;
-    std::size_t at = MixBits(bits) & mask;
-    for (;; at = (at + 1) & mask) {
-        std::int32_t& entry = scratch.lookup[at];
-        if (entry < 0) {
-            entry = static_cast<std::int32_t>(points_.size() / 3);
-            points_.insert(points_.end(), {corner.x, corner.y, corner.z});
-            break;
-        }
-        const float* point = &points_[3 * static_cast<std::size_t>(entry)];
-        if (std::bit_cast<std::uint32_t>(point[0]) == bits[0] &&
-            std::bit_cast<std::uint32_t>(point[1]) == bits[1] &&
-            std::bit_cast<std::uint32_t>(point[2]) == bits[2])
-            break;
-    }
-    known = scratch.lookup[at];
-    return static_cast<std::uint32_t>(known);
 }
 
 std::size_t CellMeshShape::StorageBytes() const {
-    return points_.capacity() * sizeof(float) + corners_.Bytes() + sourceIndex_.Bytes() +
-           cellStart_.Bytes() + visitStamp_.capacity() * sizeof(std::uint32_t);
+    return points_.Bytes() + kept_.Bytes() + keptSource_.Bytes() + corners_.Bytes() +
+           sourceIndex_.Bytes() + cellStart_.Bytes() +
+           visitStamp_.capacity() * sizeof(std::uint32_t);
 }
 
 void CellMeshShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -348,13 +357,14 @@ void CellMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
                                         const btVector3& aabbMax) const {
     const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
     const btVector3 lo = aabbMin - slack, hi = aabbMax + slack;
-    if (corners_.empty() || !Overlaps(lo, hi, aabbMin_, aabbMax_))
+    if (Empty() || !Overlaps(lo, hi, aabbMin_, aabbMax_))
         return;
+    EnsureGrid();
     if (hasSpanningTriangles_ && ++stamp_ == 0) {
         std::fill(visitStamp_.begin(), visitStamp_.end(), 0);
         stamp_ = 1;
     }
-    for (int s = firstLarge_; s < StoredTriangleCount(); ++s)
+    for (int s = firstLarge_; s < StoredCount(); ++s)
         ProcessStored(callback, s, lo, hi);
     const CellRange r = CellsOfBox(lo, hi);
     for (int z = r.lo[2]; z <= r.hi[2]; ++z)
@@ -370,10 +380,21 @@ void CellMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
 
 bool CellMeshShape::TestRange(int begin, int end, const btVector3& from, const btVector3& delta,
                               bool hitBackfaces, RayResult& best) const {
+    // Rays spend their time here: a mesh of block corners only skips the check for floats.
+    if (points_.AllSmall())
+        return TestTriangles(begin, end, from, delta, hitBackfaces, best,
+                             [this](int s, btVector3* v) { LoadSmall(s, v); });
+    return TestTriangles(begin, end, from, delta, hitBackfaces, best,
+                         [this](int s, btVector3* v) { Load(s, v); });
+}
+
+template <typename LoadCorners>
+bool CellMeshShape::TestTriangles(int begin, int end, const btVector3& from, const btVector3& delta,
+                                  bool hitBackfaces, RayResult& best, LoadCorners load) const {
     bool found = false;
     for (int s = begin; s < end; ++s) {
         btVector3 v[3];
-        Load(s, v);
+        load(s, v);
         const btVector3 n = (v[1] - v[0]).cross(v[2] - v[0]);
         const float d0 = n.dot(from - v[0]);
         const float d1 = n.dot(from + delta - v[0]);
@@ -399,7 +420,7 @@ bool CellMeshShape::TestRange(int begin, int end, const btVector3& from, const b
 
 bool CellMeshShape::RayNearest(const btVector3& from, const btVector3& to, bool hitBackfaces,
                                RayResult& result) const {
-    if (corners_.empty())
+    if (Empty())
         return false;
     for (int a = 0; a < 3; ++a)
         if (!std::isfinite(from[a]) || !std::isfinite(to[a]))
@@ -422,6 +443,7 @@ bool CellMeshShape::RayNearest(const btVector3& from, const btVector3& to, bool 
     }
     if (enter > leave)
         return false;
+    EnsureGrid();
 
     // Walk the cells along the ray in order.
     const btVector3 start = from + delta * enter;
@@ -443,7 +465,7 @@ bool CellMeshShape::RayNearest(const btVector3& from, const btVector3& to, bool 
         }
     }
     RayResult best;
-    TestRange(firstLarge_, StoredTriangleCount(), from, delta, hitBackfaces, best);
+    TestRange(firstLarge_, StoredCount(), from, delta, hitBackfaces, best);
     for (;;) {
         const int index = CellIndex(cell[0], cell[1], cell[2]);
         TestRange(static_cast<int>(cellStart_[static_cast<std::size_t>(index)]),

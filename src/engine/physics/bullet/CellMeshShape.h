@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/physics/bullet/IndexList.h"
+#include "engine/physics/bullet/PointList.h"
 
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 
@@ -15,6 +16,11 @@ namespace engine::physics {
 // integer coordinates (the block cells of a chunk). Building is one counting sort, so a chunk's
 // collider can be replaced within the frame of an edit. Box queries visit the cells the box
 // overlaps; rays walk the cells in order and stop at the first cell that holds a hit.
+//
+// Most streamed chunks are never reached by a ray or a moving body, so Build only keeps the
+// triangles and their bounds; the cells are sorted by the first query that reaches the bounds.
+// That query may be const: a shape is queried from one thread at a time, as its visit stamps
+// already require.
 ATTRIBUTE_ALIGNED16(class) CellMeshShape : public btConcaveShape {
 public:
     BT_DECLARE_ALIGNED_ALLOCATOR();
@@ -32,17 +38,22 @@ public:
     // count returned).
     int Build(std::span<const glm::vec3> vertices, std::span<const std::int32_t> indices);
     bool Empty() const {
-        return corners_.empty();
+        return keptTriangles_ == 0;
+    }
+    bool GridBuilt() const {
+        return gridBuilt_;
     }
     int StoredTriangleCount() const {
-        return static_cast<int>(corners_.size() / 3);
+        EnsureGrid();
+        return StoredCount();
     }
-    // Corner k (0, 1 or 2) of a stored triangle, exactly as it was given.
+    // Corner k (0, 1 or 2) of a stored triangle, exactly as it was given. Stored triangles are
+    // what queries report, so the grid exists.
     btVector3 Corner(int storedTriangle, int k) const {
-        const float* point =
-            &points_[3 * static_cast<std::size_t>(
-                             corners_[3 * static_cast<std::size_t>(storedTriangle) +
-                                      static_cast<std::size_t>(k)])];
+        float point[3];
+        points_.Get(
+            corners_[3 * static_cast<std::size_t>(storedTriangle) + static_cast<std::size_t>(k)],
+            point);
         return {point[0], point[1], point[2]};
     }
     // Bytes the stored mesh holds.
@@ -79,9 +90,20 @@ private:
     int CellIndex(int x, int y, int z) const {
         return x + dims_[0] * (y + dims_[1] * z);
     }
+    int StoredCount() const {
+        return static_cast<int>(corners_.size() / 3);
+    }
     void ChooseGrid();
+    void EnsureGrid() const {
+        if (!gridBuilt_)
+            const_cast<CellMeshShape*>(this)->BuildGrid();
+    }
+    void BuildGrid();
     bool TestRange(int begin, int end, const btVector3& from, const btVector3& delta,
                    bool hitBackfaces, RayResult& best) const;
+    template <typename LoadCorners>
+    bool TestTriangles(int begin, int end, const btVector3& from, const btVector3& delta,
+                       bool hitBackfaces, RayResult& best, LoadCorners load) const;
     void ProcessStored(btTriangleCallback * callback, int stored, const btVector3& lo,
                        const btVector3& hi) const;
     bool FirstVisit(int storedTriangle) const;
@@ -90,14 +112,26 @@ private:
         for (int k = 0; k < 3; ++k)
             v[k] = Corner(storedTriangle, k);
     }
-    std::uint32_t PointOf(const glm::vec3& corner, std::int32_t vertex);
+    void LoadSmall(int storedTriangle, btVector3* v) const {
+        for (std::size_t k = 0; k < 3; ++k) {
+            float point[3];
+            points_.GetSmall(corners_[3 * static_cast<std::size_t>(storedTriangle) + k], point);
+            v[k] = {point[0], point[1], point[2]};
+        }
+    }
+    void LoadKept(std::size_t kept, btVector3 * v) const;
+    // The point of a corner not yet stored is stored; `known` remembers it for the vertex.
+    std::uint32_t PointOf(const glm::vec3& corner, std::int32_t& known);
 
-    // A chunk's faces meet four to a corner and each face came with corners of its own: stored
-    // once each, by value, they take a fraction of three full vectors per triangle.
-    std::vector<float> points_; // x, y, z of each distinct corner
-    IndexList corners_;         // three points per stored triangle, grouped by cell
-    IndexList sourceIndex_;     // stored triangle -> triangle of the input mesh
-    IndexList cellStart_;       // cell -> first stored triangle; one extra at the end
+    PointList points_;      // every corner a kept triangle names, once per vertex given
+    IndexList kept_;        // three points per kept triangle, in the given order, until sorted
+    IndexList keptSource_;  // kept triangle -> triangle given; empty while none was left out
+    IndexList corners_;     // three points per stored triangle, grouped by cell
+    IndexList sourceIndex_; // stored triangle -> triangle given
+    IndexList cellStart_;   // cell -> first stored triangle; one extra at the end
+    std::size_t givenTriangles_ = 0;
+    int keptTriangles_ = 0;
+    bool gridBuilt_ = false;
     btVector3 gridMin_{0, 0, 0};
     btVector3 aabbMin_{0, 0, 0};
     btVector3 aabbMax_{0, 0, 0};

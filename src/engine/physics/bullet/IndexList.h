@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,6 +27,20 @@ public:
         narrow_.clear();
         wideValues_.clear();
     }
+    // Clears and gives the room back.
+    void Release() {
+        std::vector<std::uint16_t>().swap(narrow_);
+        std::vector<std::uint32_t>().swap(wideValues_);
+    }
+    // Keeps the first `count` values and gives the rest of the room back.
+    void ShrinkTo(std::size_t count) {
+        if (count >= size())
+            return;
+        narrow_.resize(std::min(count, narrow_.size()));
+        wideValues_.resize(std::min(count, wideValues_.size()));
+        narrow_.shrink_to_fit();
+        wideValues_.shrink_to_fit();
+    }
 
     std::uint32_t operator[](std::size_t index) const {
         return wide_ ? wideValues_[index] : narrow_[index];
@@ -37,6 +52,8 @@ public:
             narrow_[index] = static_cast<std::uint16_t>(value);
     }
 
+    // The largest value the list's width holds.
+    std::size_t Limit() const { return wide_ ? 0xFFFFFFFFu : 0xFFFFu; }
     std::size_t size() const { return wide_ ? wideValues_.size() : narrow_.size(); }
     bool empty() const { return size() == 0; }
     std::size_t Bytes() const {

@@ -61,6 +61,17 @@ struct PhysicsWorld::Impl {
         body.inWorld = false;
         ++removals;
     }
+    // Enabled bodies are in the broadphase, but for meshes without a triangle: nothing can meet
+    // those, and a chunk of air (or one waiting for its first mesh) should cost no tree work.
+    static bool Belongs(const Body& body) {
+        return body.enabled && !(body.kind == ShapeKind::Mesh && body.mesh()->Empty());
+    }
+    void Place(Body& body) {
+        if (Belongs(body) && !body.inWorld)
+            Insert(body);
+        else if (!Belongs(body) && body.inWorld)
+            Withdraw(body);
+    }
 };
 
 inline btVector3 ToBt(const glm::vec3& v) {

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <span>
+#include <vector>
+
+namespace engine::physics {
+
+// Corner points of a collider, each kept exactly as it was given. Block corners are whole,
+// half or small binary fractions of a unit close to their chunk's origin: those are kept in
+// two bytes per coordinate; any other point (a -0, a rotated model's corner, a far one) keeps
+// its floats. Encoding a point is two comparisons a coordinate, so storing a chunk's corners
+// one per vertex costs less than finding the ones faces share, at about the same room.
+class PointList {
+public:
+    // Makes room for up to `points` points; Finish gives back what Add did not use.
+    void Begin(std::size_t points) {
+        small_.resize(3 * points);
+        exact_.clear();
+        smallCount_ = 0;
+    }
+    void Finish() {
+        small_.resize(3 * smallCount_);
+        small_.shrink_to_fit();
+        exact_.shrink_to_fit();
+    }
+    // Stores every point in order when all lie on the lattice (vertex i is then the point of
+    // InOrderId(i)); otherwise stores nothing and returns false.
+    bool AddAll(std::span<const glm::vec3> points) {
+        exact_.clear();
+        small_.resize(3 * points.size());
+        std::int16_t* steps = small_.data();
+        bool all = true;
+        for (const glm::vec3& point : points) {
+            all &= OnLattice(point.x, steps[0]) & OnLattice(point.y, steps[1]) &
+                   OnLattice(point.z, steps[2]);
+            steps += 3;
+        }
+        smallCount_ = all ? points.size() : 0;
+        if (!all)
+            small_.clear();
+        small_.shrink_to_fit();
+        return all;
+    }
+    static std::uint32_t InOrderId(std::size_t index) {
+        return static_cast<std::uint32_t>(index) << 1;
+    }
+    // The largest id Add can give for `points` points.
+    static std::size_t LargestId(std::size_t points) { return 2 * points + 1; }
+
+    // The id of the point added; ids are what Get takes. At most the points told to Begin.
+    std::uint32_t Add(const glm::vec3& point) {
+        std::int16_t* steps = &small_[3 * smallCount_];
+        if (OnLattice(point.x, steps[0]) && OnLattice(point.y, steps[1]) &&
+            OnLattice(point.z, steps[2]))
+            return static_cast<std::uint32_t>(smallCount_++) << 1;
+        const auto id = static_cast<std::uint32_t>(exact_.size() / 3) << 1 | 1u;
+        exact_.insert(exact_.end(), {point.x, point.y, point.z});
+        return id;
+    }
+
+    // Writes the point's x, y, z.
+    void Get(std::uint32_t id, float* out) const {
+        if (!(id & 1u)) {
+            GetSmall(id, out);
+            return;
+        }
+        const std::size_t at = 3 * static_cast<std::size_t>(id >> 1);
+        out[0] = exact_[at];
+        out[1] = exact_[at + 1];
+        out[2] = exact_[at + 2];
+    }
+    // Get for a point known to lie on the lattice.
+    void GetSmall(std::uint32_t id, float* out) const {
+        const std::size_t at = 3 * static_cast<std::size_t>(id >> 1);
+        for (std::size_t k = 0; k < 3; ++k)
+            out[k] = static_cast<float>(small_[at + k]) * kStep;
+    }
+    bool AllSmall() const { return exact_.empty(); }
+
+    std::size_t Bytes() const {
+        return small_.capacity() * sizeof(std::int16_t) + exact_.capacity() * sizeof(float);
+    }
+
+private:
+    // Multiplying by a power of two is exact, so a coordinate on the lattice comes back bit for
+    // bit; a negative zero would come back positive, so it keeps its float.
+    static constexpr float kStepsPerUnit = 64.0f;
+    static constexpr float kStep = 1.0f / kStepsPerUnit;
+
+    static bool OnLattice(float coordinate, std::int16_t& steps) {
+        const float scaled = coordinate * kStepsPerUnit;
+        if (!(std::fabs(scaled) <= 32767.0f) || (scaled == 0.0f && std::signbit(scaled)))
+            return false;
+        const auto whole = static_cast<std::int16_t>(scaled);
+        steps = whole;
+        return static_cast<float>(whole) == scaled;
+    }
+
+    std::vector<std::int16_t> small_; // x, y, z in lattice steps
+    std::vector<float> exact_;        // x, y, z
+    std::size_t smallCount_ = 0;
+};
+
+} // namespace engine::physics
