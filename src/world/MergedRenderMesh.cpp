@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/atlas/CellUv.h"
+#include "engine/render/atlas/AtlasLayout.h"
 #include "world/MeshData.h"
 
 #include <algorithm>
@@ -15,7 +15,9 @@
 
 namespace {
 
-using engine::atlas::kCellUvMaxRepeat;
+// The most cells a joined face covers along a side: the packed vertex counts its place in a cell
+// in a byte.
+constexpr int kMostCells = 64;
 
 // Faces facing +x, -x, +y, -y, +z, -z, then any other way.
 constexpr int kDirections = 6;
@@ -26,10 +28,12 @@ constexpr int kOtherGroup = kDirections;
 // edge.
 constexpr float kOverlap = 1.0f / 2048.0f;
 
-// A face as it will be drawn: three or four corners, cell-coded uvs.
+// A face as it will be drawn: three or four corners, its atlas cell and each corner's place on
+// it, counted in cells.
 struct Piece {
     std::array<glm::vec3, 4> corners{};
-    std::array<glm::vec2, 4> uv{};
+    glm::vec2 cell{0.0f};
+    std::array<glm::vec2, 4> local{};
     std::array<glm::vec4, 4> colors{};
     int cornerCount = 4;
 };
@@ -135,8 +139,8 @@ bool AsGridFace(const Piece& piece, int group, glm::vec2 cell, GridFace& face) {
     }
     if (seen != 0xF)
         return false;
-    const int followU = FollowOf(piece.uv, 0, face.steps);
-    const int followV = FollowOf(piece.uv, 1, face.steps);
+    const int followU = FollowOf(piece.local, 0, face.steps);
+    const int followV = FollowOf(piece.local, 1, face.steps);
     // Both from one axis would smear the cell along the other.
     if (followU < 0 || followV < 0 || (followU < 2) == (followV < 2))
         return false;
@@ -155,6 +159,7 @@ Piece Spread(const GridFace& face, int a, int b, int width, int height, float gr
     const int axis = face.group / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
     const std::array<int, 2> follows = {face.orientation / 4, face.orientation % 4};
     Piece piece;
+    piece.cell = face.cell;
     for (std::size_t i = 0; i < 4; ++i) {
         const glm::ivec2 step = face.steps[i];
         glm::vec3& corner = piece.corners[i];
@@ -169,7 +174,7 @@ Piece Spread(const GridFace& face, int a, int b, int width, int height, float gr
             local[static_cast<glm::length_t>(c)] =
                 static_cast<float>(way % 2 == 0 ? stepOn * span : (1 - stepOn) * span);
         }
-        piece.uv[i] = engine::atlas::CellCodedUv(face.cell, local);
+        piece.local[i] = local;
     }
     return piece;
 }
@@ -179,7 +184,7 @@ Piece Spread(const GridFace& face, int a, int b, int width, int height, float gr
 void MergeRun(const GridFace* faces, std::size_t count, const MergeOptions& options,
               std::vector<Piece>& out) {
     const float grow = options.overlapEdges ? kOverlap : 0.0f;
-    const int most = std::clamp(options.largestJoin, 1, kCellUvMaxRepeat);
+    const int most = std::clamp(options.largestJoin, 1, kMostCells);
     int minA = faces[0].a, maxA = faces[0].a, minB = faces[0].b, maxB = faces[0].b;
     for (std::size_t i = 1; i < count; ++i) {
         minA = std::min(minA, faces[i].a);
@@ -240,6 +245,14 @@ void MergeGridFaces(std::vector<GridFace>& faces, const MergeOptions& options,
     }
 }
 
+// A cell outside the atlas (a damaged record's tile) draws as its nearest edge cell.
+glm::u8vec4 Packed(glm::vec2 cell, glm::vec2 local) {
+    auto byte = [](float value) {
+        return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f));
+    };
+    return {byte(cell.x), byte(cell.y), byte(local.x), byte(local.y)};
+}
+
 bool LaidOutInQuads(const MeshData& data) {
     if (data.vertices.size() % 4 != 0 || data.uv.size() != data.vertices.size() ||
         data.triangles.size() != data.vertices.size() / 4 * 6)
@@ -273,11 +286,7 @@ void CollectTriangles(const MeshData& data, bool tinted,
             uvs[k] = index < data.uv.size() ? data.uv[index] : glm::vec2(0.0f);
             piece.colors[k] = tinted ? data.colors[index] : glm::vec4(1.0f);
         }
-        glm::vec2 cell;
-        std::array<glm::vec2, 4> local{};
-        CodeCell(uvs.data(), 3, cell, local);
-        for (std::size_t k = 0; k < 3; ++k)
-            piece.uv[k] = engine::atlas::CellCodedUv(cell, local[k]);
+        CodeCell(uvs.data(), 3, piece.cell, piece.local);
         groups[kOtherGroup].push_back(piece);
     }
 }
@@ -290,18 +299,22 @@ void CollectQuads(const MeshData& data, bool tinted, const MergeOptions& options
         Piece piece;
         std::copy_n(data.vertices.begin() + static_cast<std::ptrdiff_t>(v), 4,
                     piece.corners.begin());
-        glm::vec2 cell;
-        CodeCell(&data.uv[v], 4, cell, piece.uv);
+        if (data.atlasUv.size() == data.vertices.size()) {
+            const glm::u8vec4* uv = &data.atlasUv[v];
+            piece.cell = {uv[0].x, uv[0].y};
+            for (std::size_t k = 0; k < 4; ++k)
+                piece.local[k] = {uv[k].z, uv[k].w};
+        } else {
+            CodeCell(&data.uv[v], 4, piece.cell, piece.local);
+        }
         const int group = GroupOf(piece);
         GridFace face;
-        if (!tinted && AsGridFace(piece, group, cell, face)) {
+        if (!tinted && AsGridFace(piece, group, piece.cell, face)) {
             gridFaces.push_back(face);
             continue;
         }
-        for (std::size_t k = 0; k < 4; ++k) {
-            piece.uv[k] = engine::atlas::CellCodedUv(cell, piece.uv[k]);
+        for (std::size_t k = 0; k < 4; ++k)
             piece.colors[k] = tinted ? data.colors[v + k] : glm::vec4(1.0f);
-        }
         groups[static_cast<std::size_t>(group)].push_back(piece);
     }
     MergeGridFaces(gridFaces, options, groups);
@@ -318,7 +331,7 @@ void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh, const Merge
         CollectTriangles(data, tinted, groups);
 
     std::vector<glm::vec3> vertices;
-    std::vector<glm::vec2> uv;
+    std::vector<glm::u8vec4> uv;
     std::vector<glm::vec4> colors;
     std::vector<std::int32_t> triangles;
     std::vector<engine::FacingRange> ranges;
@@ -335,7 +348,7 @@ void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh, const Merge
             for (int k = 0; k < piece.cornerCount; ++k) {
                 const auto i = static_cast<std::size_t>(k);
                 vertices.push_back(piece.corners[i]);
-                uv.push_back(piece.uv[i]);
+                uv.push_back(Packed(piece.cell, piece.local[i]));
                 if (tinted)
                     colors.push_back(piece.colors[i]);
                 range.plane = std::min(range.plane, glm::dot(range.normal, piece.corners[i]));
@@ -349,12 +362,7 @@ void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh, const Merge
         range.indexCount = static_cast<std::uint32_t>(triangles.size()) - range.firstIndex;
         ranges.push_back(range);
     }
-    mesh.Clear();
-    mesh.SetVertices(vertices);
-    mesh.SetTriangles(triangles);
-    mesh.SetUVs(uv);
-    if (tinted)
-        mesh.SetColors(colors);
-    mesh.RecalculateNormals();
+    mesh.SetPacked(vertices, triangles, uv, colors,
+                   1.0f / static_cast<float>(engine::atlas::kCellsPerSide));
     mesh.SetFacingRanges(ranges);
 }

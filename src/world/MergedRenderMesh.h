@@ -8,8 +8,9 @@ class Mesh;
 // Writes the render lists of `data` into `mesh` the way a chunk draws them, with fewer vertices
 // for the driver to shade:
 // - neighbouring unit faces that lie in one plane, face one way and show one atlas cell the same
-//   way round become one larger face (at most kCellUvMaxRepeat cells a side);
-// - the uvs are cell-coded (atlas/CellUv.h), so each cell of a larger face shows the cell once;
+//   way round become one larger face (at most 64 cells a side), whose corners' places in the
+//   cell run past 1, so that a material with `cellUvs` shows the cell once on each cell of it;
+// - the mesh is packed (PackedMesh);
 // - the faces are grouped by the axis direction they face, one facing range each, and faces of
 //   any other direction last, so the renderer can leave out the directions turned away.
 struct MergeOptions {

@@ -11,7 +11,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/atlas/CellUv.h"
+#include "engine/render/atlas/AtlasLayout.h"
 #include "platform/Display.h"
 
 #include <unistd.h>
@@ -150,7 +150,7 @@ TEST_F(RendererTest, MainTextureOffsetMovesThePicture) {
     EXPECT_EQ(Centre(Frame()), (Rgba8{0, 255, 0, 255}));
 }
 
-TEST_F(RendererTest, ACellCodedFaceRepeatsItsAtlasCellOncePerCell) {
+TEST_F(RendererTest, AFaceOverSeveralCellsRepeatsItsAtlasCellOncePerCell) {
     // Atlas cell (3, 5) counted from the bottom left, two pixels wide: red then green.
     const int cellPixels = 2, side = atlas::kCellsPerSide * cellPixels;
     Image picture(side, side);
@@ -165,12 +165,13 @@ TEST_F(RendererTest, ACellCodedFaceRepeatsItsAtlasCellOncePerCell) {
     auto material = Materials::Textured(std::make_shared<Texture2D>(picture));
     material->lit = false;
     material->cellUvs = true;
-    // Four cells wide, one high; u runs from the right (as on block faces).
-    auto mesh = Quad(4.0f);
-    const float k = atlas::kCellUvStride;
-    const glm::vec2 uv[] = {
-        {3 * k + 4, 5 * k}, {3 * k + 4, 5 * k + 1}, {3 * k, 5 * k + 1}, {3 * k, 5 * k}};
-    mesh->SetUVs(uv);
+    // A packed face four cells wide, one high; u runs from the right (as on block faces).
+    auto mesh = std::make_shared<Mesh>();
+    const glm::vec3 v[] = {{-2, -2, 0}, {-2, 2, 0}, {2, 2, 0}, {2, -2, 0}};
+    const glm::u8vec4 uv[] = {{3, 5, 4, 0}, {3, 5, 4, 1}, {3, 5, 0, 1}, {3, 5, 0, 0}};
+    const std::int32_t t[] = {0, 1, 2, 0, 2, 3};
+    mesh->SetPacked(v, t, uv, {}, 1.0f / static_cast<float>(atlas::kCellsPerSide));
+    ASSERT_TRUE(mesh->packed());
     Add(mesh, material, {0, 0, 4});
     Image image = Frame();
     // Along the middle row: four red runs, each followed (leftwards) by a green one.

@@ -7,6 +7,7 @@
 #include "engine/render/MeshFilter.h"
 #include "world/BlockAir.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,7 @@ protected:
         RunFrames(1); // the chunk takes its mesh holder and collider when it starts
     }
     static std::size_t VerticesOf(engine::MeshFilter* filter) {
-        return filter ? filter->mesh().vertices().size() : 0;
+        return filter ? filter->mesh().vertexCount() : 0;
     }
     std::size_t SolidVertices() const { return VerticesOf(chunk->filter); }
     std::size_t TransparentVertices() const { return VerticesOf(chunk->transparentFilter); }
@@ -37,6 +38,47 @@ TEST_F(ChunkRebuildTest, AGameplayEditShowsAfterTheNextFrame) {
     EXPECT_EQ(SolidVertices(), 24u);
     EXPECT_EQ(chunk->col->triangleCount(), 12);
     EXPECT_FALSE(chunk->updateFromUser);
+}
+
+// The packed chunk meshes draw the very faces the blocks made: positions, texture cells and, on
+// water, the depth tint.
+TEST_F(ChunkRebuildTest, ChunkMeshesArePackedFromTheFacesOfTheirBlocks) {
+    Fill(4, 5, 4, MakeRef<BlockSand>());
+    Fill(6, 5, 4, MakeRef<BlockWater>());
+    chunk->RebuildMeshesNow();
+    MeshData sand, water;
+    chunk->Slot(4, 5, 4)->BlockData(chunk, 4, 5, 4, &sand);
+    chunk->Slot(6, 5, 4)->BlockData(chunk, 6, 5, 4, &water);
+
+    const engine::Mesh& solid = chunk->filter->mesh();
+    ASSERT_TRUE(solid.packed());
+    // Grouped by the way they face, so in another order: each face is found by its corners.
+    const std::vector<glm::vec3> positions = solid.packedLists().Positions();
+    ASSERT_EQ(positions.size(), sand.vertices.size());
+    const float cell = Block::tileSizeX;
+    for (std::size_t face = 0; face < sand.vertices.size(); face += 4) {
+        std::size_t found = 0;
+        while (found < positions.size() &&
+               !std::equal(positions.begin() + static_cast<std::ptrdiff_t>(found),
+                           positions.begin() + static_cast<std::ptrdiff_t>(found + 4),
+                           sand.vertices.begin() + static_cast<std::ptrdiff_t>(face)))
+            found += 4;
+        ASSERT_LT(found, positions.size()) << "face " << face / 4;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const auto& uv = solid.packedLists().vertices[found + k].uv;
+            EXPECT_NEAR(static_cast<float>(uv[0] + uv[2]) * cell, sand.uv[face + k].x, 1e-6f);
+            EXPECT_NEAR(static_cast<float>(uv[1] + uv[3]) * cell, sand.uv[face + k].y, 1e-6f);
+        }
+    }
+    EXPECT_TRUE(solid.packedLists().colors.empty());
+
+    const engine::PackedMesh& surface = chunk->waterFilter->mesh().packedLists();
+    ASSERT_EQ(surface.vertices.size(), water.vertices.size());
+    ASSERT_EQ(surface.colors.size(), water.colors.size());
+    for (std::size_t i = 0; i < water.vertices.size(); ++i) {
+        EXPECT_NEAR(surface.Positions()[i].y, water.vertices[i].y, 0.5f * surface.positionScale());
+        EXPECT_EQ(surface.colors[i], engine::PackColor(water.colors[i]));
+    }
 }
 
 TEST_F(ChunkRebuildTest, TheSpreadOutRebuildWaitsAfterEveryHundredBlocksAndOnceAtItsEnd) {

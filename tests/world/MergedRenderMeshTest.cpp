@@ -5,7 +5,8 @@
 #include "blocks/CubeBlocks.h"
 #include "blocks/PlantBlocks.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/atlas/CellUv.h"
+#include "engine/render/PackedMesh.h"
+#include "engine/render/atlas/AtlasLayout.h"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -16,39 +17,56 @@ using RuVoxel::Chunk;
 
 namespace {
 
-// What the shader makes of a cell-coded coordinate: the plain atlas coordinate it samples.
-glm::vec2 Decode(glm::vec2 coded) {
-    const float stride = engine::atlas::kCellUvStride;
-    const glm::vec2 cell = glm::floor((coded + stride * 0.25f) / stride);
-    const glm::vec2 place = coded - cell * stride;
-    return (cell + glm::fract(place)) / static_cast<float>(engine::atlas::kCellsPerSide);
+// A packed mesh read back: positions, indices and each corner's atlas cell and place in it.
+struct Drawn {
+    std::vector<glm::vec3> v;
+    std::vector<std::int32_t> t;
+    std::vector<glm::vec2> cell, place;
+};
+
+Drawn Unpack(const engine::Mesh& mesh) {
+    EXPECT_TRUE(mesh.packed());
+    const engine::PackedMesh& packed = mesh.packedLists();
+    Drawn drawn{packed.Positions(), packed.Indices(), {}, {}};
+    for (const engine::PackedVertex& vertex : packed.vertices) {
+        drawn.cell.emplace_back(vertex.uv[0], vertex.uv[1]);
+        drawn.place.emplace_back(vertex.uv[2], vertex.uv[3]);
+    }
+    return drawn;
 }
+
+// Packed positions keep whole and half units exactly, others (a stair's thirds) to a few
+// thousandths.
+constexpr float kPackingStep = 4e-3f;
 
 struct Hit {
     bool found = false;
-    glm::vec2 uv{0.0f};
-    std::size_t triangle = 0;
+    glm::vec2 uv{0.0f}; // in the atlas, as the shader samples it
 };
 
-// The triangle of `mesh` that holds `point` and faces along `normal`, with its uv there.
-Hit Find(const engine::Mesh& mesh, glm::vec3 point, glm::vec3 normal) {
-    const auto& v = mesh.vertices();
-    const auto& t = mesh.triangles();
+// The triangle of `mesh` that holds `point` and faces along `normal`, with the atlas coordinate
+// the shader samples there: the cell repeated over the place.
+Hit Find(const Drawn& mesh, glm::vec3 point, glm::vec3 normal) {
+    const auto& v = mesh.v;
+    const auto& t = mesh.t;
     for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
         const auto a = static_cast<std::size_t>(t[i]), b = static_cast<std::size_t>(t[i + 1]),
                    c = static_cast<std::size_t>(t[i + 2]);
         const glm::vec3 n = glm::cross(v[b] - v[a], v[c] - v[a]);
         const float area2 = glm::length(n);
         if (area2 == 0.0f || glm::dot(n / area2, normal) < 0.999f ||
-            std::fabs(glm::dot(n / area2, point - v[a])) > 1e-4f)
+            std::fabs(glm::dot(n / area2, point - v[a])) > kPackingStep)
             continue;
         const float wa = glm::dot(glm::cross(v[b] - point, v[c] - point), n) / (area2 * area2);
         const float wb = glm::dot(glm::cross(v[c] - point, v[a] - point), n) / (area2 * area2);
         const float wc = 1.0f - wa - wb;
-        if (wa < -1e-5f || wb < -1e-5f || wc < -1e-5f)
+        if (wa < -kPackingStep || wb < -kPackingStep || wc < -kPackingStep)
             continue;
-        const auto& uv = mesh.uv();
-        return {true, uv[a] * wa + uv[b] * wb + uv[c] * wc, i};
+        EXPECT_EQ(mesh.cell[a], mesh.cell[b]);
+        EXPECT_EQ(mesh.cell[a], mesh.cell[c]);
+        const glm::vec2 place = mesh.place[a] * wa + mesh.place[b] * wb + mesh.place[c] * wc;
+        return {true, (mesh.cell[a] + glm::fract(place)) /
+                          static_cast<float>(engine::atlas::kCellsPerSide)};
     }
     return {};
 }
@@ -85,8 +103,9 @@ protected:
     // Every point of every unmerged face is covered by a merged face looking the same way that
     // samples the same texel, no more area is drawn than before but for the overlaps at the
     // edges, and each facing range holds only faces of its direction, on the side of its plane.
-    static void ExpectSamePicture(const MeshData& unmerged, const engine::Mesh& merged,
+    static void ExpectSamePicture(const MeshData& unmerged, const engine::Mesh& mesh,
                                   bool overlapping) {
+        const Drawn merged = Unpack(mesh);
         ASSERT_EQ(unmerged.vertices.size() % 4, 0u);
         const std::array<glm::vec2, 3> samples = {{{0.3f, 0.6f}, {0.8f, 0.15f}, {0.5f, 0.5f}}};
         for (std::size_t q = 0; q < unmerged.vertices.size(); q += 4) {
@@ -102,13 +121,13 @@ protected:
                 const Hit hit = Find(merged, point, normal);
                 ASSERT_TRUE(hit.found) << "face " << q / 4 << " at (" << point.x << ", " << point.y
                                        << ", " << point.z << ") is not drawn";
-                const glm::vec2 expected = blend(uv), got = Decode(hit.uv);
+                const glm::vec2 expected = blend(uv), got = hit.uv;
                 EXPECT_NEAR(got.x, expected.x, 1e-4f) << "face " << q / 4;
                 EXPECT_NEAR(got.y, expected.y, 1e-4f) << "face " << q / 4;
             }
         }
         const float before = Area(unmerged.vertices, unmerged.triangles);
-        const float after = Area(merged.vertices(), merged.triangles());
+        const float after = Area(merged.v, merged.t);
         if (overlapping) {
             EXPECT_GT(after, before - 1e-3f);
             EXPECT_LT(after, before * 1.01f);
@@ -117,13 +136,13 @@ protected:
         }
 
         std::size_t covered = 0;
-        for (const engine::FacingRange& range : merged.facingRanges()) {
+        for (const engine::FacingRange& range : mesh.facingRanges()) {
             EXPECT_EQ(range.firstIndex, covered);
             covered += range.indexCount;
             for (std::size_t i = range.firstIndex; i < range.firstIndex + range.indexCount;
                  i += 3) {
-                const auto& v = merged.vertices();
-                const auto& t = merged.triangles();
+                const auto& v = merged.v;
+                const auto& t = merged.t;
                 const glm::vec3 a = v[static_cast<std::size_t>(t[i])];
                 const glm::vec3 n = glm::cross(v[static_cast<std::size_t>(t[i + 1])] - a,
                                                v[static_cast<std::size_t>(t[i + 2])] - a);
@@ -133,7 +152,7 @@ protected:
                 EXPECT_GE(glm::dot(range.normal, a), range.plane);
             }
         }
-        EXPECT_EQ(covered, merged.triangles().size());
+        EXPECT_EQ(covered, merged.t.size());
     }
 
     Chunk* chunk = nullptr;
@@ -225,15 +244,15 @@ TEST_F(MergedRenderMeshTest, FacesJoinOnlyWhereTheyShowTheSameCellTheSameWay) {
                 WriteMergedRenderMesh(unmerged, joined, {64, overlap});
                 ExpectSamePicture(unmerged, joined, overlap);
                 if (picks == Solid && c.solidVertices != 0) {
-                    EXPECT_EQ(joined.vertices().size(), c.solidVertices);
+                    EXPECT_EQ(joined.vertexCount(), c.solidVertices);
                 }
             }
         }
     }
 }
 
-TEST(MergedRenderMesh, ListsNotMadeOfQuadsAreStillDrawnWithCodedCells) {
-    // One triangle of atlas cell (2, 3) from the bottom left: coded per corner, unmerged.
+TEST(MergedRenderMesh, ListsNotMadeOfQuadsAreStillDrawnWithTheirCells) {
+    // One triangle of atlas cell (2, 3) from the bottom left, with no packed uvs: unmerged.
     MeshData data;
     const float s = 1.0f / static_cast<float>(engine::atlas::kCellsPerSide);
     for (glm::vec3 corner : {glm::vec3(0, 0, 0), glm::vec3(0, 1, 0), glm::vec3(1, 1, 0)})
@@ -243,10 +262,10 @@ TEST(MergedRenderMesh, ListsNotMadeOfQuadsAreStillDrawnWithCodedCells) {
         data.AddTriangle(i);
     engine::Mesh mesh;
     WriteMergedRenderMesh(data, mesh, {});
-    ASSERT_EQ(mesh.triangles().size(), 3u);
-    const float k = engine::atlas::kCellUvStride;
-    EXPECT_EQ(mesh.uv(),
-              (std::vector<glm::vec2>{{2 * k, 3 * k}, {2 * k, 3 * k + 1}, {2 * k + 1, 3 * k + 1}}));
+    const Drawn drawn = Unpack(mesh);
+    ASSERT_EQ(drawn.t.size(), 3u);
+    EXPECT_EQ(drawn.cell, (std::vector<glm::vec2>(3, {2, 3})));
+    EXPECT_EQ(drawn.place, (std::vector<glm::vec2>{{0, 0}, {0, 1}, {1, 1}}));
     ASSERT_EQ(mesh.facingRanges().size(), 1u);
     EXPECT_EQ(mesh.facingRanges()[0].normal, glm::vec3(0.0f)) << "always drawn";
 }

@@ -44,8 +44,8 @@ public:
     // >0: a level surface seen at a grazing angle turns opaque and takes on the fog colour, as
     // water mirrors the sky towards the horizon; 1 is full strength.
     float fresnel = 0.0f;
-    // The uvs are cell-coded (atlas/CellUv.h): a face may repeat its atlas cell over several
-    // cells. The texture's offset, scale and drift do not apply to them.
+    // Packed meshes only: a place past 1 in the atlas cell repeats the cell (a face joined from
+    // several cells of the same picture). The texture's offset, scale and drift do not apply.
     bool cellUvs = false;
     bool twoSided = false; // both faces drawn (a water surface seen from below)
     // Part of the sky (sun, moon, stars, clouds): drawn whatever the camera's far clipping

@@ -1,7 +1,6 @@
 #include "platform/gl/MeshPrograms.h"
 
 #include "engine/render/Material.h"
-#include "engine/render/atlas/CellUv.h"
 #include "platform/gl/Shaders.h"
 
 #include <fmt/format.h>
@@ -11,26 +10,25 @@
 namespace platform::gl {
 namespace {
 
-// How far inside its edges a cell-coded face is sampled, in cells: a 128th of a texel of a
+// How far inside its edges a face with `cellUvs` is sampled, in cells: a 128th of a texel of a
 // 16-pixel cell, some times the interpolation's error over a face and far less than a texel.
 constexpr double kCellInset = 1.0 / 2048.0;
 
 std::string Defines(const MeshProgramKey& key) {
     return fmt::format("#version 330 core\n#define TEXTURED {:d}\n#define VERTEX_COLORS {:d}\n"
                        "#define ALPHA_TEST {:d}\n#define LIT {:d}\n#define POINT_LIGHTS {:d}\n"
-                       "#define FRESNEL {:d}\n#define CELL_UVS {:d}\n"
-                       "#define CELL_STRIDE {:.1f}\n#define CELLS_PER_SIDE {:d}.0\n"
+                       "#define FRESNEL {:d}\n#define PACKED {:d}\n#define CELL_UVS {:d}\n"
                        "#define CELL_INSET {:.8f}\n",
                        key.textured, key.vertexColors, key.alphaTest, key.lit, key.pointLights,
-                       key.fresnel, key.cellUvs, engine::atlas::kCellUvStride,
-                       engine::atlas::kCellsPerSide, kCellInset);
+                       key.fresnel, key.packed, key.cellUvs, kCellInset);
 }
 
 } // namespace
 
-MeshProgramKey MeshProgramKey::For(const engine::Material& material, bool textured,
-                                   int pointLights) {
+MeshProgramKey MeshProgramKey::For(const engine::Material& material, bool textured, int pointLights,
+                                   bool packed) {
     MeshProgramKey key;
+    key.packed = packed;
     key.textured = textured;
     key.vertexColors = material.useVertexColors;
     key.fresnel = material.fresnel > 0.0f;
@@ -40,14 +38,14 @@ MeshProgramKey MeshProgramKey::For(const engine::Material& material, bool textur
     key.alphaTest = material.blend == engine::BlendMode::Cutout;
     key.lit = material.lit;
     key.pointLights = material.lit ? pointLights : 0;
-    key.cellUvs = textured && material.cellUvs;
+    key.cellUvs = textured && packed && material.cellUvs;
     return key;
 }
 
 int MeshProgramKey::Index() const {
     const int flags = (textured ? 1 : 0) | (vertexColors ? 2 : 0) | (alphaTest ? 4 : 0) |
-                      (lit ? 8 : 0) | (fresnel ? 16 : 0) | (cellUvs ? 32 : 0);
-    return flags + 64 * pointLights;
+                      (lit ? 8 : 0) | (fresnel ? 16 : 0) | (packed ? 32 : 0) | (cellUvs ? 64 : 0);
+    return flags + 128 * pointLights;
 }
 
 MeshPrograms::Entry& MeshPrograms::For(const MeshProgramKey& key) {
@@ -60,19 +58,20 @@ MeshPrograms::Entry& MeshPrograms::For(const MeshProgramKey& key) {
     entry.program = std::make_unique<GlProgram>(fmt::format("mesh {}", key.Index()), vertex.c_str(),
                                                 fragment.c_str());
     GlProgram& p = *entry.program;
-    entry.at = {p.Location("uModel"),   p.Location("uNormalMatrix"), p.Location("uColor"),
-                p.Location("uCutoff"),  p.Location("uWrap"),         p.Location("uUvTransform"),
-                p.Location("uWave"),    p.Location("uFog"),          p.Location("uFresnel"),
-                p.Location("uFogRange")};
+    entry.at = {p.Location("uModel"),    p.Location("uNormalMatrix"), p.Location("uColor"),
+                p.Location("uCutoff"),   p.Location("uWrap"),         p.Location("uUvTransform"),
+                p.Location("uWave"),     p.Location("uFog"),          p.Location("uFresnel"),
+                p.Location("uFogRange"), p.Location("uCellSize")};
     return entry;
 }
 
 bool MeshPrograms::valid() {
     // Between them these take every branch of the sources.
-    MeshProgramKey everything{true, true, true, true, true, 1, true};
-    MeshProgramKey sunlit{true, false, false, true, false, 0};
+    MeshProgramKey everything{true, true, true, true, true, true, 1, true};
+    MeshProgramKey sunlit{true, false, false, true, false, false, 0};
+    MeshProgramKey packedSunlit{true, false, false, true, false, true, 0};
     return For({}).program->valid() && For(sunlit).program->valid() &&
-           For(everything).program->valid();
+           For(packedSunlit).program->valid() && For(everything).program->valid();
 }
 
 } // namespace platform::gl

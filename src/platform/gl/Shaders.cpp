@@ -20,10 +20,31 @@ namespace platform::gl::shaders {
 // no point light reaches a draw, its light is the same over each flat face and is worked out per
 // vertex; a variant with point lights lights every pixel.
 const char* const kMeshVertex = R"(
+#if PACKED
+// engine::PackedVertex, read as integers: the model matrix carries the positions' scale; the
+// normal is octahedral over +-127; uv is an atlas cell and the position within it, in cells.
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aNormal;
+layout(location = 2) in vec4 aCellUv;
+layout(location = 3) in vec4 aColor;
+uniform float uCellSize;
+vec3 Normal() {
+    vec2 e = aNormal * (1.0 / 127.0);
+    vec3 n = vec3(e, 1.0 - abs(e.x) - abs(e.y));
+    if (n.z < 0.0)
+        n.xy = (1.0 - abs(e.yx)) * vec2(e.x >= 0.0 ? 1.0 : -1.0, e.y >= 0.0 ? 1.0 : -1.0);
+    return normalize(n);
+}
+// As the float form sums them: the cell's corner, then the cells within.
+vec2 Uv() { return aCellUv.xy * uCellSize + aCellUv.zw * uCellSize; }
+#else
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+vec3 Normal() { return aNormal; }
+vec2 Uv() { return aUv; }
+#endif
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
@@ -37,8 +58,8 @@ out vec3 vWorld;
 #endif
 out float vDistance; // to the eye, for the fog: over a block's face it changes all but linearly
 #if TEXTURED && CELL_UVS
-// The cell, the same at every corner of a face, and the place in it, kept small: a coordinate in
-// the thousands loses a good part of a texel in the rasteriser's interpolation.
+// The cell, the same at every corner of a face, and the place on it: interpolated apart, the
+// place stays small and keeps its precision.
 flat out vec2 vCell;
 out vec2 vPlace;
 #elif TEXTURED
@@ -59,7 +80,7 @@ out vec3 vLight;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vec2 uv = Uv() * uUvTransform.xy + uUvTransform.zw;
     if (uWave > 0.0) {
         world.y += sin(uTime * 1.7 + world.x * 0.9 + world.z * 0.7) * uWave;
         uv += vec2(uTime * 0.03, uTime * 0.017);
@@ -69,8 +90,8 @@ void main() {
 #endif
     vDistance = length(world.xyz - uCameraPosition);
 #if TEXTURED && CELL_UVS
-    vCell = floor((aUv + CELL_STRIDE * 0.25) / CELL_STRIDE);
-    vec2 place = aUv - vCell * CELL_STRIDE;
+    vCell = aCellUv.xy;
+    vec2 place = aCellUv.zw;
     // A face's place runs from 0 at one edge to its width at the other. Drawn a hair inside, a
     // pixel on its edge never rounds past it into the far side of the repeated cell.
     vPlace = place + mix(vec2(-CELL_INSET), vec2(CELL_INSET), lessThan(place, vec2(0.5)));
@@ -81,9 +102,9 @@ void main() {
     vColor = aColor;
 #endif
 #if LIT && POINT_LIGHTS
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = uNormalMatrix * Normal();
 #elif LIT
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 n = normalize(uNormalMatrix * Normal());
     float facing = dot(n, -uSunDirection);
     float diffuse = mix(max(facing, 0.0), abs(facing) * 0.5 + 0.5, uWrap);
     // A sun of intensity 1 adds 60 % of its colour on a surface facing it.
@@ -107,10 +128,10 @@ flat in vec2 vCell;
 in vec2 vPlace;
 // The atlas cell repeated over the place. The mip level comes from the place before the repeat:
 // its jumps at the cells' edges would otherwise pick the smallest level along every edge.
+uniform float uCellSize;
 vec4 SampleCells() {
-    const float size = 1.0 / CELLS_PER_SIDE;
-    return textureGrad(uTexture, (vCell + fract(vPlace)) * size, dFdx(vPlace) * size,
-                       dFdy(vPlace) * size);
+    return textureGrad(uTexture, (vCell + fract(vPlace)) * uCellSize, dFdx(vPlace) * uCellSize,
+                       dFdy(vPlace) * uCellSize);
 }
 #elif TEXTURED
 in vec2 vUv;
