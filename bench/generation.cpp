@@ -1,3 +1,5 @@
+#include "blocks/BlockWater.h"
+#include "blocks/CubeBlocks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -71,43 +73,73 @@ const WorldTemplates::Lists& Templates() {
     return lists;
 }
 
-// ChunkGen over 20 x 20 chunk positions around the start (sea, coast, hills, lava), each timed
-// on its own; clearing the chunk between runs is not counted.
+// The chunk position of a benchmark iteration: 20 x 20 positions around the start (sea, coast,
+// hills, lava), visited in turn.
+WorldPos PositionOf(int iteration) {
+    return {(iteration % 20 - 10) * 10, 0, (iteration / 20 % 20 - 10) * 10};
+}
+
+// Generates the chunk at `origin` into a cleared `chunk`; clearing is not timed. Returns this
+// thread's processor time in microseconds, and the wall time in `wallUs` if given.
+double TimedChunkGen(RuVoxel::Chunk& chunk, WorldPos origin, float wormChance = 0.1f,
+                     double* wallUs = nullptr) {
+    const auto& lists = Templates();
+    chunk.blocks.assign(chunk.blocks.size(), nullptr);
+    chunk.BlockHeights = {};
+    chunk.maxHeight = 0;
+    chunk.worldPos = origin;
+    TerrainGen generator;
+    generator.Trees = lists.trees;
+    generator.PineTrees = lists.pines;
+    generator.Grass = lists.grass;
+    generator.Seaweed = lists.seaweed;
+    generator.wormChance = wormChance;
+    const double cpuStart = ThreadCpuMicros();
+    const auto start = Clock::now();
+    generator.ChunkGen(&chunk);
+    const double elapsed = Micros(Clock::now() - start);
+    const double cpuElapsed = ThreadCpuMicros() - cpuStart;
+    if (wallUs)
+        *wallUs = elapsed;
+    benchmark::DoNotOptimize(chunk.maxHeight);
+    return cpuElapsed;
+}
+
+template <typename T>
+double Count(const RuVoxel::Chunk& chunk) {
+    double count = 0.0;
+    for (const BlockRef& block : chunk.blocks)
+        count += dynamic_cast<const T*>(block.get()) != nullptr;
+    return count;
+}
+
+double FilledCells(const RuVoxel::Chunk& chunk) {
+    double filled = 0.0;
+    for (const BlockRef& block : chunk.blocks)
+        if (block && !dynamic_cast<const BlockAir*>(block.get()))
+            ++filled;
+    return filled;
+}
+
+// ChunkGen over the 400 positions in turn, each timed on its own, from one seeded random
+// sequence (each position comes round five times, each time with other random details).
 void ChunkGen(benchmark::State& state) {
     engine::Random::InitState(1);
-    const auto& lists = Templates();
     RuVoxel::Chunk chunk;
     std::vector<double> times, cpuTimes, nsPerBlock, cpuNsPerBlock;
     double totalUs = 0.0, blocks = 0.0;
     int position = 0;
     for (auto _ : state) {
-        chunk.blocks.assign(chunk.blocks.size(), nullptr);
-        chunk.BlockHeights = {};
-        chunk.maxHeight = 0;
-        chunk.worldPos = {(position % 20 - 10) * 10, 0, (position / 20 % 20 - 10) * 10};
-        ++position;
-        TerrainGen generator;
-        generator.Trees = lists.trees;
-        generator.PineTrees = lists.pines;
-        generator.Grass = lists.grass;
-        generator.Seaweed = lists.seaweed;
-        const double cpuStart = ThreadCpuMicros();
-        auto start = Clock::now();
-        generator.ChunkGen(&chunk);
-        double elapsed = Micros(Clock::now() - start);
-        const double cpuElapsed = ThreadCpuMicros() - cpuStart;
+        double elapsed = 0.0;
+        const double cpuElapsed = TimedChunkGen(chunk, PositionOf(position++), 0.1f, &elapsed);
         cpuTimes.push_back(cpuElapsed);
         state.SetIterationTime(elapsed / 1e6);
         times.push_back(elapsed);
         totalUs += elapsed;
-        double filled = 0.0;
-        for (const BlockRef& block : chunk.blocks)
-            if (block && !dynamic_cast<const BlockAir*>(block.get()))
-                ++filled;
+        const double filled = FilledCells(chunk);
         blocks += filled;
         nsPerBlock.push_back(elapsed * 1000.0 / filled);
         cpuNsPerBlock.push_back(cpuElapsed * 1000.0 / filled);
-        benchmark::DoNotOptimize(chunk.maxHeight);
     }
     state.counters["ns_per_block"] = totalUs * 1000.0 / blocks;
     // Free of the rare chunk a busy machine stalls.
@@ -121,6 +153,60 @@ void ChunkGen(benchmark::State& state) {
     state.counters["max_us"] = Percentile(times, 1.0);
 }
 BENCHMARK(ChunkGen)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// Whether the slowest chunk of ChunkGen's sequence is slow by its content or by the machine.
+// The sequence is run five times from the same seed, so each iteration makes the same chunk
+// each time: the slowest of the per-iteration minimums is the slowest chunk by content
+// (`slowest_min_us`), where the slowest single time (`sequence_max_us`) also counts the
+// machine's stalls. That chunk is then made 100 times from its random state, with and without
+// its cave, and the benchmark reports where it lies, what it holds and its times.
+void SlowestChunkAgain(benchmark::State& state) {
+    constexpr int kSequence = 2000, kPasses = 5, kRepeats = 100;
+    RuVoxel::Chunk chunk;
+    for (auto _ : state) {
+        std::vector<double> fastest(kSequence, 1e300);
+        double sequenceMax = 0.0;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            engine::Random::InitState(1);
+            for (int i = 0; i < kSequence; ++i) {
+                const double us = TimedChunkGen(chunk, PositionOf(i));
+                fastest[static_cast<std::size_t>(i)] =
+                    std::min(fastest[static_cast<std::size_t>(i)], us);
+                sequenceMax = std::max(sequenceMax, us);
+            }
+        }
+        const auto slowest =
+            static_cast<int>(std::max_element(fastest.begin(), fastest.end()) - fastest.begin());
+        engine::Random::InitState(1);
+        for (int i = 0; i < slowest; ++i)
+            TimedChunkGen(chunk, PositionOf(i));
+        std::vector<double> again, noCave;
+        for (int run = 0; run < kRepeats; ++run) {
+            engine::Random::WithoutDrawing(
+                [&] { noCave.push_back(TimedChunkGen(chunk, PositionOf(slowest), -1.0f)); });
+            engine::Random::WithoutDrawing(
+                [&] { again.push_back(TimedChunkGen(chunk, PositionOf(slowest))); });
+        }
+        const double withCaveAir = Count<BlockAir>(chunk);
+        engine::Random::WithoutDrawing([&] { TimedChunkGen(chunk, PositionOf(slowest), -1.0f); });
+        state.counters["sequence_max_us"] = sequenceMax;
+        state.counters["slowest_min_us"] = fastest[static_cast<std::size_t>(slowest)];
+        state.counters["iteration"] = slowest;
+        state.counters["x"] = PositionOf(slowest).x;
+        state.counters["z"] = PositionOf(slowest).z;
+        state.counters["again_min_us"] = Percentile(again, 0.0);
+        state.counters["again_median_us"] = Percentile(again, 0.5);
+        state.counters["no_cave_median_us"] = Percentile(noCave, 0.5);
+        // Cells a cave turned to air, in the ground or in the sky above it.
+        state.counters["cave_air"] = withCaveAir - Count<BlockAir>(chunk);
+        state.counters["filled"] = FilledCells(chunk);
+        state.counters["max_height"] = chunk.maxHeight;
+        state.counters["lava"] = Count<BlockLava>(chunk);
+        state.counters["water"] = Count<BlockWater>(chunk);
+        state.counters["tree_cells"] = Count<BlockLeaves>(chunk) + Count<BlockBark>(chunk);
+    }
+}
+BENCHMARK(SlowestChunkAgain)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The world scene's component of that kind, wherever it sits in the scene.
 template <typename Component>

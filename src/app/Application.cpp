@@ -12,6 +12,7 @@
 #include "game/DebugView.h"
 #include "game/FrameTimeLog.h"
 #include "game/ScriptedInput.h"
+#include "game/SurfaceWarmUp.h"
 #include "game/audio/SoundLibrary.h"
 #include "game/parent/ParentalGate.h"
 #include "game/scenes/GameScenes.h"
@@ -212,6 +213,8 @@ int Application::RunWindowed(engine::Engine& engine) {
     display->window().onFocusChanged = [&engine](bool focused) {
         engine.SetFocused(focused);
     };
+    // While the menu and the loading scene are up, one piece a frame.
+    engine.scheduler().Start(SurfaceWarmUp::Run(SurfaceWarmUp::WorldPlan()));
     engine.AddHook(engine::Engine::Hook::Render, [] {
         if (auto* renderer = engine::Renderer::Active())
             renderer->RenderFrame();

@@ -13,12 +13,18 @@ bool BlockLeaves::IsFlammable() {
 bool BlockLeaves::IsSolid(Direction) {
     return false;
 }
+bool BlockLeaves::IsTreePart() {
+    return true;
+}
 
 bool BlockWood::IsFlammable() {
     return true;
 }
 
 bool BlockBark::IsFlammable() {
+    return true;
+}
+bool BlockBark::IsTreePart() {
     return true;
 }
 

@@ -23,6 +23,7 @@ class BlockGrass : public FixedCellCube<0, 2> {};
 class BlockLeaves : public FixedCellCube<0, 3> {
 public:
     bool IsFlammable() override;
+    bool IsTreePart() override;
     bool IsSolid(Direction direction) override;
 };
 class BlockWood : public FixedCellCube<0, 4> {
@@ -37,6 +38,7 @@ class BlockRoof : public FixedCellCube<0, 8> {};
 class BlockBark : public FixedCellCube<0, 9> {
 public:
     bool IsFlammable() override;
+    bool IsTreePart() override;
 };
 class BlockSandBrick : public FixedCellCube<0, 10> {};
 class BlockSandCobble : public FixedCellCube<0, 11> {};

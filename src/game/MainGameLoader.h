@@ -14,6 +14,10 @@ public:
 
     const std::shared_ptr<engine::AsyncOperation>& operation() const { return operation_; }
 
+    // The load's frames are spent waiting anyway: in them the presets a new world starts from
+    // are made and read, one a frame, rather than in the frames that build and show the world.
+    static engine::Routine PreparePresets();
+
 private:
     engine::Routine LoadGame();
 

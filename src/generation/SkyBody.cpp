@@ -115,13 +115,31 @@ void Attach(engine::GameObject* object, std::shared_ptr<engine::Mesh> mesh,
     object->AddComponent<engine::MeshRenderer>(std::move(material));
 }
 
-void Glow(engine::GameObject* parent, float y, float half, const glm::vec4& colour) {
+std::shared_ptr<engine::Material> BodyMaterial() {
+    return Unfogged(engine::Materials::VertexColoured());
+}
+
+std::shared_ptr<engine::Material> GlowMaterial(const glm::vec4& colour) {
     auto material =
         Unfogged(engine::Materials::Textured(GlowTexture(), engine::BlendMode::Additive));
     material->color = colour;
     material->twoSided = true;
     material->renderQueueOverride = kBehindClouds;
-    Attach(engine::GameObject::Create("Glow", parent), Square(y, half), material);
+    return material;
+}
+
+// The sky look fades the stars in at night.
+std::shared_ptr<engine::Material> StarsMaterial() {
+    auto material = Unfogged(engine::Materials::VertexColoured());
+    material->blend = engine::BlendMode::Additive;
+    material->twoSided = true;
+    material->renderQueueOverride = kBehindClouds;
+    material->color.a = 0.0f;
+    return material;
+}
+
+void Glow(engine::GameObject* parent, float y, float half, const glm::vec4& colour) {
+    Attach(engine::GameObject::Create("Glow", parent), Square(y, half), GlowMaterial(colour));
 }
 
 // A square slab with a smaller one on each side face reads as a round voxel body; `facing` is
@@ -139,7 +157,7 @@ void Sun(engine::GameObject* body) {
     RoundSlab(shape, kBodyDistance, 18.0f, {1.0f, 0.93f, 0.55f, 1.0f});
     // A brighter heart on the side that faces the camera.
     shape.AddBox({{-5.5f, kBodyDistance - 1.3f, -5.5f}, {11, 0.4f, 11}}, {1.0f, 0.99f, 0.86f, 1});
-    Attach(sun, shape.Take(), Unfogged(engine::Materials::VertexColoured()));
+    Attach(sun, shape.Take(), BodyMaterial());
     Glow(sun, kBodyDistance + 1.5f, 46.0f, {1.0f, 0.86f, 0.55f, 0.6f});
 }
 
@@ -152,7 +170,7 @@ void Moon(engine::GameObject* body) {
     for (const glm::vec3 at : {glm::vec3(-2.5f, 0, -1.5f), glm::vec3(2, 0, 2.5f),
                                glm::vec3(1.5f, 0, -3), glm::vec3(-1, 0, 3)})
         shape.AddBox({{at.x - 1, y + 1.0f, at.z - 1}, {2, 0.3f, 2}}, crater);
-    Attach(moon, shape.Take(), Unfogged(engine::Materials::VertexColoured()));
+    Attach(moon, shape.Take(), BodyMaterial());
     Glow(moon, y - 1.5f, 26.0f, {0.62f, 0.72f, 1.0f, 0.35f});
 }
 
@@ -190,17 +208,16 @@ engine::MeshRenderer* Stars(engine::GameObject* body) {
             {{c - across - along, c - across + along, c + across + along, c + across - along}},
             colour);
     }
-    auto material = Unfogged(engine::Materials::VertexColoured());
-    material->blend = engine::BlendMode::Additive;
-    material->twoSided = true;
-    material->renderQueueOverride = kBehindClouds;
-    material->color.a = 0.0f; // the sky look shows them at night
     engine::GameObject* stars = engine::GameObject::Create("Stars", body);
-    Attach(stars, shape.Take(), material);
+    Attach(stars, shape.Take(), StarsMaterial());
     return stars->GetComponent<engine::MeshRenderer>();
 }
 
 } // namespace
+
+std::vector<std::shared_ptr<engine::Material>> SkyBodyMaterials() {
+    return {BodyMaterial(), GlowMaterial(glm::vec4(1.0f)), StarsMaterial()};
+}
 
 SkyBodyParts SkyBody(engine::GameObject* parent) {
     SkyBodyParts parts;

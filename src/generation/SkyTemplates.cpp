@@ -88,6 +88,12 @@ std::vector<engine::Resources::Factory> Clouds() {
     return Factories(false);
 }
 
+std::vector<std::shared_ptr<engine::Material>> Materials() {
+    auto materials = SkyBodyMaterials();
+    materials.push_back(CloudMaterial());
+    return materials;
+}
+
 std::vector<engine::Resources::Factory> RainClouds() {
     return Factories(true);
 }

@@ -2,10 +2,12 @@
 
 #include "engine/core/Resources.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
 class GameObject;
+class Material;
 class MeshRenderer;
 } // namespace engine
 
@@ -24,5 +26,9 @@ struct SkyBodyParts {
 // The sun sits on the body's +y side 150 units out, the moon on its -y side, the stars all round
 // farther out; the day cycle keeps the body on the camera and turns it.
 SkyBodyParts SkyBody(engine::GameObject* parent);
+
+// One of each material the sky body's objects draw with, and with the clouds' as well.
+std::vector<std::shared_ptr<engine::Material>> SkyBodyMaterials();
+std::vector<std::shared_ptr<engine::Material>> Materials();
 
 } // namespace SkyTemplates

@@ -3,6 +3,7 @@
 #include "world/Block.h"
 #include "world/Structure.h"
 
+#include <array>
 #include <span>
 
 namespace RuVoxel {
@@ -92,15 +93,28 @@ public:
         bool lava = false;
     };
     Column ShapeColumn(int x, int z) const;
+    // The shapes of the chunk's columns from world (x, z), [localX * chunkSizeZ + localZ]: the
+    // same as ShapeColumn one by one, with the noise read over the grid at once.
+    std::array<Column, 100> ShapeColumns(int x, int z) const;
 
 private:
+    // A column's shape from its base noise; the mountain and feature noise are read only where
+    // the shape needs them (raw noise values, 0..1).
+    template <typename MountainNoise, typename FeatureNoise>
+    Column Shape(float baseNoise, MountainNoise mountainNoise, FeatureNoise featureNoise) const;
     void RaiseHeights(RuVoxel::Chunk& chunk, int x, int z, int height) const;
-    void FillTop(RuVoxel::Chunk& chunk, int x, int y, int z, const Column& column, int r);
-    void FillBelow(RuVoxel::Chunk& chunk, int x, int y, int z, const Column& column, int r);
+    void FillColumn(RuVoxel::Chunk& chunk, int x, int z, const Column& column);
+    std::size_t LayersToStore(int tallestColumn) const;
     void Decorate(RuVoxel::Chunk& chunk, int x, int z, const Column& column);
-    void FillWater(RuVoxel::Chunk& chunk, int x, int z);
     const Structure* ChooseTemplate(int y, float noiseRange, float noiseValue, bool pine,
                                     bool plant) const;
     void Stamp(RuVoxel::Chunk& chunk, const Structure& structure, int x, int y, int z);
-    void DigBrush(RuVoxel::Chunk& chunk, const glm::vec3& position);
+    // One step of a cave: a box of size[0] x size[1] x size[2] cells from position.
+    struct Brush {
+        glm::vec3 position;
+        std::array<int, 3> size;
+    };
+    static int TopLayerDug(const RuVoxel::Chunk& chunk, const Brush& brush);
+    void DigBrush(RuVoxel::Chunk& chunk, const Brush& brush, const BlockRef& air,
+                  const BlockRef& water);
 };

@@ -198,15 +198,32 @@ std::shared_ptr<Creature> SavePresets::PresetPony() {
     return pony;
 }
 
+std::vector<std::string> SavePresets::Paths() {
+    std::vector<std::string> paths = {std::string(dragonsPath)};
+    for (const WorldPos& origin : ChunkOrigins())
+        paths.push_back(ChunkPath(origin));
+    return paths;
+}
+
 void SavePresets::RegisterMissing() {
+    while (RegisterNextMissing()) {
+    }
+}
+
+bool SavePresets::RegisterNextMissing() {
     using engine::Resources;
-    if (!Resources::Load<Bytes>(dragonsPath))
+    if (!Resources::Load<Bytes>(dragonsPath)) {
         Resources::Register(std::string(dragonsPath),
                             std::make_shared<Bytes>(Serialization::Encode(BuildDragons())));
+        return true;
+    }
     for (const WorldPos& origin : ChunkOrigins()) {
         std::string path = ChunkPath(origin);
-        if (!Resources::Load<Bytes>(path))
+        if (!Resources::Load<Bytes>(path)) {
             Resources::Register(path,
                                 std::make_shared<Bytes>(Serialization::Encode(BuildChunk(origin))));
+            return true;
+        }
     }
+    return false;
 }

@@ -28,8 +28,12 @@ public:
     // "SaveData/x,y,z".
     static std::string ChunkPath(const WorldPos& origin);
 
+    // The resource paths of every preset: the dragons, then the chunks.
+    static std::vector<std::string> Paths();
     // Registers every preset that is not registered yet.
     static void RegisterMissing();
+    // Registers the first preset that is not registered yet; false when none was missing.
+    static bool RegisterNextMissing();
 
     static Save BuildDragons();
     // The pony of a new world, at ponyPlace.

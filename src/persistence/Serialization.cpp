@@ -18,6 +18,7 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -243,8 +244,39 @@ void Serialization::KeepBeforeOverwrite(const std::filesystem::path& path) {
                       path.filename().string(), kBadSuffix);
 }
 
+namespace {
+
+// Presets read ahead, each taken by the next read of it while its bytes are still the ones
+// registered; later reads decode afresh, so no two readers share a block.
+struct ReadAhead {
+    std::shared_ptr<SavePresets::Bytes> bytes;
+    Save save;
+};
+std::map<std::string, ReadAhead, std::less<>>& PresetsReadAhead() {
+    static std::map<std::string, ReadAhead, std::less<>> saves;
+    return saves;
+}
+
+} // namespace
+
+bool Serialization::ReadPresetAhead(const std::string& path) {
+    auto bytes = engine::Resources::Load<SavePresets::Bytes>(path);
+    if (!bytes)
+        return false;
+    auto& ahead = PresetsReadAhead();
+    if (auto found = ahead.find(path); found != ahead.end() && found->second.bytes == bytes)
+        return true;
+    std::optional<Save> save = ReadPreset(path);
+    if (!save)
+        return false;
+    ahead.insert_or_assign(path, ReadAhead{std::move(bytes), std::move(*save)});
+    return true;
+}
+
 std::optional<Save> Serialization::ReadPreset(const std::string& path) {
     auto bytes = engine::Resources::Load<SavePresets::Bytes>(path);
+    if (auto ahead = PresetsReadAhead().extract(path); ahead && bytes == ahead.mapped().bytes)
+        return std::move(ahead.mapped().save);
     if (!bytes)
         return std::nullopt;
     std::string error;

@@ -61,6 +61,10 @@ public:
     // Fills the world's load and save steps with the two above, and makes sure the presets
     // exist.
     static void ConnectWorld(World& world);
+    // Reads a registered preset now, for the next read of it to take instead of reading it
+    // then (the presets are read in the first frames of a new world). False when there is no
+    // such preset.
+    static bool ReadPresetAhead(const std::string& path);
     // Save files whose last write failed (each was warned about once), in path order; a later
     // successful write takes a file off the list.
     static std::vector<std::filesystem::path> UnsavedFiles();

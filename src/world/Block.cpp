@@ -86,6 +86,9 @@ bool Block::IsGrass() {
 bool Block::IsFlammable() {
     return false;
 }
+bool Block::IsTreePart() {
+    return false;
+}
 
 // Corners of each face run clockwise seen from outside the block.
 MeshData* Block::FaceDataUp(RuVoxel::Chunk*, int x, int y, int z, MeshData* meshData) {

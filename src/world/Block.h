@@ -43,6 +43,8 @@ public:
     // Plants: any placed block replaces them.
     virtual bool IsGrass();
     virtual bool IsFlammable();
+    // A generated tree's trunk or leaves (bark, leaves): caves dig round them.
+    virtual bool IsTreePart();
 
     // Each face appends one quad at the chunk-local position and returns the mesh data the caller
     // keeps using.

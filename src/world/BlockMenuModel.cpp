@@ -51,16 +51,34 @@ std::shared_ptr<engine::Mesh> MeshOf(Block& block) {
     return mesh;
 }
 
+namespace {
+
+struct KindMaterials {
+    std::shared_ptr<engine::Material> solid = engine::Materials::SolidBlocks();
+    std::shared_ptr<engine::Material> water = engine::Materials::Water();
+    std::shared_ptr<engine::Material> transparent = engine::Materials::WalkableTransparent();
+    std::shared_ptr<engine::Material> noWalk = engine::Materials::NoWalk();
+};
+
+const KindMaterials& Shared() {
+    static const KindMaterials materials;
+    return materials;
+}
+
+} // namespace
+
 const std::shared_ptr<engine::Material>& MaterialOf(Block& block) {
-    static const auto solid = engine::Materials::SolidBlocks();
-    static const auto water = engine::Materials::Water();
-    static const auto transparent = engine::Materials::WalkableTransparent();
-    static const auto noWalk = engine::Materials::NoWalk();
+    const KindMaterials& m = Shared();
     if (block.IsWater())
-        return water;
+        return m.water;
     if (!block.IsTransparent())
-        return solid;
-    return block.ShouldCollide() ? transparent : noWalk;
+        return m.solid;
+    return block.ShouldCollide() ? m.transparent : m.noWalk;
+}
+
+std::vector<std::shared_ptr<engine::Material>> Materials() {
+    const KindMaterials& m = Shared();
+    return {m.solid, m.water, m.transparent, m.noWalk};
 }
 
 engine::GameObject* Create(Block& block, engine::GameObject* parent) {

@@ -3,6 +3,7 @@
 #include "world/Block.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -19,6 +20,8 @@ namespace BlockMenuModel {
 std::shared_ptr<engine::Mesh> MeshOf(Block& block);
 // The material of the chunk mesh the block belongs to (solid, water, transparent or no-walk).
 const std::shared_ptr<engine::Material>& MaterialOf(Block& block);
+// Every material MaterialOf gives.
+std::vector<std::shared_ptr<engine::Material>> Materials();
 // An object under `parent` (null: the scene root) showing the block.
 engine::GameObject* Create(Block& block, engine::GameObject* parent);
 

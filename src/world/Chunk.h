@@ -73,6 +73,15 @@ public:
     static bool InRangeZ(int z) { return z >= 0 && z < chunkSizeZ; }
     static bool InRange(int x, int y, int z) { return InRangeX(x) && InRangeY(y) && InRangeZ(z); }
     BlockRef& Slot(int x, int y, int z) { return blocks[static_cast<std::size_t>(Index(x, y, z))]; }
+    // Slots one layer apart, as the cells of a column lie.
+    static constexpr int layerSlots = chunkSizeX * chunkSizeZ;
+    // For a writer filling local column (x, z) from the bottom: its slots are stored up to
+    // layer `top` (0..69), and the slot of layer y is column[y * layerSlots]. Writes through it
+    // are plain and uncounted; the writer accounts for them (`editCount`, `update`).
+    BlockRef* StoreColumn(int x, int z, int top) {
+        Slot(x, top, z);
+        return &Slot(x, 0, z);
+    }
     // The same for reading: an empty layer stays unstored.
     const BlockRef& Peek(int x, int y, int z) const {
         return std::as_const(blocks)[static_cast<std::size_t>(Index(x, y, z))];

@@ -32,6 +32,14 @@ const std::shared_ptr<engine::Material>& NoWalkMaterial() {
     return material;
 }
 
+} // namespace
+
+std::vector<std::shared_ptr<engine::Material>> Materials() {
+    return {SolidMaterial(), WaterMaterial(), TransparentMaterial(), NoWalkMaterial()};
+}
+
+namespace {
+
 engine::GameObject* MeshObject(const char* name, engine::GameObject* parent,
                                const std::shared_ptr<engine::Material>& material) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);

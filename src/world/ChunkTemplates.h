@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 namespace engine {
 class GameObject;
-}
+class Material;
+} // namespace engine
 
 // The chunk object and its three child mesh objects, as the world scene uses them. Each builder
 // has the shape of an engine::Resources::Factory.
@@ -23,6 +27,9 @@ engine::GameObject* Water(engine::GameObject* parent);
 engine::GameObject* Transparent(engine::GameObject* parent);
 // Mesh holder and renderer with the cut-out material, and its own collider on the no-walk layer.
 engine::GameObject* NoWalk(engine::GameObject* parent);
+
+// The materials of the four mesh kinds, shared by every chunk.
+std::vector<std::shared_ptr<engine::Material>> Materials();
 
 // Drops the render and collider meshes of the chunk's direct children, before it is destroyed.
 void ReleaseChildMeshes(engine::GameObject& chunk);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <set>
+#include <vector>
 
 TEST(Random, IntegerRangeExcludesTheUpperBound) {
     engine::Random::InitState(7);
@@ -50,6 +53,64 @@ TEST(Random, WorkDoneWithoutDrawingLeavesTheSequenceWhereItWas) {
     EXPECT_EQ(inside, first) << "the work draws as it would have";
     EXPECT_EQ(engine::Random::Range(0, 1000000), first);
     EXPECT_EQ(engine::Random::value(), second);
+}
+
+// Seeded runs and the generated terrain of every stored world depend on the sequence: it is the
+// standard 64-bit Mersenne Twister's, drawn through the standard uniform distributions, over
+// several refills of its state and across a restore.
+TEST(Random, DrawsTheStandardSequenceForASeed) {
+    for (const std::uint64_t seed : {0ull, 1ull, 20261223ull, 0xfedcba9876543210ull}) {
+        engine::Random::InitState(seed);
+        std::mt19937_64 reference(seed);
+        for (int i = 0; i < 2000; ++i) {
+            const int min = i % 11 - 5, max = min + 1 + (i * 7919) % 100003;
+            std::uniform_int_distribution<std::uint64_t> pick(
+                0, static_cast<std::uint64_t>(max - min - 1));
+            ASSERT_EQ(engine::Random::Range(min, max), min + static_cast<int>(pick(reference)))
+                << "seed " << seed << ", draw " << i;
+            if (i % 3 == 0) {
+                const auto bits = static_cast<float>(reference() >> 40 & 0xffffff);
+                ASSERT_EQ(engine::Random::value(), bits / 16777215.0f);
+            }
+            if (i == 1000)
+                engine::Random::WithoutDrawing([] {
+                    for (int j = 0; j < 500; ++j)
+                        engine::Random::value();
+                });
+        }
+        // The widest span: every int but the largest.
+        std::uniform_int_distribution<std::uint64_t> wide(0, 0xfffffffeull);
+        EXPECT_EQ(engine::Random::Range(INT32_MIN, INT32_MAX),
+                  static_cast<int>(static_cast<std::int64_t>(wide(reference)) + INT32_MIN));
+    }
+}
+
+// The grid is how terrain reads its noise, so its values are the point values exactly: over
+// negative and positive coordinates, lattice crossings, the 256 wrap, and grids longer than the
+// terms it keeps at a time.
+TEST(PerlinNoise, TheGridGivesEachPointItsValueExactly) {
+    const struct {
+        float startX, startY, step;
+        std::size_t countX, countY;
+    } grids[] = {
+        {1327.0f * 0.008f, -1337.0f * 0.008f, 0.008f, 10, 10},
+        {-70.0f * 0.9f, 2674.0f * 0.9f, 0.9f, 10, 10},
+        {255.5f, -0.25f, 0.1f, 10, 10},
+        {-3.0f, 17.0f, 0.35f, 3, 40},
+        {0.0f, 0.0f, 1.0f, 0, 4},
+    };
+    for (const auto& grid : grids) {
+        std::vector<float> xs, ys, out(grid.countX * grid.countY, -1.0f);
+        for (std::size_t i = 0; i < grid.countX; ++i)
+            xs.push_back(grid.startX + static_cast<float>(i) * grid.step);
+        for (std::size_t j = 0; j < grid.countY; ++j)
+            ys.push_back(grid.startY + static_cast<float>(j) * grid.step);
+        engine::PerlinNoiseGrid(xs, ys, out);
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            for (std::size_t j = 0; j < ys.size(); ++j)
+                ASSERT_EQ(out[i * ys.size() + j], engine::PerlinNoise(xs[i], ys[j]))
+                    << xs[i] << ", " << ys[j];
+    }
 }
 
 TEST(PerlinNoise, IsDeterministicSmoothAndAboutZeroToOne) {

@@ -141,6 +141,29 @@ TEST_F(SaveTest, ANewWorldStartsFromThePresets) {
     EXPECT_FALSE(std::filesystem::exists(Folder() / "30,0,30.bin"));
 }
 
+// A preset read ahead goes to the next reader alone, and only while its bytes are the ones
+// registered: a second reader gets objects of its own, a re-registered preset is read afresh.
+TEST_F(SaveTest, APresetReadAheadGoesToTheNextReaderAloneWhileItsBytesStand) {
+    ASSERT_TRUE(Serialization::ReadPresetAhead(std::string(SavePresets::dragonsPath)));
+    auto first = Serialization::LoadCreatures(*world);
+    auto second = Serialization::LoadCreatures(*world);
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->size(), 4u);
+    ASSERT_EQ(second->size(), 4u);
+    EXPECT_NE((*first)[0].get(), (*second)[0].get());
+
+    const std::string garden = SavePresets::ChunkPath({0, 0, 10});
+    ASSERT_TRUE(Serialization::ReadPresetAhead(garden));
+    engine::Resources::Register(garden,
+                                std::make_shared<SavePresets::Bytes>(SavePresets::Bytes{1, 2, 3}));
+    Chunk& chunk = AddChunk(0, 10);
+    EXPECT_EQ(dynamic_cast<BlockDoor*>(Cell(chunk, 5, SavePresets::groundHeight + 1, 2).get()),
+              nullptr);
+    EXPECT_EQ(Count(Log(), "is damaged"), 1);
+    EXPECT_FALSE(Serialization::ReadPresetAhead("SaveData/no such preset"));
+    engine::Resources::Unregister(garden);
+}
+
 TEST_F(SaveTest, NeitherFileNorPresetMeansNoCreaturesAndAGeneratedChunk) {
     engine::Resources::Unregister(SavePresets::dragonsPath);
     engine::Resources::Unregister(SavePresets::ChunkPath({0, 0, 10}));

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace engine;
@@ -394,4 +395,43 @@ TEST_F(RendererTest, NightDarkensBlocksPlantsWaterModelsAndSmokeAlike) {
     }
     RenderSettings::ambientIntensity = 1.0f;
     RenderSettings::fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
+}
+
+// Made ready ahead, a picture too big for one step and a surface on the screen and in a target
+// draw exactly as they would have drawn unprepared, and the preparing itself draws nothing.
+TEST_F(RendererTest, PicturesAndSurfacesPreparedAheadDrawNothingThenDrawAsUnpreparedOnes) {
+    Image picture(600, 600);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.Set(x, y, y < 150 ? Rgba8{255, 0, 0, 255} : Rgba8{0, 255, 0, 255});
+    auto Textured = [&picture] {
+        auto material = Materials::Textured(std::make_shared<Texture2D>(picture));
+        material->lit = false;
+        return material;
+    };
+    auto prepared = Textured();
+    auto& flat = Add(Quad(2.0f), Flat({1, 1, 0, 1}), {0, 0, 3});
+    const Image before = Frame();
+
+    auto& renderer = display_->renderer();
+    int steps = 1;
+    while (!renderer.PrepareTexture(*prepared->mainTexture) && steps < 100)
+        ++steps;
+    EXPECT_GT(steps, 1) << "the picture goes up in parts";
+    EXPECT_LT(steps, 100);
+    auto target = std::make_shared<RenderTexture>(8, 8, 16);
+    for (int lights : {0, 1})
+        renderer.PrepareSurface(*prepared, lights, nullptr);
+    renderer.PrepareSurface(*prepared, 0, target.get());
+    const Image meanwhile = renderer.ReadBack();
+    EXPECT_TRUE(std::ranges::equal(meanwhile.bytes(), before.bytes()));
+
+    flat.gameObject().SetActive(false);
+    auto& ahead = Add(Quad(2.0f), prepared, {0, 0, 3});
+    const Image shown = Frame();
+    EXPECT_EQ(shown.At(32, 16), (Rgba8{255, 0, 0, 255})) << "the picture's top at the top";
+    EXPECT_EQ(shown.At(32, 40), (Rgba8{0, 255, 0, 255}));
+    ahead.gameObject().SetActive(false);
+    Add(Quad(2.0f), Textured(), {0, 0, 3});
+    EXPECT_TRUE(std::ranges::equal(Frame().bytes(), shown.bytes()));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace engine {
 
@@ -12,6 +13,8 @@ public:
     static void InitState(std::uint64_t seed);
     // An integer in [min, max); min itself when max <= min.
     static int Range(int min, int max);
+    // As many integers in [min, max) as `draws` holds, drawn as that many calls of the above.
+    static void Range(int min, int max, std::span<int> draws);
     // A real in [min, max], both ends included.
     static float Range(float min, float max);
     // A real in [0, 1], both ends included.

@@ -7,7 +7,9 @@
 namespace engine {
 
 class Camera;
+class Material;
 class RenderTexture;
+class Texture;
 
 // What one frame asked of the GPU, for a developer judging the cost of a view. The shader runs
 // and pixels are counted only where the driver can count them (`counted`).
@@ -40,6 +42,15 @@ public:
     virtual void CountWork(bool /*on*/) {}
     // The last frame whose work is known (one or two frames behind when counting).
     virtual FrameWork LastFrameWork() const { return {}; }
+    // Ahead of the frame that first draws it, makes ready what a draw of a surface would make on
+    // the spot: its program, and the driver's code for its state, for a draw with that many
+    // point lights reaching it into the target (the screen when null). Nothing is drawn. One call
+    // may take a driver's compile, so callers spread them over frames.
+    virtual void PrepareSurface(const Material& /*material*/, int /*pointLights*/,
+                                const RenderTexture* /*target*/) {}
+    // Puts a picture on the GPU ahead of the frame that first draws it, a part of it a call (a
+    // few milliseconds' worth); true once all of it is there.
+    virtual bool PrepareTexture(const Texture& /*texture*/) { return true; }
     // Size of the drawable area in pixels.
     virtual int width() const = 0;
     virtual int height() const = 0;

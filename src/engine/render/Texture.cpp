@@ -12,6 +12,7 @@ Texture2D::Texture2D(Image image, bool generateMipmaps)
     : width_(image.width()), height_(image.height()), generateMipmaps_(generateMipmaps) {
     levels_.push_back(std::move(image));
     std::call_once(once_, [] {});
+    painted_ = true;
 }
 
 Texture2D::Texture2D(std::vector<Image> mipChain)
@@ -20,6 +21,7 @@ Texture2D::Texture2D(std::vector<Image> mipChain)
     width_ = levels_.front().width();
     height_ = levels_.front().height();
     std::call_once(once_, [] {});
+    painted_ = true;
 }
 
 Texture2D::Texture2D(int width, int height, int levelCount, Painter paint)
@@ -28,7 +30,10 @@ Texture2D::Texture2D(int width, int height, int levelCount, Painter paint)
 }
 
 const std::vector<Image>& Texture2D::levels() const {
-    std::call_once(once_, [this] { Paint(); });
+    std::call_once(once_, [this] {
+        Paint();
+        painted_.store(true, std::memory_order_release);
+    });
     return levels_;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/render/GpuResource.h"
 #include "engine/render/Image.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -50,6 +51,8 @@ public:
     const std::vector<Image>& levels() const;
     const Image& image() const { return levels().front(); }
     void Prepare() const { levels(); }
+    // The pixels are there: reading them will not wait for a painter.
+    bool painted() const { return painted_.load(std::memory_order_acquire); }
     bool generateMipmaps() const { return generateMipmaps_; }
     bool hasMipmaps() const { return generateMipmaps_ || levelCount_ > 1; }
     // Raised whenever the pixels change so the backend uploads them again.
@@ -65,6 +68,7 @@ private:
     mutable Painter paint_;
     mutable std::vector<Image> levels_;
     mutable std::once_flag once_;
+    mutable std::atomic<bool> painted_ = false;
     bool generateMipmaps_ = false;
     std::uint64_t version_ = 1;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
@@ -94,6 +95,29 @@ void GlRenderer::RenderFrame() {
         WritePng(ReadBack(), *screenshot_);
         screenshot_.reset();
     }
+}
+
+void GlRenderer::PrepareSurface(const engine::Material& material, int pointLights,
+                                const engine::RenderTexture* target) {
+    GLuint framebuffer = 0;
+    if (target != nullptr) {
+        const GlRenderTarget& gpu = TargetOnGpu(*target, queue_);
+        if (!gpu.complete())
+            return;
+        framebuffer = gpu.framebuffer();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_DEPTH_TEST);
+    meshes_->Prepare(material, pointLights);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size_.x, size_.y);
+}
+
+bool GlRenderer::PrepareTexture(const engine::Texture& texture) {
+    const auto* picture = dynamic_cast<const engine::Texture2D*>(&texture);
+    return picture == nullptr || TextureOnGpuSome(*picture, queue_, kUploadPixelsPerCall);
 }
 
 void GlRenderer::CountWork(bool on) {

@@ -47,6 +47,12 @@ public:
     using OverlayPass = std::function<void(const EyeView& eye)>;
     void SetOverlayPass(OverlayPass pass) { overlayPass_ = std::move(pass); }
     const RenderStats& stats() const { return stats_; }
+    void PrepareSurface(const engine::Material& material, int pointLights,
+                        const engine::RenderTexture* target) override;
+    bool PrepareTexture(const engine::Texture& texture) override;
+    // How much of a picture one PrepareTexture call uploads: a 960 x 960 atlas with its levels
+    // took 10 to 13 ms in one go under a software driver.
+    static constexpr std::size_t kUploadPixelsPerCall = std::size_t{1} << 18;
     void CountWork(bool on) override;
     engine::FrameWork LastFrameWork() const override { return lastWork_; }
     const engine::FrameScene& lastScene() const { return scene_; }

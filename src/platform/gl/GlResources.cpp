@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace platform::gl {
 namespace {
@@ -101,22 +102,63 @@ GlTexture::~GlTexture() {
 }
 
 void GlTexture::Upload(const engine::Texture2D& texture) {
+    UploadSome(texture, std::numeric_limits<std::size_t>::max());
+}
+
+bool GlTexture::UploadSome(const engine::Texture2D& texture, std::size_t pixels) {
+    if (version == texture.version())
+        return true;
     glBindTexture(GL_TEXTURE_2D, name_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (progress_.version != texture.version())
+        progress_ = {texture.version(), 0, 0};
     const auto& levels = texture.levels();
-    for (std::size_t level = 0; level < levels.size(); ++level) {
-        const auto& image = levels[level];
-        // Images keep row 0 at the top; texture coordinates put v = 0 at the bottom.
-        auto bytes = image.bytes();
-        std::size_t row = static_cast<std::size_t>(image.width()) * 4;
-        std::vector<std::uint8_t> flipped(bytes.size());
-        for (int y = 0; y < image.height(); ++y)
-            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(y * row), row,
-                        flipped.begin() +
-                            static_cast<std::ptrdiff_t>((image.height() - 1 - y) * row));
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, image.width(),
-                     image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    std::size_t budget = std::max<std::size_t>(pixels, 1);
+    while (progress_.level < levels.size() && budget > 0) {
+        const engine::Image& image = levels[progress_.level];
+        const auto width = static_cast<std::size_t>(std::max(image.width(), 1));
+        const int left = image.height() - progress_.row;
+        const int rows = static_cast<int>(std::min<std::size_t>(
+            static_cast<std::size_t>(left), std::max<std::size_t>(budget / width, 1)));
+        if (progress_.row == 0)
+            Allocate(image, progress_.level);
+        UploadRows(image, progress_.level, progress_.row, rows);
+        budget -= std::min(budget, static_cast<std::size_t>(rows) * width);
+        progress_.row += rows;
+        if (progress_.row >= image.height())
+            progress_ = {progress_.version, progress_.level + 1, 0};
     }
+    if (progress_.level < levels.size())
+        return false;
+    Finish(texture);
+    return true;
+}
+
+// A level's storage is made as its first rows go up (making it is much of a level's cost); a
+// texture is bound only once all its levels are there.
+void GlTexture::Allocate(const engine::Image& image, std::size_t level) {
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, image.width(), image.height(),
+                 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+// Images keep row 0 at the top; texture coordinates put v = 0 at the bottom, so GL row r is
+// image row height - 1 - r.
+void GlTexture::UploadRows(const engine::Image& image, std::size_t level, int first, int count) {
+    const auto bytes = image.bytes();
+    const std::size_t row = static_cast<std::size_t>(image.width()) * 4;
+    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r) {
+        const auto from = static_cast<std::size_t>(image.height() - 1 - (first + r)) * row;
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), row,
+                    flipped.begin() +
+                        static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * row));
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, first, image.width(), count,
+                    GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+}
+
+void GlTexture::Finish(const engine::Texture2D& texture) {
+    const auto& levels = texture.levels();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size() - 1));
     if (texture.generateMipmaps() && levels.size() == 1) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
@@ -133,6 +175,7 @@ void GlTexture::Upload(const engine::Texture2D& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     version = texture.version();
+    progress_ = {};
 }
 
 GlRenderTarget::GlRenderTarget(QueueRef queue, int width, int height, int depthBits, bool linear)
@@ -183,16 +226,31 @@ GlMesh& MeshOnGpu(const engine::Mesh& mesh, const std::shared_ptr<DeletionQueue>
     return *gpu;
 }
 
-GlTexture& TextureOnGpu(const engine::Texture2D& texture,
-                        const std::shared_ptr<DeletionQueue>& queue) {
+namespace {
+
+GlTexture& TextureObject(const engine::Texture2D& texture,
+                         const std::shared_ptr<DeletionQueue>& queue) {
     auto* gpu = dynamic_cast<GlTexture*>(texture.gpu.get());
     if (gpu == nullptr) {
         texture.gpu = std::make_unique<GlTexture>(queue);
         gpu = static_cast<GlTexture*>(texture.gpu.get());
     }
-    if (gpu->version != texture.version())
-        gpu->Upload(texture);
     return *gpu;
+}
+
+} // namespace
+
+GlTexture& TextureOnGpu(const engine::Texture2D& texture,
+                        const std::shared_ptr<DeletionQueue>& queue) {
+    GlTexture& gpu = TextureObject(texture, queue);
+    if (gpu.version != texture.version())
+        gpu.Upload(texture);
+    return gpu;
+}
+
+bool TextureOnGpuSome(const engine::Texture2D& texture, const std::shared_ptr<DeletionQueue>& queue,
+                      std::size_t pixels) {
+    return TextureObject(texture, queue).UploadSome(texture, pixels);
 }
 
 GlRenderTarget& TargetOnGpu(const engine::RenderTexture& texture,

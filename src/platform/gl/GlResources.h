@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class Image;
 class Mesh;
 class Texture2D;
 class RenderTexture;
@@ -54,12 +55,26 @@ public:
     explicit GlTexture(QueueRef queue);
     ~GlTexture() override;
     void Upload(const engine::Texture2D& texture);
+    // Uploads the next rows, about `pixels` of them, resuming where the last call stopped; true
+    // once the whole picture (every level) is on the GPU and `version` is the texture's.
+    bool UploadSome(const engine::Texture2D& texture, std::size_t pixels);
     GLuint name() const { return name_; }
     std::uint64_t version = 0;
 
 private:
+    // How far an upload spread over calls has come.
+    struct Progress {
+        std::uint64_t version = 0; // of the texture being uploaded; 0: none begun
+        std::size_t level = 0;
+        int row = 0; // GL rows, from the bottom
+    };
+    void Allocate(const engine::Image& image, std::size_t level);
+    void UploadRows(const engine::Image& image, std::size_t level, int first, int count);
+    void Finish(const engine::Texture2D& texture);
+
     QueueRef queue_;
     GLuint name_ = 0;
+    Progress progress_;
 };
 
 // A colour texture with a depth buffer, drawn into through a framebuffer.
@@ -87,6 +102,10 @@ private:
 GlMesh& MeshOnGpu(const engine::Mesh& mesh, const std::shared_ptr<DeletionQueue>& queue);
 GlTexture& TextureOnGpu(const engine::Texture2D& texture,
                         const std::shared_ptr<DeletionQueue>& queue);
+// The backend object of the texture, with about `pixels` more of it uploaded; true once it is
+// all on the GPU.
+bool TextureOnGpuSome(const engine::Texture2D& texture, const std::shared_ptr<DeletionQueue>& queue,
+                      std::size_t pixels);
 GlRenderTarget& TargetOnGpu(const engine::RenderTexture& texture,
                             const std::shared_ptr<DeletionQueue>& queue);
 

@@ -3,6 +3,7 @@
 #include "engine/render/RenderTexture.h"
 #include "platform/gl/Shaders.h"
 
+#include <algorithm>
 #include <bit>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <string>
@@ -39,7 +40,13 @@ void ApplyBlend(engine::BlendMode blend) {
     }
 }
 
-MeshPass::MeshPass(std::shared_ptr<DeletionQueue> queue) : queue_(std::move(queue)) {}
+MeshPass::MeshPass(std::shared_ptr<DeletionQueue> queue) : queue_(std::move(queue)) {
+    // One triangle with its three corners in one point: it passes every stage a real draw
+    // passes, and covers no pixel.
+    speck_.SetVertices(std::vector<glm::vec3>(3, glm::vec3(0.0f)));
+    const std::int32_t corners[] = {0, 1, 2};
+    speck_.SetTriangles(corners);
+}
 
 void MeshPass::Begin(const engine::FrameScene& scene, float time) {
     scene_ = &scene;
@@ -158,6 +165,18 @@ void MeshPass::Draw(const engine::MeshDraw& draw, RenderStats& stats) {
     mesh.Draw();
     ++stats.drawCalls;
     stats.triangles += mesh.indexCount / 3;
+}
+
+void MeshPass::Prepare(const engine::Material& material, int pointLights) {
+    const int lights = std::clamp(pointLights, 0, static_cast<int>(engine::kMaxPointLights));
+    engine::MeshDraw draw;
+    draw.mesh = &speck_;
+    draw.material = &material;
+    draw.lights = static_cast<std::uint8_t>((1u << lights) - 1u);
+    RenderStats unseen;
+    Begin(unseen_, 0.0f);
+    Draw(draw, unseen);
+    End();
 }
 
 void MeshPass::End() {

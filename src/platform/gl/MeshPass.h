@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/FrameScene.h"
+#include "engine/render/Mesh.h"
 #include "platform/gl/GlResources.h"
 #include "platform/gl/MeshPrograms.h"
 
@@ -27,6 +28,9 @@ public:
     void Draw(const engine::MeshDraw& draw, RenderStats& stats);
     // Forgets the last material so the next draw sets all its state again.
     void End();
+    // Draws a speck of no area with the material into the bound framebuffer: the variant is
+    // built and the driver makes its code for the material's state, and no pixel changes.
+    void Prepare(const engine::Material& material, int pointLights);
 
     // Binds the texture's GL object on unit 0; false when there is none to bind.
     bool BindTexture(const engine::Texture* texture);
@@ -39,6 +43,8 @@ private:
 
     std::shared_ptr<DeletionQueue> queue_;
     MeshPrograms programs_;
+    engine::FrameScene unseen_; // the view of a Prepare's draw
+    engine::Mesh speck_;
     const engine::FrameScene* scene_ = nullptr;
     float time_ = 0.0f;
     unsigned viewStamp_ = 0;

@@ -1,0 +1,99 @@
+#include "game/SurfaceWarmUp.h"
+
+#include "blocks/ModelBuilder.h"
+#include "creatures/CreatureManager.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "generation/SkyTemplates.h"
+#include "world/BlockMenuModel.h"
+#include "world/BlockObj.h"
+#include "world/ChunkTemplates.h"
+
+#include <algorithm>
+#include <set>
+
+namespace SurfaceWarmUp {
+namespace {
+
+using Materials = std::vector<std::shared_ptr<engine::Material>>;
+
+Materials WorldMaterials() {
+    Materials materials = ChunkTemplates::Materials();
+    for (auto& material : SkyTemplates::Materials())
+        materials.push_back(std::move(material));
+    materials.push_back(ModelMaterials::Painted());
+    materials.push_back(ModelMaterials::Glowing());
+    return materials;
+}
+
+Materials IconMaterials() {
+    Materials materials = BlockMenuModel::Materials();
+    materials.push_back(ModelMaterials::Painted());
+    materials.push_back(ModelMaterials::Glowing());
+    return materials;
+}
+
+void AddTexture(Plan& plan, const engine::Material& material) {
+    const auto& texture = material.mainTexture;
+    if (texture &&
+        std::find(plan.textures.begin(), plan.textures.end(), texture) == plan.textures.end())
+        plan.textures.push_back(texture);
+}
+
+// A picture being painted on a worker is waited for without holding up the frames.
+bool ReadyToUpload(const engine::Texture& texture) {
+    const auto* picture = dynamic_cast<const engine::Texture2D*>(&texture);
+    return picture == nullptr || picture->painted();
+}
+
+} // namespace
+
+Plan WorldPlan() {
+    Plan plan;
+    for (const auto& material : WorldMaterials()) {
+        AddTexture(plan, *material);
+        plan.surfaces.push_back({material, 0, nullptr});
+        if (material->lit)
+            plan.surfaces.push_back({material, 1, nullptr});
+    }
+    // Block and creature icons are drawn into targets of their own kind.
+    std::set<int> iconDepths = {BlockObj::iconDepthBits, CreatureManager::iconDepthBits};
+    for (int depthBits : iconDepths) {
+        auto target = std::make_shared<engine::RenderTexture>(1, 1, depthBits);
+        for (const auto& material : IconMaterials()) {
+            AddTexture(plan, *material);
+            plan.surfaces.push_back({material, 0, target});
+        }
+    }
+    return plan;
+}
+
+engine::Routine Run(Plan plan) {
+    for (const auto& texture : plan.textures) {
+        co_await engine::WaitUntil{[&texture] {
+            return ReadyToUpload(*texture);
+        }};
+        // A big picture goes up over several frames.
+        for (bool done = false; !done;) {
+            engine::Renderer* renderer = engine::Renderer::Active();
+            if (renderer == nullptr)
+                co_return;
+            done = renderer->PrepareTexture(*texture);
+            co_await engine::NextFrame{};
+        }
+    }
+    for (const Surface& surface : plan.surfaces) {
+        engine::Renderer* renderer = engine::Renderer::Active();
+        if (renderer == nullptr)
+            co_return;
+        renderer->PrepareSurface(*surface.material, surface.pointLights, surface.target.get());
+        co_await engine::NextFrame{};
+    }
+    engine::log::Info("render", "made ready ahead of the world: {} pictures, {} surfaces",
+                      plan.textures.size(), plan.surfaces.size());
+}
+
+} // namespace SurfaceWarmUp

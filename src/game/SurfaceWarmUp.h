@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Material;
+class RenderTexture;
+class Texture;
+} // namespace engine
+
+// What the world scene draws in its first frames, made ready by the renderer one piece a frame
+// while the menu and the loading scene are up: the pictures go to the GPU and the driver makes
+// its code for each surface's state (a software driver took 5 to 11 ms per surface inside the
+// first world frames). The surfaces are the world's own materials, asked of the modules that
+// own them, so a changed material is prepared as it now is.
+namespace SurfaceWarmUp {
+
+struct Surface {
+    std::shared_ptr<engine::Material> material;
+    int pointLights = 0;
+    std::shared_ptr<engine::RenderTexture> target; // null: the screen
+};
+
+struct Plan {
+    std::vector<std::shared_ptr<engine::Texture>> textures; // each once
+    std::vector<Surface> surfaces;
+};
+
+// The world's materials on the screen, the lit ones also with one point light (a torch near),
+// and the menu models' materials in icon targets.
+Plan WorldPlan();
+
+// One texture or surface a frame, each texture once it is painted; ends at once when nothing
+// draws (headless).
+engine::Routine Run(Plan plan);
+
+} // namespace SurfaceWarmUp

@@ -1,0 +1,111 @@
+#include "game/SurfaceWarmUp.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Material.h"
+#include "engine/render/Materials.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "world/BlockMenuModel.h"
+#include "world/BlockObj.h"
+#include "world/ChunkTemplates.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace {
+
+// Writes down what it is asked to make ready; each picture takes two calls.
+class RecordingRenderer final : public engine::Renderer {
+public:
+    std::vector<std::string> calls;
+
+    void RenderFrame() override {}
+    void RenderCamera(engine::Camera&) override {}
+    void RequestScreenshot(const std::filesystem::path&) override {}
+    engine::Image ReadBack(const engine::RenderTexture*) override { return {}; }
+    int width() const override { return 1; }
+    int height() const override { return 1; }
+    void PrepareSurface(const engine::Material& material, int pointLights,
+                        const engine::RenderTexture* target) override {
+        calls.push_back(material.name + " " + std::to_string(pointLights) +
+                        (target ? " icon" : " screen"));
+    }
+    bool PrepareTexture(const engine::Texture& texture) override {
+        calls.push_back("picture " + std::to_string(texture.width()));
+        return ++parts_[&texture] == 2;
+    }
+
+private:
+    std::map<const engine::Texture*, int> parts_;
+};
+
+bool Holds(const SurfaceWarmUp::Plan& plan, const std::shared_ptr<engine::Material>& material,
+           int pointLights, bool icon) {
+    return std::ranges::any_of(plan.surfaces, [&](const SurfaceWarmUp::Surface& surface) {
+        return surface.material == material && surface.pointLights == pointLights &&
+               (surface.target != nullptr) == icon &&
+               (!icon || surface.target->depthBits() == BlockObj::iconDepthBits);
+    });
+}
+
+} // namespace
+
+// The plan holds the very materials the chunks and the menu models draw with, so whatever they
+// become is what is prepared.
+TEST(SurfaceWarmUp, ThePlanHoldsTheWorldsOwnMaterialsTheLitOnesAlsoWithALight) {
+    engine::Engine engine;
+    const SurfaceWarmUp::Plan plan = SurfaceWarmUp::WorldPlan();
+    for (const auto& material : ChunkTemplates::Materials()) {
+        EXPECT_TRUE(Holds(plan, material, 0, false)) << material->name;
+        EXPECT_EQ(Holds(plan, material, 1, false), material->lit) << material->name;
+    }
+    for (const auto& material : BlockMenuModel::Materials())
+        EXPECT_TRUE(Holds(plan, material, 0, true)) << material->name;
+    const auto atlas = ChunkTemplates::Materials().front()->mainTexture;
+    EXPECT_EQ(std::ranges::count(plan.textures, atlas), 1);
+}
+
+TEST(SurfaceWarmUp, MakesOnePieceReadyAFrameAndWaitsForPicturesStillBeingPainted) {
+    engine::Engine engine;
+    RecordingRenderer renderer;
+    engine::Renderer::SetActive(&renderer);
+    auto painted = std::make_shared<engine::Texture2D>(engine::Image(2, 2));
+    auto unpainted = std::make_shared<engine::Texture2D>(
+        4, 4, 1, [] { return std::vector<engine::Image>{engine::Image(4, 4)}; });
+    SurfaceWarmUp::Plan plan;
+    plan.textures = {unpainted, painted};
+    plan.surfaces = {{engine::Materials::Textured(painted), 0, nullptr},
+                     {engine::Materials::VertexColoured(), 1, nullptr},
+                     {engine::Materials::VertexColoured(), 0,
+                      std::make_shared<engine::RenderTexture>(1, 1, 16)}};
+    const auto routine = engine.scheduler().Start(SurfaceWarmUp::Run(plan));
+    for (int frame = 0; frame < 3; ++frame)
+        engine.Frame(0.02f);
+    EXPECT_TRUE(renderer.calls.empty()) << "the first picture is not painted yet";
+    unpainted->Prepare();
+    const std::vector<std::string> expected = {"picture 4",
+                                               "picture 4",
+                                               "picture 2",
+                                               "picture 2",
+                                               "Textured 0 screen",
+                                               "Vertex colours 1 screen",
+                                               "Vertex colours 0 icon"};
+    for (std::size_t frame = 1; frame <= expected.size(); ++frame) {
+        engine.Frame(0.02f);
+        EXPECT_EQ(renderer.calls.size(), frame);
+    }
+    EXPECT_EQ(renderer.calls, expected);
+    engine.Frame(0.02f);
+    EXPECT_FALSE(engine.scheduler().IsRunning(routine));
+
+    // With nothing drawing there is nothing to make ready.
+    engine::Renderer::SetActive(nullptr);
+    const auto headless = engine.scheduler().Start(SurfaceWarmUp::Run(plan));
+    engine.Frame(0.02f);
+    EXPECT_FALSE(engine.scheduler().IsRunning(headless));
+    EXPECT_EQ(renderer.calls.size(), expected.size());
+}
