@@ -248,8 +248,10 @@ double MeshBytes(const engine::MeshFilter* filter) {
     if (!filter || !filter->sharedMesh())
         return 0.0;
     const engine::Mesh& mesh = *filter->sharedMesh();
+    const engine::PackedMesh& packed = mesh.packedLists();
     return Capacity(mesh.vertices()) + Capacity(mesh.triangles()) + Capacity(mesh.uv()) +
-           Capacity(mesh.colors()) + Capacity(mesh.normals());
+           Capacity(mesh.colors()) + Capacity(mesh.normals()) + Capacity(packed.vertices) +
+           Capacity(packed.colors) + Capacity(packed.shortIndices) + Capacity(packed.longIndices);
 }
 
 WorldBytes CountWorldBytes(const World& world) {
@@ -259,7 +261,8 @@ WorldBytes CountWorldBytes(const World& world) {
         bytes.slots += static_cast<double>(chunk->blocks.capacity() * sizeof(BlockRef));
         for (const BlockRef& block : chunk->blocks)
             if (block && seen.insert(block.get()).second)
-                bytes.blockObjects += static_cast<double>(malloc_usable_size(block.get()));
+                bytes.blockObjects +=
+                    static_cast<double>(BlockRoom::Bytes(dynamic_cast<const void*>(block.get())));
         for (const engine::MeshCollider* collider : {chunk->col, chunk->transparentNoWalkCollider})
             if (collider)
                 bytes.colliders += static_cast<double>(collider->storageBytes());
