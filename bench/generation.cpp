@@ -259,7 +259,8 @@ WorldBytes CountWorldBytes(const World& world) {
         bytes.slots += static_cast<double>(chunk->blocks.capacity() * sizeof(BlockRef));
         for (const BlockRef& block : chunk->blocks)
             if (block && seen.insert(block.get()).second)
-                bytes.blockObjects += static_cast<double>(malloc_usable_size(block.get()));
+                bytes.blockObjects +=
+                    static_cast<double>(BlockRoom::Bytes(dynamic_cast<const void*>(block.get())));
         for (const engine::MeshCollider* collider : {chunk->col, chunk->transparentNoWalkCollider})
             if (collider)
                 bytes.colliders += static_cast<double>(collider->storageBytes());

@@ -97,8 +97,13 @@ constexpr float kPlacementContrast = 2.0f;
 // Land rises a few layers above the water line in most chunks.
 constexpr std::size_t kLayersAboveWater = 8;
 
+// A raw noise value (0..1) read as a placing layer.
+float Placement(float noise) {
+    return std::clamp(0.5f + (noise - 0.5f) * kPlacementContrast, 0.0f, 1.0f);
+}
+
 float PlacementNoise(float x, float y) {
-    return std::clamp(0.5f + (engine::PerlinNoise(x, y) - 0.5f) * kPlacementContrast, 0.0f, 1.0f);
+    return Placement(engine::PerlinNoise(x, y));
 }
 
 // Halves to even, as the template indices are chosen.
@@ -127,14 +132,10 @@ Chunk* TerrainGen::Generate(World& world, Chunk& chunk) {
 // reaches are stored at once and the slots are not moved again while the columns rise.
 Chunk* TerrainGen::ChunkGen(Chunk* chunk) {
     const WorldPos origin = chunk->worldPos;
-    std::array<Column, Chunk::layerSlots> shapes;
+    const std::array<Column, 100> shapes = ShapeColumns(origin.x, origin.z);
     int tallest = 0;
-    for (int x = 0; x < Chunk::chunkSizeX; ++x)
-        for (int z = 0; z < Chunk::chunkSizeZ; ++z) {
-            Column& shape = shapes[static_cast<std::size_t>(x * Chunk::chunkSizeZ + z)];
-            shape = ShapeColumn(origin.x + x, origin.z + z);
-            tallest = std::max(tallest, shape.height);
-        }
+    for (const Column& shape : shapes)
+        tallest = std::max(tallest, shape.height);
     chunk->blocks.StoreLayers(LayersToStore(tallest));
     for (int x = 0; x < Chunk::chunkSizeX; ++x)
         for (int z = 0; z < Chunk::chunkSizeZ; ++z)
@@ -159,16 +160,16 @@ std::size_t TerrainGen::LayersToStore(int tallestColumn) const {
 // are whole numbers, and whole numbers stretched by 1.3 never give the heights 12, 17, 21, 25 or
 // 30: every hill would stand behind a ring of two-block steps that no jump climbs. Whether a
 // column is land, and so the coast and the height ranges, is still decided on the whole part.
-TerrainGen::Column TerrainGen::ShapeColumn(int x, int z) const {
+template <typename MountainNoise, typename FeatureNoise>
+TerrainGen::Column TerrainGen::Shape(float baseNoise, MountainNoise mountainNoise,
+                                     FeatureNoise featureNoise) const {
     const float water = waterHeight;
-    // The base layer is read once and scaled three ways.
-    const float baseNoise = GetNoiseFloat(x, z, seed, baseNoiseScale, 1.0f);
+    // The base layer is scaled three ways.
     const int base = static_cast<int>(std::floor(baseNoise * 80.0f));
     float h;
     if (base >= 0) {
         float low = baseNoise * 20.0f;
-        float mountain = GetNoiseFloat(x, z, seed, mountainNoiseScale,
-                                       static_cast<float>(base) - std::max(low, 16.0f));
+        float mountain = mountainNoise() * (static_cast<float>(base) - std::max(low, 16.0f));
         h = std::max(low - 2.0f, mountain - 6.0f);
     } else {
         h = baseNoise * 16.0f;
@@ -186,8 +187,45 @@ TerrainGen::Column TerrainGen::ShapeColumn(int x, int z) const {
     column.height = static_cast<int>(h + heightOffset);
     if (!column.lava)
         column.feature =
-            std::abs(GetPlacementNoise(x, z, seed, featureNoiseScale, featureNoiseRange));
+            std::abs(static_cast<int>(std::floor(Placement(featureNoise()) * featureNoiseRange)));
     return column;
+}
+
+TerrainGen::Column TerrainGen::ShapeColumn(int x, int z) const {
+    const auto noise = [x, z, this](float scale) {
+        return GetNoiseFloat(x, z, seed, scale, 1.0f);
+    };
+    return Shape(
+        noise(baseNoiseScale), [&] { return noise(mountainNoiseScale); },
+        [&] { return noise(featureNoiseScale); });
+}
+
+std::array<TerrainGen::Column, 100> TerrainGen::ShapeColumns(int x, int z) const {
+    static_assert(Chunk::chunkSizeX * Chunk::chunkSizeZ == 100);
+    using Grid = std::array<float, 100>;
+    const auto grid = [x, z, this](float scale) {
+        std::array<float, Chunk::chunkSizeX> xs;
+        std::array<float, Chunk::chunkSizeZ> zs;
+        for (int i = 0; i < Chunk::chunkSizeX; ++i)
+            xs[static_cast<std::size_t>(i)] = static_cast<float>(x + i + seed) * scale;
+        for (int k = 0; k < Chunk::chunkSizeZ; ++k)
+            zs[static_cast<std::size_t>(k)] = static_cast<float>(z + k + seed) * scale;
+        Grid values;
+        engine::PerlinNoiseGrid(xs, zs, values);
+        return values;
+    };
+    const Grid base = grid(baseNoiseScale);
+    // Sea chunks have no mountains to read.
+    Grid mountain{};
+    if (std::any_of(base.begin(), base.end(),
+                    [](float value) { return static_cast<int>(std::floor(value * 80.0f)) >= 0; }))
+        mountain = grid(mountainNoiseScale);
+    const Grid feature = grid(featureNoiseScale);
+    std::array<Column, 100> columns;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        columns[i] = Shape(
+            base[i], [&] { return mountain[i]; }, [&] { return feature[i]; });
+    return columns;
 }
 
 // Low columns count as reaching the water line, so the water cell above them is meshed.

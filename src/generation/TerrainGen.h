@@ -93,8 +93,15 @@ public:
         bool lava = false;
     };
     Column ShapeColumn(int x, int z) const;
+    // The shapes of the chunk's columns from world (x, z), [localX * chunkSizeZ + localZ]: the
+    // same as ShapeColumn one by one, with the noise read over the grid at once.
+    std::array<Column, 100> ShapeColumns(int x, int z) const;
 
 private:
+    // A column's shape from its base noise; the mountain and feature noise are read only where
+    // the shape needs them (raw noise values, 0..1).
+    template <typename MountainNoise, typename FeatureNoise>
+    Column Shape(float baseNoise, MountainNoise mountainNoise, FeatureNoise featureNoise) const;
     void RaiseHeights(RuVoxel::Chunk& chunk, int x, int z, int height) const;
     void FillColumn(RuVoxel::Chunk& chunk, int x, int z, const Column& column);
     std::size_t LayersToStore(int tallestColumn) const;

@@ -102,19 +102,21 @@ std::optional<Value> Clamped(const Value& value, const Bound& bound) {
 // One bounded member of a class, with its bound in the value's own terms: the test made for
 // every bounded number of a file, nearly all of which lie in their bound.
 struct Check {
-    std::size_t member;
-    const Bound* bound;
+    std::uint32_t member;
+    bool real;
     float lowestReal, highestReal;
     std::int64_t lowest, highest;
+    const Bound* bound;
 
     Check(std::size_t m, const Bound& b)
-        : member(m), bound(&b), lowestReal(static_cast<float>(b.lowest)),
-          highestReal(static_cast<float>(b.highest)), lowest(static_cast<std::int64_t>(b.lowest)),
-          highest(static_cast<std::int64_t>(b.highest)) {}
+        : member(static_cast<std::uint32_t>(m)), real(b.type == kReal),
+          lowestReal(static_cast<float>(b.lowest)), highestReal(static_cast<float>(b.highest)),
+          lowest(static_cast<std::int64_t>(b.lowest)),
+          highest(static_cast<std::int64_t>(b.highest)), bound(&b) {}
 
     // The same answer as Clamped giving nothing, without making a value.
     bool Holds(const Value& value) const {
-        if (bound->type == kReal) {
+        if (real) {
             if (value.primitive != kReal)
                 return true;
             float v = std::bit_cast<float>(static_cast<std::uint32_t>(value.bits));
@@ -149,7 +151,7 @@ const Object* ClassObject(const Graph& graph, const Value& value) {
 struct FenceLayout {
     std::vector<std::array<int, 3>> links; // targetFence, previousFence, pos
     std::vector<std::array<int, 3>> axes;  // x, y, z of a position
-    std::vector<bool> isFence;
+    std::vector<char> isFence;
 
     explicit FenceLayout(const Graph& graph) {
         for (const auto& info : graph.classes) {
@@ -255,8 +257,12 @@ Report BringIntoRange(Graph& graph) {
     // are noted on the way, so that the links take no second walk over every record.
     const FenceLayout layout(graph);
     std::vector<const Object*> fences;
+    // Records of the classes with neither (the key-value pairs) are passed over.
+    std::vector<char> visit(graph.classes.size());
+    for (std::size_t c = 0; c < graph.classes.size(); ++c)
+        visit[c] = first[c + 1] > first[c] || layout.isFence[c];
     for (const Object& object : graph.objects) {
-        if (object.kind != Object::Kind::Class)
+        if (object.kind != Object::Kind::Class || !visit[object.info])
             continue;
         if (layout.isFence[object.info])
             fences.push_back(&object);

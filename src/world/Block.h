@@ -2,9 +2,11 @@
 
 #include "world/BlockRef.h"
 #include "world/Direction.h"
+#include "world/SlotPool.h"
 #include "world/Tile.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -30,6 +32,12 @@ public:
     Block(const Block&) = delete;
     Block& operator=(const Block&) = delete;
     virtual ~Block() = default;
+
+    // Blocks live in pooled slots (see SlotPool): a world makes and frees them by the thousand.
+    static void* operator new(std::size_t bytes) { return BlockRoom::Take(bytes); }
+    static void operator delete(void* room, std::size_t bytes) noexcept {
+        BlockRoom::Give(room, bytes);
+    }
 
     // Stored with the block in saved worlds.
     bool changed = true; // differs from the generated terrain, so it is saved

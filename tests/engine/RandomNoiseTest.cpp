@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <set>
+#include <vector>
 
 TEST(Random, IntegerRangeExcludesTheUpperBound) {
     engine::Random::InitState(7);
@@ -81,6 +82,34 @@ TEST(Random, DrawsTheStandardSequenceForASeed) {
         std::uniform_int_distribution<std::uint64_t> wide(0, 0xfffffffeull);
         EXPECT_EQ(engine::Random::Range(INT32_MIN, INT32_MAX),
                   static_cast<int>(static_cast<std::int64_t>(wide(reference)) + INT32_MIN));
+    }
+}
+
+// The grid is how terrain reads its noise, so its values are the point values exactly: over
+// negative and positive coordinates, lattice crossings, the 256 wrap, and grids longer than the
+// terms it keeps at a time.
+TEST(PerlinNoise, TheGridGivesEachPointItsValueExactly) {
+    const struct {
+        float startX, startY, step;
+        std::size_t countX, countY;
+    } grids[] = {
+        {1327.0f * 0.008f, -1337.0f * 0.008f, 0.008f, 10, 10},
+        {-70.0f * 0.9f, 2674.0f * 0.9f, 0.9f, 10, 10},
+        {255.5f, -0.25f, 0.1f, 10, 10},
+        {-3.0f, 17.0f, 0.35f, 3, 40},
+        {0.0f, 0.0f, 1.0f, 0, 4},
+    };
+    for (const auto& grid : grids) {
+        std::vector<float> xs, ys, out(grid.countX * grid.countY, -1.0f);
+        for (std::size_t i = 0; i < grid.countX; ++i)
+            xs.push_back(grid.startX + static_cast<float>(i) * grid.step);
+        for (std::size_t j = 0; j < grid.countY; ++j)
+            ys.push_back(grid.startY + static_cast<float>(j) * grid.step);
+        engine::PerlinNoiseGrid(xs, ys, out);
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            for (std::size_t j = 0; j < ys.size(); ++j)
+                ASSERT_EQ(out[i * ys.size() + j], engine::PerlinNoise(xs[i], ys[j]))
+                    << xs[i] << ", " << ys[j];
     }
 }
 

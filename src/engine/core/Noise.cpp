@@ -1,7 +1,10 @@
 #include "engine/core/Noise.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -23,10 +26,6 @@ constexpr std::array<std::uint8_t, 256> kPermutation = {
     51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,  181, 199, 106, 157, 184, 84,  204, 176,
     115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114, 67,  29,  24,  72,  243,
     141, 128, 195, 78,  66,  215, 61,  156, 180};
-
-int Hash(int x, int y) {
-    return kPermutation[(kPermutation[x & 255] + y) & 255];
-}
 
 float Fade(float t) {
     return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
@@ -53,27 +52,62 @@ float Gradient(int hash, float x, float y) {
     }
 }
 
+// Where a coordinate lies in the lattice, with the terms of the noise that depend on it alone.
+struct Axis {
+    int cell = 0;          // lattice cell, wrapped at 256
+    float fraction = 0.0f; // offset within the cell
+    float fade = 0.0f;     // the eased fraction that blends the cell's corners
+};
+
+Axis AxisOf(float value) {
+    float floorValue = std::floor(value);
+    // Wrapping the lattice at 256 keeps huge coordinates well defined.
+    Axis axis;
+    axis.cell = static_cast<int>(static_cast<long long>(floorValue) & 255);
+    axis.fraction = value - floorValue;
+    axis.fade = Fade(axis.fraction);
+    return axis;
+}
+
+// The four corners' gradients blended; px0 and px1 are the first permutation step of the
+// cell's two x corners.
+float Blend(int px0, int px1, const Axis& x, const Axis& y) {
+    const float fx = x.fraction, fy = y.fraction;
+    float n00 = Gradient(kPermutation[(px0 + y.cell) & 255], fx, fy);
+    float n10 = Gradient(kPermutation[(px1 + y.cell) & 255], fx - 1.0f, fy);
+    float n01 = Gradient(kPermutation[(px0 + y.cell + 1) & 255], fx, fy - 1.0f);
+    float n11 = Gradient(kPermutation[(px1 + y.cell + 1) & 255], fx - 1.0f, fy - 1.0f);
+    float nx0 = n00 + x.fade * (n10 - n00);
+    float nx1 = n01 + x.fade * (n11 - n01);
+    float n = nx0 + y.fade * (nx1 - nx0);
+    // The raw value lies within about -1..1; map it onto about 0..1.
+    return 0.5f + 0.5f * n;
+}
+
 } // namespace
 
 float PerlinNoise(float x, float y) {
-    float floorX = std::floor(x);
-    float floorY = std::floor(y);
-    // Wrapping the lattice at 256 keeps huge coordinates well defined.
-    int cellX = static_cast<int>(static_cast<long long>(floorX) & 255);
-    int cellY = static_cast<int>(static_cast<long long>(floorY) & 255);
-    float fx = x - floorX;
-    float fy = y - floorY;
-    float u = Fade(fx);
-    float v = Fade(fy);
-    float n00 = Gradient(Hash(cellX, cellY), fx, fy);
-    float n10 = Gradient(Hash(cellX + 1, cellY), fx - 1.0f, fy);
-    float n01 = Gradient(Hash(cellX, cellY + 1), fx, fy - 1.0f);
-    float n11 = Gradient(Hash(cellX + 1, cellY + 1), fx - 1.0f, fy - 1.0f);
-    float nx0 = n00 + u * (n10 - n00);
-    float nx1 = n01 + u * (n11 - n01);
-    float n = nx0 + v * (nx1 - nx0);
-    // The raw value lies within about -1..1; map it onto about 0..1.
-    return 0.5f + 0.5f * n;
+    const Axis axisX = AxisOf(x);
+    return Blend(kPermutation[axisX.cell], kPermutation[(axisX.cell + 1) & 255], axisX, AxisOf(y));
+}
+
+void PerlinNoiseGrid(std::span<const float> xs, std::span<const float> ys, std::span<float> out) {
+    assert(out.size() >= xs.size() * ys.size());
+    // The y terms are kept for up to 16 points at a time (a chunk's grid is 10 x 10).
+    constexpr std::size_t kKept = 16;
+    std::array<Axis, kKept> axesY;
+    for (std::size_t j0 = 0; j0 < ys.size(); j0 += kKept) {
+        const std::size_t count = std::min(kKept, ys.size() - j0);
+        for (std::size_t j = 0; j < count; ++j)
+            axesY[j] = AxisOf(ys[j0 + j]);
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const Axis axisX = AxisOf(xs[i]);
+            const int px0 = kPermutation[axisX.cell];
+            const int px1 = kPermutation[(axisX.cell + 1) & 255];
+            for (std::size_t j = 0; j < count; ++j)
+                out[i * ys.size() + j0 + j] = Blend(px0, px1, axisX, axesY[j]);
+        }
+    }
 }
 
 } // namespace engine

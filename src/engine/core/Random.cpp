@@ -81,14 +81,14 @@ float UnitInclusive() {
 // An unbiased integer in [0, span) by multiplying up and keeping the high word (Lemire's
 // method), drawing again only in the rare case the low word shows bias; the standard library's
 // uniform integer distribution does the same, so the draws match it.
-std::uint64_t Below(std::uint64_t span) {
+std::uint64_t Below(Twister& generator, std::uint64_t span) {
     __extension__ using Wide = unsigned __int128;
-    Wide product = Wide{Generator()()} * span;
+    Wide product = Wide{generator()} * span;
     auto low = static_cast<std::uint64_t>(product);
     if (low < span) {
         const std::uint64_t threshold = (0 - span) % span;
         while (low < threshold) {
-            product = Wide{Generator()()} * span;
+            product = Wide{generator()} * span;
             low = static_cast<std::uint64_t>(product);
         }
     }
@@ -106,7 +106,7 @@ int Random::Range(int min, int max) {
         return min;
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     return static_cast<int>(static_cast<std::int64_t>(min) +
-                            static_cast<std::int64_t>(Below(span)));
+                            static_cast<std::int64_t>(Below(Generator(), span)));
 }
 
 void Random::Range(int min, int max, std::span<int> draws) {
@@ -115,9 +115,10 @@ void Random::Range(int min, int max, std::span<int> draws) {
         return;
     }
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
+    Twister& generator = Generator();
     for (int& draw : draws)
         draw = static_cast<int>(static_cast<std::int64_t>(min) +
-                                static_cast<std::int64_t>(Below(span)));
+                                static_cast<std::int64_t>(Below(generator, span)));
 }
 
 float Random::Range(float min, float max) {

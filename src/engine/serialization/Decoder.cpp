@@ -43,6 +43,7 @@ Decoder::Decoder(const ClassRegistry& registry, const Graph& graph)
     : registry_(registry), graph_(graph), made_(graph.objects.size(), nullptr),
       classDescriptors_(graph.classes.size(), nullptr), memberSlots_(graph.classes.size()),
       slotsBuilt_(graph.classes.size(), false), plans_(graph.classes.size()),
+      expected_(graph.classes.size()),
       offset_(graph.root < graph.objects.size() ? graph.objects[graph.root].offset : 0) {}
 
 void Decoder::Fail(std::string message) const {
@@ -115,7 +116,12 @@ std::uint32_t Decoder::Referenced(const Value& value, const std::type_info& expe
     }
     const Object& object = graph_.objects[value.ObjectIndex()];
     const ClassDescriptor& found = DescriptorOf(object);
-    depth = found.DepthOf(expected);
+    // Thousands of blocks refer to objects of a few classes, each as the same declared type.
+    Expected& seen = expected_[object.info];
+    if (seen.type != &expected) {
+        seen = {&expected, found.DepthOf(expected)};
+    }
+    depth = seen.depth;
     if (found.kind != ClassDescriptor::Kind::Reference || depth < 0) {
         Fail(fmt::format("found a {} where a {} belongs", found.name, expectedName()));
     }
@@ -196,7 +202,18 @@ const Decoder::Plan& Decoder::PlanOf(const Object& source, const ClassDescriptor
 }
 
 void Decoder::Inline(void* object, const ClassDescriptor& descriptor, const Value& value) {
-    const Object& source = ClassObject(value, descriptor.name);
+    FillFrom(graph_.objects[ClassObjectIndex(value, descriptor.name)], object, descriptor);
+}
+
+std::uint32_t Decoder::ClassObjectIndex(const Value& value, std::string_view expected) const {
+    if (value.IsObject() && graph_.objects[value.ObjectIndex()].kind == Object::Kind::Class) {
+        return value.ObjectIndex();
+    }
+    ClassObject(value, expected); // fails with the reason
+    return kNoObject;
+}
+
+void Decoder::FillFrom(const Object& source, void* object, const ClassDescriptor& descriptor) {
     const Plan& plan = PlanOf(source, descriptor, object);
     const Value* values = graph_.ValuesOf(source);
     for (const Step& step : plan.steps) {
@@ -214,8 +231,10 @@ void Decoder::Inline(void* object, const ClassDescriptor& descriptor, const Valu
 }
 
 void Decoder::Fill(std::uint32_t index, void* object, const ClassDescriptor& descriptor) {
-    offset_ = graph_.objects[index].offset;
-    Inline(object, descriptor, Value::Object(index));
+    // Made only for class objects (Referenced checked it).
+    const Object& source = graph_.objects[index];
+    offset_ = source.offset;
+    FillFrom(source, object, descriptor);
 }
 
 void Decoder::Finish() {

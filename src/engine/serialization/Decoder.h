@@ -68,6 +68,9 @@ private:
     struct Plan;
     const Plan& PlanOf(const Object& source, const ClassDescriptor& descriptor, const void* object);
     void Fill(std::uint32_t index, void* object, const ClassDescriptor& descriptor);
+    void FillFrom(const Object& source, void* object, const ClassDescriptor& descriptor);
+    // The index of the class object `value` refers to; fails otherwise.
+    std::uint32_t ClassObjectIndex(const Value& value, std::string_view expected) const;
 
     const ClassRegistry& registry_;
     const Graph& graph_;
@@ -93,6 +96,13 @@ private:
         std::vector<Step> steps;
     };
     std::vector<Plan> plans_; // per class of the graph
+    // Per class of the graph: the declared type last asked for and how far up its base chain it
+    // sits.
+    struct Expected {
+        const std::type_info* type = nullptr;
+        int depth = -1;
+    };
+    std::vector<Expected> expected_;
     std::vector<std::uint32_t> pending_;
     std::uint32_t offset_ = 0; // of the object being decoded, for errors
 };

@@ -26,21 +26,25 @@ std::size_t Unreached(const Graph& graph) {
     const std::size_t count = graph.objects.size();
     if (graph.root >= count)
         return count;
-    // Most records of a file are positions and plain blocks, made of numbers only.
+    // Most records of a file are positions and plain blocks, made of numbers only: they are
+    // marked but not walked.
     std::vector<char> refers(graph.classes.size());
     for (std::size_t c = 0; c < graph.classes.size(); ++c)
         refers[c] = MayRefer(graph.classes[c]);
+    auto walked = [&](const Object& object) {
+        return object.kind == Object::Kind::Array ||
+               (object.kind == Object::Kind::Class && refers[object.info]);
+    };
     std::unique_ptr<bool[]> reached(new bool[count]()); // one byte a mark
-    std::vector<std::uint32_t> next{graph.root};
+    std::vector<std::uint32_t> next;
     reached[graph.root] = true;
+    if (walked(graph.objects[graph.root]))
+        next.push_back(graph.root);
     std::size_t found = 1;
     // A list, not recursion: a chain of references may be as long as the file allows.
     while (!next.empty()) {
         const Object& object = graph.objects[next.back()];
         next.pop_back();
-        if (object.kind == Object::Kind::String ||
-            (object.kind == Object::Kind::Class && !refers[object.info]))
-            continue;
         const Value* values = graph.ValuesOf(object);
         for (std::uint32_t i = 0; i < object.valueCount; ++i) {
             if (!values[i].IsObject())
@@ -50,7 +54,8 @@ std::size_t Unreached(const Graph& graph) {
                 continue;
             reached[target] = true;
             ++found;
-            next.push_back(target);
+            if (walked(graph.objects[target]))
+                next.push_back(target);
         }
     }
     return count - found;

@@ -163,7 +163,7 @@ struct Graph {
         object.info = classIndex;
         object.firstValue = static_cast<std::uint32_t>(values.size());
         object.valueCount = count;
-        values.resize(values.size() + count);
+        values.insert(values.end(), count, Value::Null()); // a plain fill, unlike resize
         objects.push_back(object);
         return static_cast<std::uint32_t>(objects.size() - 1);
     }

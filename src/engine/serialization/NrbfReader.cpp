@@ -48,6 +48,10 @@ public:
             if (type == RecordType::MessageEnd) {
                 break;
             }
+            if (type == RecordType::ClassWithId) { // most records of a file
+                ReadObjectWithId(start, 0);
+                continue;
+            }
             if (type == RecordType::BinaryLibrary) {
                 ReadLibrary();
                 continue;
@@ -197,11 +201,22 @@ private:
         return *found;
     }
 
-    // Reads the object record whose type byte was at `start`; returns its object index.
-    std::uint32_t ReadObject(RecordType type, std::size_t start, int depth) {
+    void CheckDepth(std::size_t start, int depth) const {
         if (depth > limits_.maxDepth) {
             Fail(start, fmt::format("records nested deeper than {}", limits_.maxDepth));
         }
+    }
+
+    // A ClassWithId record, as ReadObject reads it: most records of a file are of this kind, so
+    // they are told apart before the switch over every kind.
+    std::uint32_t ReadObjectWithId(std::size_t start, int depth) {
+        CheckDepth(start, depth);
+        return ReadClassWithId(start, depth);
+    }
+
+    // Reads the object record whose type byte was at `start`; returns its object index.
+    std::uint32_t ReadObject(RecordType type, std::size_t start, int depth) {
+        CheckDepth(start, depth);
         switch (type) {
         case RecordType::ClassWithId:
             return ReadClassWithId(start, depth);
@@ -465,6 +480,15 @@ private:
         while (true) {
             std::size_t start = pos_;
             auto type = static_cast<RecordType>(U8());
+            // The kinds nearly every value of a file has, before the switch over all of them.
+            if (type == RecordType::ClassWithId) {
+                graph_.values[valueIndex] = Value::Object(ReadObjectWithId(start, depth));
+                return 1;
+            }
+            if (type == RecordType::MemberReference) {
+                ReadReference(valueIndex, start);
+                return 1;
+            }
             switch (type) {
             case RecordType::BinaryLibrary:
                 ReadLibrary();
@@ -484,12 +508,6 @@ private:
                 }
                 return count;
             }
-            case RecordType::MemberReference: {
-                std::int32_t id = I32();
-                graph_.values[valueIndex] = Value::Object(0);
-                fixups_.push_back({valueIndex, id, start});
-                return 1;
-            }
             case RecordType::MemberPrimitiveTyped: {
                 PrimitiveType primitive = ReadPrimitiveType(false);
                 graph_.values[valueIndex] = ReadPrimitive(primitive);
@@ -504,6 +522,13 @@ private:
                 return 1;
             }
         }
+    }
+
+    // A reference to an object record that may come later: resolved when all are read.
+    void ReadReference(std::uint32_t valueIndex, std::size_t start) {
+        std::int32_t id = I32();
+        graph_.values[valueIndex] = Value::Object(0);
+        fixups_.push_back({valueIndex, id, start});
     }
 
     void ClaimElements(std::size_t start, std::uint64_t count) {
