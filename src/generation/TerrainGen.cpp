@@ -35,6 +35,8 @@ struct ColumnKinds {
     BlockRef gravel = SharedBlock<BlockGravel>();
     BlockRef rockyEarth = SharedBlock<BlockRockyEarth>();
     BlockRef stone = SharedBlock<Block>();
+    BlockRef water = SharedBlock<BlockWater>();
+    BlockRef air = SharedBlock<BlockAir>();
 };
 
 const ColumnKinds& Kinds() {
@@ -282,20 +284,18 @@ void TerrainGen::FillColumn(Chunk& chunk, int x, int z, const Column& column) {
             ++writes;
         }
     }
-    chunk.editCount += writes;
-    if (writes > 0)
-        chunk.update = true;
     if (top >= 0 && !column.lava)
         Decorate(chunk, x, z, column);
     // Every cell up to the top holds a block now; only those above it may still be empty.
-    for (int y = std::max(top + 1, 0); static_cast<float>(y) <= waterHeight; ++y) {
-        if (!Chunk::InRangeY(y) || chunk.Peek(lx, y, lz))
-            continue;
-        if (static_cast<float>(y) == waterHeight)
-            SetBlockNoCheck(x, y, z, SharedBlock<BlockWater>(), &chunk, false);
-        else
-            SetBlockNoCheck(x, y, z, SharedBlock<BlockAir>(), &chunk, false);
-    }
+    const float water = waterHeight;
+    for (int y = std::max(top + 1, 0); static_cast<float>(y) <= water && Chunk::InRangeY(y); ++y)
+        if (!chunk.Peek(lx, y, lz)) {
+            chunk.Slot(lx, y, lz) = static_cast<float>(y) == water ? kinds.water : kinds.air;
+            ++writes;
+        }
+    chunk.editCount += writes;
+    if (writes > 0)
+        chunk.update = true;
 }
 
 void TerrainGen::Decorate(Chunk& chunk, int x, int z, const Column& column) {
@@ -492,14 +492,6 @@ void TerrainGen::SetBlock(int x, int y, int z, BlockRef block, Chunk* chunk, boo
     if (!Chunk::InRangeX(lx) || !Chunk::InRangeY(ly) || !Chunk::InRangeZ(lz))
         return;
     chunk->SetBlock(lx, ly, lz, std::move(block), !replace);
-}
-
-void TerrainGen::SetBlockNoCheck(int x, int y, int z, BlockRef block, Chunk* chunk,
-                                 bool /*replace*/) {
-    const int lx = x - chunk->worldPos.x, ly = y - chunk->worldPos.y, lz = z - chunk->worldPos.z;
-    if (!Chunk::InRangeY(ly))
-        return;
-    chunk->SetBlock(lx, ly, lz, std::move(block), true);
 }
 
 void TerrainGen::SetBlockIfNull(int x, int y, int z, BlockRef block, Chunk* chunk,

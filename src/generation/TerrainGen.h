@@ -78,9 +78,6 @@ public:
     // World coordinates. Drops writes outside the chunk; writes when `replace` is set or the
     // cell is empty.
     static void SetBlock(int x, int y, int z, BlockRef block, RuVoxel::Chunk* chunk, bool replace);
-    // Tests only the y range; writes only into an empty cell (`replace` is ignored).
-    static void SetBlockNoCheck(int x, int y, int z, BlockRef block, RuVoxel::Chunk* chunk,
-                                bool replace);
     // Tests all three ranges; writes only into an empty cell (`replace` is ignored).
     static void SetBlockIfNull(int x, int y, int z, BlockRef block, RuVoxel::Chunk* chunk,
                                bool replace);
