@@ -21,12 +21,20 @@ namespace {
 
 using Materials = std::vector<std::shared_ptr<engine::Material>>;
 
-Materials WorldMaterials() {
-    Materials materials = ChunkTemplates::Materials();
+// The chunks' meshes are packed; the sky's and the models' are not.
+struct WorldMaterial {
+    std::shared_ptr<engine::Material> material;
+    bool packedMesh = false;
+};
+
+std::vector<WorldMaterial> WorldMaterials() {
+    std::vector<WorldMaterial> materials;
+    for (auto& material : ChunkTemplates::Materials())
+        materials.push_back({std::move(material), true});
     for (auto& material : SkyTemplates::Materials())
-        materials.push_back(std::move(material));
-    materials.push_back(ModelMaterials::Painted());
-    materials.push_back(ModelMaterials::Glowing());
+        materials.push_back({std::move(material), false});
+    materials.push_back({ModelMaterials::Painted(), false});
+    materials.push_back({ModelMaterials::Glowing(), false});
     return materials;
 }
 
@@ -54,12 +62,12 @@ bool ReadyToUpload(const engine::Texture& texture) {
 
 Plan WorldPlan() {
     Plan plan;
-    const Materials world = WorldMaterials();
-    for (const auto& material : world) {
+    const std::vector<WorldMaterial> world = WorldMaterials();
+    for (const auto& [material, packed] : world) {
         AddTexture(plan, *material);
-        plan.surfaces.push_back({material, 0, nullptr});
+        plan.surfaces.push_back({material, 0, nullptr, packed});
         if (material->lit)
-            plan.surfaces.push_back({material, 1, nullptr});
+            plan.surfaces.push_back({material, 1, nullptr, packed});
     }
     using engine::BlendMode;
     plan.particleBlends = {BlendMode::Opaque, BlendMode::Cutout, BlendMode::Transparent,
@@ -75,8 +83,8 @@ Plan WorldPlan() {
     }
     // A restore point's picture is the world drawn once more, into a target of its own.
     auto picture = std::make_shared<engine::RenderTexture>(1, 1, RestorePicture::depthBits);
-    for (const auto& material : world)
-        plan.surfaces.push_back({material, 0, picture});
+    for (const auto& [material, packed] : world)
+        plan.surfaces.push_back({material, 0, picture, packed});
     return plan;
 }
 
@@ -105,7 +113,8 @@ engine::Routine Run(Plan plan) {
         engine::Renderer* renderer = engine::Renderer::Active();
         if (renderer == nullptr)
             co_return;
-        renderer->PrepareSurface(*surface.material, surface.pointLights, surface.target.get());
+        renderer->PrepareSurface(*surface.material, surface.pointLights, surface.target.get(),
+                                 surface.packedMesh);
         co_await engine::NextFrame{};
     }
     engine::log::Info("render",

@@ -422,8 +422,9 @@ TEST_F(RendererTest, PicturesAndSurfacesPreparedAheadDrawNothingThenDrawAsUnprep
     EXPECT_LT(steps, 100);
     auto target = std::make_shared<RenderTexture>(8, 8, 16);
     for (int lights : {0, 1})
-        renderer.PrepareSurface(*prepared, lights, nullptr);
-    renderer.PrepareSurface(*prepared, 0, target.get());
+        for (bool packed : {false, true})
+            renderer.PrepareSurface(*prepared, lights, nullptr, packed);
+    renderer.PrepareSurface(*prepared, 0, target.get(), false);
     renderer.PrepareParticles(BlendMode::Additive);
     const Image meanwhile = renderer.ReadBack();
     EXPECT_TRUE(std::ranges::equal(meanwhile.bytes(), before.bytes()));

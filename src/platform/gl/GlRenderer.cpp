@@ -118,10 +118,10 @@ void GlRenderer::EndPrepare() {
 }
 
 void GlRenderer::PrepareSurface(const engine::Material& material, int pointLights,
-                                const engine::RenderTexture* target) {
+                                const engine::RenderTexture* target, bool packedMesh) {
     if (!BeginPrepare(target))
         return;
-    meshes_->Prepare(material, pointLights);
+    meshes_->Prepare(material, pointLights, packedMesh);
     EndPrepare();
 }
 

@@ -30,7 +30,7 @@ public:
     void End();
     // Draws a speck of no area with the material into the bound framebuffer: the variant is
     // built and the driver makes its code for the material's state, and no pixel changes.
-    void Prepare(const engine::Material& material, int pointLights);
+    void Prepare(const engine::Material& material, int pointLights, bool packedMesh);
 
     // Binds the texture's GL object on unit 0; false when there is none to bind.
     bool BindTexture(const engine::Texture* texture);
@@ -43,8 +43,8 @@ private:
 
     std::shared_ptr<DeletionQueue> queue_;
     MeshPrograms programs_;
-    engine::FrameScene unseen_; // the view of a Prepare's draw
-    engine::Mesh speck_;
+    engine::FrameScene unseen_;        // the view of a Prepare's draw
+    engine::Mesh speck_, packedSpeck_; // in each vertex form
     const engine::FrameScene* scene_ = nullptr;
     float time_ = 0.0f;
     unsigned viewStamp_ = 0;
