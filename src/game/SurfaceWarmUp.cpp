@@ -21,20 +21,12 @@ namespace {
 
 using Materials = std::vector<std::shared_ptr<engine::Material>>;
 
-// The chunks' meshes are packed; the sky's and the models' are not.
-struct WorldMaterial {
-    std::shared_ptr<engine::Material> material;
-    bool packedMesh = false;
-};
-
-std::vector<WorldMaterial> WorldMaterials() {
-    std::vector<WorldMaterial> materials;
-    for (auto& material : ChunkTemplates::Materials())
-        materials.push_back({std::move(material), true});
+Materials WorldMaterials() {
+    Materials materials = ChunkTemplates::Materials();
     for (auto& material : SkyTemplates::Materials())
-        materials.push_back({std::move(material), false});
-    materials.push_back({ModelMaterials::Painted(), false});
-    materials.push_back({ModelMaterials::Glowing(), false});
+        materials.push_back(std::move(material));
+    materials.push_back(ModelMaterials::Painted());
+    materials.push_back(ModelMaterials::Glowing());
     return materials;
 }
 
@@ -62,12 +54,16 @@ bool ReadyToUpload(const engine::Texture& texture) {
 
 Plan WorldPlan() {
     Plan plan;
-    const std::vector<WorldMaterial> world = WorldMaterials();
-    for (const auto& [material, packed] : world) {
+    const Materials chunks = ChunkTemplates::Materials();
+    const Materials world = WorldMaterials();
+    auto packed = [&chunks](const auto& material) {
+        return std::ranges::find(chunks, material) != chunks.end();
+    };
+    for (const auto& material : world) {
         AddTexture(plan, *material);
-        plan.surfaces.push_back({material, 0, nullptr, packed});
+        plan.surfaces.push_back({material, 0, nullptr, packed(material)});
         if (material->lit)
-            plan.surfaces.push_back({material, 1, nullptr, packed});
+            plan.surfaces.push_back({material, 1, nullptr, packed(material)});
     }
     using engine::BlendMode;
     plan.particleBlends = {BlendMode::Opaque, BlendMode::Cutout, BlendMode::Transparent,
@@ -83,8 +79,8 @@ Plan WorldPlan() {
     }
     // A restore point's picture is the world drawn once more, into a target of its own.
     auto picture = std::make_shared<engine::RenderTexture>(1, 1, RestorePicture::depthBits);
-    for (const auto& [material, packed] : world)
-        plan.surfaces.push_back({material, 0, picture, packed});
+    for (const auto& material : world)
+        plan.surfaces.push_back({material, 0, picture, packed(material)});
     return plan;
 }
 
@@ -114,7 +110,7 @@ engine::Routine Run(Plan plan) {
         if (renderer == nullptr)
             co_return;
         renderer->PrepareSurface(*surface.material, surface.pointLights, surface.target.get(),
-                                 surface.packedMesh);
+                                 surface.packed);
         co_await engine::NextFrame{};
     }
     engine::log::Info("render",

@@ -23,7 +23,7 @@ struct Surface {
     std::shared_ptr<engine::Material> material;
     int pointLights = 0;
     std::shared_ptr<engine::RenderTexture> target; // null: the screen
-    bool packedMesh = false;                       // drawn on packed meshes (the chunks')
+    bool packed = false;                           // drawn on packed meshes (the chunks')
 };
 
 struct Plan {

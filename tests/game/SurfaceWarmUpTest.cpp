@@ -30,9 +30,9 @@ public:
     int width() const override { return 1; }
     int height() const override { return 1; }
     void PrepareSurface(const engine::Material& material, int pointLights,
-                        const engine::RenderTexture* target, bool packedMesh) override {
+                        const engine::RenderTexture* target, bool packed) override {
         calls.push_back(material.name + " " + std::to_string(pointLights) +
-                        (target ? " icon" : " screen") + (packedMesh ? " packed" : ""));
+                        (target ? " icon" : " screen") + (packed ? " packed" : ""));
     }
     void PrepareParticles(engine::BlendMode blend) override {
         calls.push_back("particles " + std::to_string(static_cast<int>(blend)));
@@ -47,22 +47,23 @@ private:
 };
 
 bool Holds(const SurfaceWarmUp::Plan& plan, const std::shared_ptr<engine::Material>& material,
-           int pointLights, bool icon, bool packedMesh = false) {
+           int pointLights, bool icon, bool packed = false) {
     return std::ranges::any_of(plan.surfaces, [&](const SurfaceWarmUp::Surface& surface) {
         return surface.material == material && surface.pointLights == pointLights &&
-               (surface.target != nullptr) == icon && surface.packedMesh == packedMesh &&
+               surface.packed == packed && (surface.target != nullptr) == icon &&
                (!icon || surface.target->depthBits() == BlockObj::iconDepthBits);
     });
 }
 
 } // namespace
 
-// The plan holds the very materials the chunks (on their packed meshes) and the menu models draw
-// with, so whatever they become is what is prepared.
+// The plan holds the very materials the chunks and the menu models draw with, so whatever they
+// become is what is prepared.
 TEST(SurfaceWarmUp, ThePlanHoldsTheWorldsOwnMaterialsTheLitOnesAlsoWithALight) {
     engine::Engine engine;
     const SurfaceWarmUp::Plan plan = SurfaceWarmUp::WorldPlan();
     for (const auto& material : ChunkTemplates::Materials()) {
+        // Chunks draw packed meshes, with programs of their own.
         EXPECT_TRUE(Holds(plan, material, 0, false, true)) << material->name;
         EXPECT_EQ(Holds(plan, material, 1, false, true), material->lit) << material->name;
     }

@@ -118,10 +118,10 @@ void GlRenderer::EndPrepare() {
 }
 
 void GlRenderer::PrepareSurface(const engine::Material& material, int pointLights,
-                                const engine::RenderTexture* target, bool packedMesh) {
+                                const engine::RenderTexture* target, bool packed) {
     if (!BeginPrepare(target))
         return;
-    meshes_->Prepare(material, pointLights, packedMesh);
+    meshes_->Prepare(material, pointLights, packed);
     EndPrepare();
 }
 
