@@ -462,7 +462,8 @@ TEST_F(RendererTest, NightDarkensBlocksPlantsWaterModelsAndSmokeAlike) {
 }
 
 // Made ready ahead, a picture too big for one step and a surface on the screen and in a target
-// draw exactly as they would have drawn unprepared, and the preparing itself draws nothing.
+// draw exactly as they would have drawn unprepared, and the preparing (particles too) draws
+// nothing.
 TEST_F(RendererTest, PicturesAndSurfacesPreparedAheadDrawNothingThenDrawAsUnpreparedOnes) {
     Image picture(600, 600);
     for (int y = 0; y < picture.height(); ++y)
@@ -487,6 +488,7 @@ TEST_F(RendererTest, PicturesAndSurfacesPreparedAheadDrawNothingThenDrawAsUnprep
     for (int lights : {0, 1})
         renderer.PrepareSurface(*prepared, lights, nullptr, false);
     renderer.PrepareSurface(*prepared, 0, target.get(), false);
+    renderer.PrepareParticles(BlendMode::Additive);
     const Image meanwhile = renderer.ReadBack();
     EXPECT_TRUE(std::ranges::equal(meanwhile.bytes(), before.bytes()));
 
