@@ -13,9 +13,9 @@ namespace {
 std::string Defines(const MeshProgramKey& key) {
     return fmt::format("#version 330 core\n#define TEXTURED {:d}\n#define VERTEX_COLORS {:d}\n"
                        "#define ALPHA_TEST {:d}\n#define LIT {:d}\n#define POINT_LIGHTS {:d}\n"
-                       "#define FRESNEL {:d}\n",
+                       "#define FRESNEL {:d}\n#define WAVE {:d}\n",
                        key.textured, key.vertexColors, key.alphaTest, key.lit, key.pointLights,
-                       key.fresnel);
+                       key.fresnel, key.wave);
 }
 
 } // namespace
@@ -26,6 +26,7 @@ MeshProgramKey MeshProgramKey::For(const engine::Material& material, bool textur
     key.textured = textured;
     key.vertexColors = material.useVertexColors;
     key.fresnel = material.fresnel > 0.0f;
+    key.wave = material.waveAmplitude > 0.0f;
     // Blended surfaces lose nothing without the test: a clear texel adds nothing to the
     // picture and they write no depth. (Water's grazing look raises its alpha, but no texel of
     // the water is clear.)
@@ -37,8 +38,8 @@ MeshProgramKey MeshProgramKey::For(const engine::Material& material, bool textur
 
 int MeshProgramKey::Index() const {
     const int flags = (textured ? 1 : 0) | (vertexColors ? 2 : 0) | (alphaTest ? 4 : 0) |
-                      (lit ? 8 : 0) | (fresnel ? 16 : 0);
-    return flags + 32 * pointLights;
+                      (lit ? 8 : 0) | (fresnel ? 16 : 0) | (wave ? 32 : 0);
+    return flags + 64 * pointLights;
 }
 
 MeshPrograms::Entry& MeshPrograms::For(const MeshProgramKey& key) {
@@ -60,8 +61,8 @@ MeshPrograms::Entry& MeshPrograms::For(const MeshProgramKey& key) {
 
 bool MeshPrograms::valid() {
     // Between them these take every branch of the sources.
-    MeshProgramKey everything{true, true, true, true, true, 1};
-    MeshProgramKey sunlit{true, false, false, true, false, 0};
+    MeshProgramKey everything{true, true, true, true, true, true, 1};
+    MeshProgramKey sunlit{true, false, false, true, false, false, 0};
     return For({}).program->valid() && For(sunlit).program->valid() &&
            For(everything).program->valid();
 }

@@ -19,13 +19,14 @@ struct MeshProgramKey {
     bool alphaTest = false; // discards texels below the cut-off (and so loses the early depth test)
     bool lit = false;
     bool fresnel = false;
+    bool wave = false; // the vertices bob and the texture drifts
     // How many point lights reach the draw: none lights each face per vertex, some per pixel,
     // with a loop of that many steps.
     int pointLights = 0;
 
     static MeshProgramKey For(const engine::Material& material, bool textured, int pointLights);
     int Index() const;
-    static constexpr int count = 32 * (static_cast<int>(engine::kMaxPointLights) + 1);
+    static constexpr int count = 64 * (static_cast<int>(engine::kMaxPointLights) + 1);
 };
 
 // The mesh program variants, each built the first time a draw needs it, with its uniform
