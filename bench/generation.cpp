@@ -248,8 +248,10 @@ double MeshBytes(const engine::MeshFilter* filter) {
     if (!filter || !filter->sharedMesh())
         return 0.0;
     const engine::Mesh& mesh = *filter->sharedMesh();
+    const engine::PackedMesh& packed = mesh.packedLists();
     return Capacity(mesh.vertices()) + Capacity(mesh.triangles()) + Capacity(mesh.uv()) +
-           Capacity(mesh.colors()) + Capacity(mesh.normals());
+           Capacity(mesh.colors()) + Capacity(mesh.normals()) + Capacity(packed.vertices) +
+           Capacity(packed.colors) + Capacity(packed.shortIndices) + Capacity(packed.longIndices);
 }
 
 WorldBytes CountWorldBytes(const World& world) {

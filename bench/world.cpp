@@ -90,7 +90,7 @@ struct Scene {
 };
 
 std::size_t QuadsOf(engine::MeshFilter* filter) {
-    return filter ? filter->mesh().triangles().size() / 6 : 0;
+    return filter ? filter->mesh().indexCount() / 6 : 0;
 }
 
 void Report(benchmark::State& state, const Chunk& chunk) {
@@ -119,9 +119,11 @@ BENCHMARK(RebuildMeshesNow)->Arg(1)->Arg(0)->ArgName("neighbours")->Unit(benchma
 // The collider's share of a rebuild: replacing the chunk's solid collision mesh.
 void ColliderReplace(benchmark::State& state) {
     Scene scene(true);
-    const engine::Mesh& solid = scene.centre->filter->mesh();
+    const engine::PackedMesh& solid = scene.centre->filter->mesh().packedLists();
+    const std::vector<glm::vec3> vertices = solid.Positions();
+    const std::vector<std::int32_t> triangles = solid.Indices();
     for (auto _ : state)
-        scene.centre->col->SetMesh(solid.vertices(), solid.triangles());
+        scene.centre->col->SetMesh(vertices, triangles);
     state.counters["triangles"] = scene.centre->col->triangleCount();
 }
 BENCHMARK(ColliderReplace)->Unit(benchmark::kMicrosecond);

@@ -35,6 +35,8 @@ struct ColumnKinds {
     BlockRef gravel = SharedBlock<BlockGravel>();
     BlockRef rockyEarth = SharedBlock<BlockRockyEarth>();
     BlockRef stone = SharedBlock<Block>();
+    BlockRef water = SharedBlock<BlockWater>();
+    BlockRef air = SharedBlock<BlockAir>();
 };
 
 const ColumnKinds& Kinds() {
@@ -282,20 +284,18 @@ void TerrainGen::FillColumn(Chunk& chunk, int x, int z, const Column& column) {
             ++writes;
         }
     }
-    chunk.editCount += writes;
-    if (writes > 0)
-        chunk.update = true;
     if (top >= 0 && !column.lava)
         Decorate(chunk, x, z, column);
     // Every cell up to the top holds a block now; only those above it may still be empty.
-    for (int y = std::max(top + 1, 0); static_cast<float>(y) <= waterHeight; ++y) {
-        if (!Chunk::InRangeY(y) || chunk.Peek(lx, y, lz))
-            continue;
-        if (static_cast<float>(y) == waterHeight)
-            SetBlockNoCheck(x, y, z, SharedBlock<BlockWater>(), &chunk, false);
-        else
-            SetBlockNoCheck(x, y, z, SharedBlock<BlockAir>(), &chunk, false);
-    }
+    const float water = waterHeight;
+    for (int y = std::max(top + 1, 0); static_cast<float>(y) <= water && Chunk::InRangeY(y); ++y)
+        if (!chunk.Peek(lx, y, lz)) {
+            chunk.Slot(lx, y, lz) = static_cast<float>(y) == water ? kinds.water : kinds.air;
+            ++writes;
+        }
+    chunk.editCount += writes;
+    if (writes > 0)
+        chunk.update = true;
 }
 
 void TerrainGen::Decorate(Chunk& chunk, int x, int z, const Column& column) {
@@ -358,20 +358,32 @@ void TerrainGen::GenerateTree(int x, int y, int z, Chunk* chunk, float noiseRang
 // still bound the meshing the way the template's full height would.
 void TerrainGen::Stamp(Chunk& chunk, const Structure& structure, int x, int y, int z) {
     const std::size_t voxelCount = structure.voxels.size();
+    const BlockRef& air = Kinds().air;
     for (int j = 0; j < structure.height; ++j)
         for (int i = 0; i < structure.width; ++i)
             for (int k = 0; k < structure.depth; ++k) {
                 const auto index = static_cast<std::size_t>(structure.CalcIndex(i, j, k));
                 const BlockObj* voxel = index < voxelCount ? structure.voxels[index] : nullptr;
                 const int cx = x + i, cy = y + j, cz = z + k;
-                if (!voxel)
-                    SetBlockIfNull(cx, cy, cz, SharedBlock<BlockAir>(), &chunk, false);
-                else if (BlockRef block = TemplateVoxels::BlockFor(*voxel))
-                    SetBlock(cx, cy, cz, std::move(block), &chunk, true);
+                const int lx = cx - chunk.worldPos.x, ly = cy - chunk.worldPos.y,
+                          lz = cz - chunk.worldPos.z;
+                // Voxels outside the chunk are dropped; empty ones fill only empty cells.
+                if (Chunk::InRange(lx, ly, lz)) {
+                    if (!voxel) {
+                        if (BlockRef& slot = chunk.Slot(lx, ly, lz); !slot) {
+                            slot = air;
+                            ++chunk.editCount;
+                        }
+                        chunk.update = true;
+                    } else if (BlockRef block = TemplateVoxels::BlockFor(*voxel)) {
+                        chunk.Slot(lx, ly, lz) = std::move(block);
+                        ++chunk.editCount;
+                        chunk.update = true;
+                    }
+                }
                 chunk.maxHeight = std::max(chunk.maxHeight, cy);
                 // A one-column template deeper than one row can reach past the chunk's side;
                 // only columns of this chunk have a height to raise.
-                const int lx = cx - chunk.worldPos.x, lz = cz - chunk.worldPos.z;
                 if (Chunk::InRangeX(lx) && Chunk::InRangeZ(lz)) {
                     int& column = chunk.BlockHeights[static_cast<std::size_t>(lx)]
                                                     [static_cast<std::size_t>(lz)];
@@ -453,12 +465,14 @@ void TerrainGen::DigBrush(Chunk& chunk, const Brush& brush, const BlockRef& air,
                     continue;
                 const int lx = x - chunk.worldPos.x, ly = y - chunk.worldPos.y,
                           lz = z - chunk.worldPos.z;
-                if (Chunk::InRange(lx, ly, lz)) {
-                    Block* old = chunk.Peek(lx, ly, lz).get();
-                    if (old && old->IsTreePart())
-                        continue;
-                }
-                SetBlock(x, y, z, static_cast<float>(y) == waterHeight ? water : air, &chunk, true);
+                if (!Chunk::InRange(lx, ly, lz))
+                    continue;
+                BlockRef& slot = chunk.Slot(lx, ly, lz);
+                if (slot && slot->IsTreePart())
+                    continue;
+                slot = static_cast<float>(y) == waterHeight ? water : air;
+                ++chunk.editCount;
+                chunk.update = true;
             }
 }
 
@@ -485,27 +499,4 @@ float TerrainGen::GetPlacementNoiseFloat(int x, int y, int offset, float scale, 
     return PlacementNoise(static_cast<float>(x + offset) * scale,
                           static_cast<float>(y + offset) * scale) *
            max;
-}
-
-void TerrainGen::SetBlock(int x, int y, int z, BlockRef block, Chunk* chunk, bool replace) {
-    const int lx = x - chunk->worldPos.x, ly = y - chunk->worldPos.y, lz = z - chunk->worldPos.z;
-    if (!Chunk::InRangeX(lx) || !Chunk::InRangeY(ly) || !Chunk::InRangeZ(lz))
-        return;
-    chunk->SetBlock(lx, ly, lz, std::move(block), !replace);
-}
-
-void TerrainGen::SetBlockNoCheck(int x, int y, int z, BlockRef block, Chunk* chunk,
-                                 bool /*replace*/) {
-    const int lx = x - chunk->worldPos.x, ly = y - chunk->worldPos.y, lz = z - chunk->worldPos.z;
-    if (!Chunk::InRangeY(ly))
-        return;
-    chunk->SetBlock(lx, ly, lz, std::move(block), true);
-}
-
-void TerrainGen::SetBlockIfNull(int x, int y, int z, BlockRef block, Chunk* chunk,
-                                bool /*replace*/) {
-    const int lx = x - chunk->worldPos.x, ly = y - chunk->worldPos.y, lz = z - chunk->worldPos.z;
-    if (!Chunk::InRange(lx, ly, lz))
-        return;
-    chunk->SetBlock(lx, ly, lz, std::move(block), true);
 }

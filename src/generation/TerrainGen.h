@@ -75,16 +75,6 @@ public:
     static int GetPlacementNoise(int x, int y, int offset, float scale, float max);
     static float GetPlacementNoiseFloat(int x, int y, int offset, float scale, float max);
 
-    // World coordinates. Drops writes outside the chunk; writes when `replace` is set or the
-    // cell is empty.
-    static void SetBlock(int x, int y, int z, BlockRef block, RuVoxel::Chunk* chunk, bool replace);
-    // Tests only the y range; writes only into an empty cell (`replace` is ignored).
-    static void SetBlockNoCheck(int x, int y, int z, BlockRef block, RuVoxel::Chunk* chunk,
-                                bool replace);
-    // Tests all three ranges; writes only into an empty cell (`replace` is ignored).
-    static void SetBlockIfNull(int x, int y, int z, BlockRef block, RuVoxel::Chunk* chunk,
-                               bool replace);
-
     // The shape of one column, from the noise alone: its height, its feature value and whether
     // it is a lava plateau.
     struct Column {

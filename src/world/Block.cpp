@@ -66,8 +66,7 @@ MeshData* Block::AppendQuad(Direction direction, const std::array<glm::vec3, 4>&
     for (const glm::vec3& corner : corners)
         meshData->AddVertex(corner);
     meshData->AddQuadTriangles();
-    std::array<glm::vec2, 4> uvs = FaceUVs(direction);
-    meshData->uv.insert(meshData->uv.end(), uvs.begin(), uvs.end());
+    meshData->AddQuadUvs(FaceUVs(direction), tileSizeX);
     return meshData;
 }
 

@@ -4,9 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
+#include "world/Block.h"
 #include "world/Chunk.h"
 
 #include <glm/mat4x4.hpp>
+#include <span>
 
 namespace RuVoxel {
 
@@ -16,11 +18,18 @@ void WriteRenderMesh(engine::MeshFilter& filter, const MeshData& data) {
     engine::Mesh& mesh = filter.mesh();
     // Chunk meshes are rebuilt whole on every change and read by nothing but the renderer.
     mesh.releaseListsAfterUpload = true;
+    const bool coloured = !data.colors.empty() && data.colors.size() == data.vertices.size();
+    const std::span<const glm::vec4> colors =
+        coloured ? std::span<const glm::vec4>(data.colors) : std::span<const glm::vec4>();
+    if (data.atlasUv.size() == data.vertices.size()) {
+        mesh.SetPacked(data.vertices, data.triangles, data.atlasUv, colors, Block::tileSizeX);
+        return;
+    }
     mesh.Clear();
     mesh.SetVertices(data.vertices);
     mesh.SetTriangles(data.triangles);
     mesh.SetUVs(data.uv);
-    if (!data.colors.empty() && data.colors.size() == data.vertices.size())
+    if (coloured)
         mesh.SetColors(data.colors);
     mesh.RecalculateNormals();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <glm/gtc/type_precision.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -13,6 +15,9 @@ public:
     std::vector<glm::vec3> vertices;
     std::vector<std::int32_t> triangles;
     std::vector<glm::vec2> uv;
+    // The same texture coordinates as an atlas cell and the position within it, in cells (the
+    // packed form the chunk meshes keep): one per render vertex.
+    std::vector<glm::u8vec4> atlasUv;
     // A tint per render vertex, or empty. Only kinds that shade their faces by where they lie
     // fill it (water by its depth); the mesh takes it only when it covers every vertex.
     std::vector<glm::vec4> colors;
@@ -26,6 +31,8 @@ public:
     // Two clockwise triangles over the last four vertices.
     void AddQuadTriangles();
     void AddTriangle(std::int32_t index);
+    // The texture coordinates of the last quad, in vertex order, of cells `cellSize` wide.
+    void AddQuadUvs(const std::array<glm::vec2, 4>& quadUv, float cellSize);
 
     bool empty() const { return vertices.empty() && colliderVertices.empty(); }
     std::size_t quadCount() const { return triangles.size() / 6; }

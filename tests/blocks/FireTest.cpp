@@ -60,7 +60,7 @@ TEST_F(FireTest, AFireWrapsTheBlockItCovers) {
     EXPECT_EQ(fire->worldPos(), WorldPos(3, 12, 3));
     EXPECT_EQ(fire->chunk(), chunk);
     // The burning block keeps its look: the solid mesh shows the cube.
-    EXPECT_EQ(chunk->filter->mesh().vertices().size(), 24u);
+    EXPECT_EQ(chunk->filter->mesh().vertexCount(), 24u);
 }
 
 TEST_F(FireTest, AFireBurnsOutToAirAboveTheWaterLineAndWaterAtOrBelowIt) {

@@ -1,5 +1,8 @@
 #include "EngineFixture.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TransformStamp.h"
+
+#include <functional>
 
 using engine::GameObject;
 
@@ -61,6 +64,78 @@ TEST_F(SceneTest, TemplatesInstantiateAtAPoseAndMissingPathsGiveNull) {
     EXPECT_EQ(engine::Resources::Instantiate("Objects/Missing"), nullptr);
     EXPECT_EQ(engine::Resources::Load<int>("Objects/Test"), nullptr);
     engine::Resources::Unregister("Objects/Test");
+}
+
+// A stamp of an object's transform chain holds while nothing that decides its world pose
+// changes, and fails after any change of its own pose, an ancestor's, or its place in the tree.
+TEST_F(SceneTest, ATransformStampHoldsUntilTheTransformOrAnAncestorChanges) {
+    struct Family {
+        GameObject* grandparent;
+        GameObject* parent;
+        GameObject* self;
+        GameObject* stranger;
+    };
+    const std::pair<const char*, std::function<void(Family&)>> changes[] = {
+        {"own local position",
+         [](Family& f) {
+             f.self->transform().SetLocalPosition({1, 2, 3});
+         }},
+        {"own world rotation",
+         [](Family& f) {
+             f.self->transform().SetRotation(engine::EulerToQuaternion({0, 30, 0}));
+         }},
+        {"own euler angles",
+         [](Family& f) {
+             f.self->transform().SetLocalEulerAngles({0, 0, 5});
+         }},
+        {"own turn",
+         [](Family& f) {
+             f.self->transform().Rotate({0, 10, 0});
+         }},
+        {"parent's scale",
+         [](Family& f) {
+             f.parent->transform().SetLocalScale({2, 2, 2});
+         }},
+        {"grandparent's position",
+         [](Family& f) {
+             f.grandparent->transform().SetPosition({0, 5, 0});
+         }},
+        {"grandparent's rotation",
+         [](Family& f) {
+             f.grandparent->transform().SetLocalRotation({0, 0, 1, 0});
+         }},
+        {"moved under a stranger in the same place",
+         [](Family& f) {
+             f.self->transform().SetParent(&f.stranger->transform(), false);
+         }},
+        {"moved to the top",
+         [](Family& f) {
+             f.self->transform().SetParent(nullptr, false);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        Family family;
+        family.grandparent = GameObject::Create("grandparent");
+        family.parent = GameObject::Create("parent", family.grandparent);
+        family.self = GameObject::Create("self", family.parent);
+        family.stranger = GameObject::Create("stranger", family.grandparent);
+        engine::TransformStamp stamp;
+        EXPECT_FALSE(stamp.Holds(family.self->transform())) << name;
+        stamp.Take(family.self->transform());
+        // Reading, or changing what is not above, keeps it.
+        (void)family.self->transform().position();
+        family.stranger->transform().SetLocalPosition({9, 9, 9});
+        GameObject::Create("child", family.self)->transform().SetLocalPosition({1, 0, 0});
+        EXPECT_TRUE(stamp.Holds(family.self->transform())) << name;
+        change(family);
+        EXPECT_FALSE(stamp.Holds(family.self->transform())) << name;
+        stamp.Take(family.self->transform());
+        EXPECT_TRUE(stamp.Holds(family.self->transform())) << name;
+        if (family.self->transform().parent() == nullptr)
+            engine::Destroy(family.self);
+        engine::Destroy(family.grandparent);
+        RunFrames(1);
+    }
 }
 
 TEST(Transform, EulerAnglesFollowTheLeftHandedConvention) {

@@ -29,7 +29,7 @@ protected:
         return FenceRef(dynamic_cast<BlockFence*>(chunk.Slot(x, y, z).get()));
     }
     static std::size_t TransparentVertices(Chunk& chunk) {
-        return chunk.transparentFilter ? chunk.transparentFilter->mesh().vertices().size() : 0;
+        return chunk.transparentFilter ? chunk.transparentFilter->mesh().vertexCount() : 0;
     }
 };
 

@@ -60,6 +60,34 @@ TEST(BlockFaceTest, UVsSpanTheAtlasCellWithRowZeroAtTheTop) {
     }
 }
 
+// The packed chunk meshes take a face's texture as its atlas cell and its corners within it; a
+// tile from a damaged record, outside the atlas, draws its nearest edge cell.
+TEST(BlockFaceTest, FacesKeepTheirAtlasCellAndCornersWithinIt) {
+    struct Case {
+        Tile tile;
+        glm::u8vec2 cell;
+    } cases[] = {{{2, 5}, {2, 54}},
+                 {{0, 59}, {0, 0}},
+                 {{59, 0}, {59, 59}},
+                 {{-3, 70}, {0, 0}},
+                 {{400, 2}, {255, 57}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tile.x << ", " << c.tile.y);
+        class OneTile : public Block {
+        public:
+            explicit OneTile(Tile tile) : tile_(tile) {}
+            Tile TexturePosition(Direction) override { return tile_; }
+            Tile tile_;
+        } block(c.tile);
+        MeshData data;
+        block.FaceDataNorth(nullptr, 1, 2, 3, &data);
+        ASSERT_EQ(data.atlasUv.size(), 4u);
+        const glm::u8vec2 corners[] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(data.atlasUv[i], glm::u8vec4(c.cell, corners[i])) << i;
+    }
+}
+
 TEST(BlockFaceTest, CubeFacesWindClockwiseSeenFromOutside) {
     Block block;
     MeshData data;

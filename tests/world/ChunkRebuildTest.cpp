@@ -20,7 +20,7 @@ protected:
         RunFrames(1); // the chunk takes its mesh holder and collider when it starts
     }
     static std::size_t VerticesOf(engine::MeshFilter* filter) {
-        return filter ? filter->mesh().vertices().size() : 0;
+        return filter ? filter->mesh().vertexCount() : 0;
     }
     std::size_t SolidVertices() const { return VerticesOf(chunk->filter); }
     std::size_t TransparentVertices() const { return VerticesOf(chunk->transparentFilter); }
@@ -37,6 +37,36 @@ TEST_F(ChunkRebuildTest, AGameplayEditShowsAfterTheNextFrame) {
     EXPECT_EQ(SolidVertices(), 24u);
     EXPECT_EQ(chunk->col->triangleCount(), 12);
     EXPECT_FALSE(chunk->updateFromUser);
+}
+
+// The packed chunk meshes draw the very faces the blocks made: positions, texture cells and, on
+// water, the depth tint.
+TEST_F(ChunkRebuildTest, ChunkMeshesArePackedFromTheFacesOfTheirBlocks) {
+    Fill(4, 5, 4, MakeRef<BlockSand>());
+    Fill(6, 5, 4, MakeRef<BlockWater>());
+    chunk->RebuildMeshesNow();
+    MeshData sand, water;
+    chunk->Slot(4, 5, 4)->BlockData(chunk, 4, 5, 4, &sand);
+    chunk->Slot(6, 5, 4)->BlockData(chunk, 6, 5, 4, &water);
+
+    const engine::Mesh& solid = chunk->filter->mesh();
+    ASSERT_TRUE(solid.packed());
+    EXPECT_EQ(solid.packedLists().Positions(), sand.vertices);
+    const float cell = Block::tileSizeX;
+    for (std::size_t i = 0; i < sand.uv.size(); ++i) {
+        const auto& uv = solid.packedLists().vertices[i].uv;
+        EXPECT_NEAR(static_cast<float>(uv[0] + uv[2]) * cell, sand.uv[i].x, 1e-6f);
+        EXPECT_NEAR(static_cast<float>(uv[1] + uv[3]) * cell, sand.uv[i].y, 1e-6f);
+    }
+    EXPECT_TRUE(solid.packedLists().colors.empty());
+
+    const engine::PackedMesh& surface = chunk->waterFilter->mesh().packedLists();
+    ASSERT_EQ(surface.vertices.size(), water.vertices.size());
+    ASSERT_EQ(surface.colors.size(), water.colors.size());
+    for (std::size_t i = 0; i < water.vertices.size(); ++i) {
+        EXPECT_NEAR(surface.Positions()[i].y, water.vertices[i].y, 0.5f * surface.positionScale());
+        EXPECT_EQ(surface.colors[i], engine::PackColor(water.colors[i]));
+    }
 }
 
 TEST_F(ChunkRebuildTest, TheSpreadOutRebuildWaitsAfterEveryHundredBlocksAndOnceAtItsEnd) {

@@ -121,11 +121,13 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     std::unique_ptr<GameObject> self = std::move(*found);
     siblings.erase(found);
     parent_ = nullptr;
+    transform().MarkChanged();
     return self;
 }
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
+    child->transform().MarkChanged();
     child->SetSceneRecursively(scene_);
     auto at = std::clamp(index, 0, static_cast<int>(children_.size()));
     children_.insert(children_.begin() + at, std::move(child));

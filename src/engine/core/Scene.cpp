@@ -26,6 +26,7 @@ void Scene::DestroyAll() {
 
 void Scene::AdoptRoot(std::unique_ptr<GameObject> root) {
     root->parent_ = nullptr;
+    root->transform().MarkChanged();
     root->SetSceneRecursively(this);
     roots_.push_back(std::move(root));
 }

@@ -66,6 +66,7 @@ glm::vec3 Transform::localEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = EulerToQuaternion(degrees);
+    ++version_;
 }
 
 glm::vec3 Transform::position() const {
@@ -90,11 +91,13 @@ glm::vec3 Transform::lossyScale() const {
 void Transform::SetPosition(const glm::vec3& position) {
     const Transform* up = parent();
     localPosition_ = up ? up->InverseTransformPoint(position) : position;
+    ++version_;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
     const Transform* up = parent();
     localRotation_ = up ? glm::inverse(up->rotation()) * rotation : rotation;
+    ++version_;
 }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
@@ -112,6 +115,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 
 void Transform::Rotate(const glm::vec3& localEulerDegrees) {
     localRotation_ = localRotation_ * EulerToQuaternion(localEulerDegrees);
+    ++version_;
 }
 
 glm::mat4 Transform::localMatrix() const {
@@ -161,6 +165,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(worldRotation);
         glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
         localScale_ = worldScale / parentScale;
+        ++version_;
     }
     owner_.RefreshActiveInHierarchy();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -20,9 +21,18 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
-    void SetLocalRotation(const glm::quat& rotation) { localRotation_ = rotation; }
-    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        ++version_;
+    }
+    void SetLocalRotation(const glm::quat& rotation) {
+        localRotation_ = rotation;
+        ++version_;
+    }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        ++version_;
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -61,11 +71,17 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;
 
+    // Counts the changes of the local pose and of the place in the hierarchy (see
+    // TransformStamp), so that a world pose worked out before can be known to hold still.
+    std::uint32_t version() const { return version_; }
+    void MarkChanged() { ++version_; }
+
 private:
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    std::uint32_t version_ = 0;
 };
 
 // Euler conversions in the z-x-y order described above; results are in [0, 360).

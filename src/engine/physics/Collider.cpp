@@ -42,9 +42,21 @@ void Collider::PlaceBody(glm::vec3 position, glm::quat rotation) {
 
 bool Collider::SyncPose() {
     const Transform& t = transform();
+    bool changed = false;
+    if (!posed_ || !poseStamp_.Holds(t))
+        changed = FollowTransform(t);
+    if (const int layer = gameObject().layer(); layer != layer_ || changed) {
+        layer_ = layer;
+        Physics::World().SetLayer(body_, layer);
+    }
+    return changed;
+}
+
+bool Collider::FollowTransform(const Transform& t) {
     const glm::vec3 position = t.position();
     const glm::quat rotation = t.rotation();
     const glm::vec3 scale = t.lossyScale();
+    poseStamp_.Take(t);
     bool changed = false;
     if (scale != scale_) {
         scale_ = scale;
@@ -57,10 +69,6 @@ bool Collider::SyncPose() {
         posed_ = true;
         PlaceBody(position, rotation);
         changed = true;
-    }
-    if (const int layer = gameObject().layer(); layer != layer_ || changed) {
-        layer_ = layer;
-        Physics::World().SetLayer(body_, layer);
     }
     return changed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformStamp.h"
 
 #include <cstddef>
 #include <glm/gtc/quaternion.hpp>
@@ -47,6 +48,9 @@ protected:
 private:
     friend class Physics;
 
+    // Pose and scale from the transform; whether anything changed.
+    bool FollowTransform(const Transform& t);
+
     physics::Body* body_ = nullptr;
     bool owned_ = true;
     bool isTrigger_ = false;
@@ -54,6 +58,9 @@ private:
     glm::vec3 position_{0.0f};
     glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale_{1.0f};
+    // Most colliders (chunks, blocks) never move: their pose is only worked out again once
+    // their transform or one above it changed.
+    TransformStamp poseStamp_;
     int layer_ = 0;
     std::size_t registryIndex_ = 0;
 };

@@ -10,8 +10,11 @@ void Mesh::Clear() {
     uv_.clear();
     colors_.clear();
     normals_.clear();
+    packedLists_ = {};
+    packed_ = false;
     bounds_ = {};
     vertexCount_ = 0;
+    indexCount_ = 0;
     Touch();
 }
 
@@ -26,6 +29,11 @@ void Mesh::ListsUploaded() const {
     std::vector<glm::vec2>().swap(self.uv_);
     std::vector<glm::vec4>().swap(self.colors_);
     std::vector<glm::vec3>().swap(self.normals_);
+    PackedMesh& packed = self.packedLists_;
+    std::vector<PackedVertex>().swap(packed.vertices);
+    decltype(packed.colors)().swap(packed.colors);
+    std::vector<std::uint16_t>().swap(packed.shortIndices);
+    std::vector<std::uint32_t>().swap(packed.longIndices);
 }
 
 void Mesh::SetVertices(std::span<const glm::vec3> vertices) {
@@ -35,22 +43,65 @@ void Mesh::SetVertices(std::span<const glm::vec3> vertices) {
     Touch();
 }
 
-void Mesh::SetTriangles(std::span<const std::int32_t> triangles) {
-    triangles_.clear();
-    triangles_.reserve(triangles.size());
-    auto count = static_cast<std::int64_t>(vertices_.size());
+namespace {
+
+std::vector<std::int32_t> ValidTriangles(std::span<const std::int32_t> triangles,
+                                         std::size_t vertexCount) {
+    std::vector<std::int32_t> valid;
+    valid.reserve(triangles.size());
+    auto count = static_cast<std::int64_t>(vertexCount);
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-        bool valid = true;
+        bool inside = true;
         for (std::size_t k = 0; k < 3; ++k)
-            valid = valid && triangles[i + k] >= 0 && triangles[i + k] < count;
-        if (!valid) {
+            inside = inside && triangles[i + k] >= 0 && triangles[i + k] < count;
+        if (!inside) {
             log::Error("render", "mesh triangle {} points past the {} vertices; dropped", i / 3,
                        count);
             continue;
         }
-        triangles_.insert(triangles_.end(), triangles.begin() + static_cast<std::ptrdiff_t>(i),
-                          triangles.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        valid.insert(valid.end(), triangles.begin() + static_cast<std::ptrdiff_t>(i),
+                     triangles.begin() + static_cast<std::ptrdiff_t>(i + 3));
     }
+    return valid;
+}
+
+} // namespace
+
+void Mesh::SetTriangles(std::span<const std::int32_t> triangles) {
+    triangles_ = ValidTriangles(triangles, vertices_.size());
+    indexCount_ = triangles_.size();
+    Touch();
+}
+
+void Mesh::SetPacked(std::span<const glm::vec3> vertices, std::span<const std::int32_t> triangles,
+                     std::span<const glm::u8vec4> atlasUv, std::span<const glm::vec4> colors,
+                     float cellSize) {
+    const int shift = PositionShiftFor(vertices);
+    if (shift < 0) {
+        log::Warning("render", "a mesh reaches too far for packed positions; kept as floats");
+        std::vector<glm::vec2> uv;
+        uv.reserve(atlasUv.size());
+        for (const glm::u8vec4& cell : atlasUv)
+            uv.emplace_back(static_cast<float>(cell.x + cell.z) * cellSize,
+                            static_cast<float>(cell.y + cell.w) * cellSize);
+        Clear();
+        SetVertices(vertices);
+        SetTriangles(triangles);
+        SetUVs(uv);
+        if (colors.size() == vertices.size())
+            SetColors(colors);
+        RecalculateNormals();
+        return;
+    }
+    Clear();
+    const std::vector<std::int32_t> valid = ValidTriangles(triangles, vertices.size());
+    packedLists_ =
+        Pack(vertices, SmoothNormals(vertices, valid), atlasUv, colors, valid, shift, cellSize);
+    packed_ = true;
+    vertexCount_ = vertices.size();
+    indexCount_ = valid.size();
+    for (const auto& v : vertices)
+        bounds_.Encapsulate(v);
     Touch();
 }
 
@@ -69,22 +120,28 @@ void Mesh::SetNormals(std::span<const glm::vec3> normals) {
     Touch();
 }
 
-void Mesh::RecalculateNormals() {
-    normals_.assign(vertices_.size(), glm::vec3(0.0f));
-    for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
-        auto a = static_cast<std::size_t>(triangles_[i]);
-        auto b = static_cast<std::size_t>(triangles_[i + 1]);
-        auto c = static_cast<std::size_t>(triangles_[i + 2]);
+std::vector<glm::vec3> SmoothNormals(std::span<const glm::vec3> vertices,
+                                     std::span<const std::int32_t> triangles) {
+    std::vector<glm::vec3> normals(vertices.size(), glm::vec3(0.0f));
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        auto a = static_cast<std::size_t>(triangles[i]);
+        auto b = static_cast<std::size_t>(triangles[i + 1]);
+        auto c = static_cast<std::size_t>(triangles[i + 2]);
         // Clockwise seen from the front in a left-handed frame: (b-a) x (c-a) points outwards.
-        glm::vec3 n = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
-        normals_[a] += n;
-        normals_[b] += n;
-        normals_[c] += n;
+        glm::vec3 n = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        normals[a] += n;
+        normals[b] += n;
+        normals[c] += n;
     }
-    for (auto& n : normals_) {
+    for (auto& n : normals) {
         float length = glm::length(n);
         n = length > 0.0f ? n / length : glm::vec3(0.0f, 1.0f, 0.0f);
     }
+    return normals;
+}
+
+void Mesh::RecalculateNormals() {
+    normals_ = SmoothNormals(vertices_, triangles_);
     Touch();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/Bounds.h"
 #include "engine/render/GpuResource.h"
+#include "engine/render/PackedMesh.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -23,16 +24,25 @@ public:
     // Area-weighted smooth normals from the triangles (clockwise front faces).
     void RecalculateNormals();
     void RecalculateBounds();
+    // Replaces the content with the packed form (PackedMesh) of these lists, normals worked out
+    // as RecalculateNormals does. Positions too far out for 16 bits keep the float form.
+    void SetPacked(std::span<const glm::vec3> vertices, std::span<const std::int32_t> triangles,
+                   std::span<const glm::u8vec4> atlasUv, std::span<const glm::vec4> colors,
+                   float cellSize);
 
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
     const std::vector<std::int32_t>& triangles() const { return triangles_; }
     const std::vector<glm::vec2>& uv() const { return uv_; }
     const std::vector<glm::vec4>& colors() const { return colors_; }
     const std::vector<glm::vec3>& normals() const { return normals_; }
+    // Empty lists above when the mesh is packed.
+    bool packed() const { return packed_; }
+    const PackedMesh& packedLists() const { return packedLists_; }
     const Bounds& bounds() const { return bounds_; }
     std::uint64_t version() const { return version_; }
     // Kept when the lists are given back after upload.
     std::size_t vertexCount() const { return vertexCount_; }
+    std::size_t indexCount() const { return indexCount_; }
 
     // For meshes that nothing but the renderer reads (chunk meshes, rebuilt whole on every
     // change): once a backend has their lists on the GPU it gives them back, keeping the bounds,
@@ -59,9 +69,16 @@ private:
     std::vector<glm::vec2> uv_;
     std::vector<glm::vec4> colors_;
     std::vector<glm::vec3> normals_;
+    PackedMesh packedLists_;
+    bool packed_ = false;
     Bounds bounds_;
     std::size_t vertexCount_ = 0;
+    std::size_t indexCount_ = 0;
     std::uint64_t version_ = 1;
 };
+
+// Area-weighted smooth normals of clockwise front faces; straight up where a vertex has none.
+std::vector<glm::vec3> SmoothNormals(std::span<const glm::vec3> vertices,
+                                     std::span<const std::int32_t> triangles);
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PackedMesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "platform/gl/IndexedVertexArray.h"
@@ -37,15 +38,22 @@ void DeletionQueue::Flush() {
     DeleteAll(renderbuffers_, [](GLsizei n, const GLuint* p) { glDeleteRenderbuffers(n, p); });
 }
 
+constexpr VertexAttribute kFloatLayout[] = {
+    {3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, position)},
+    {3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, normal)},
+    {2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, uv)},
+    {4, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, color)}};
+
 GlMesh::GlMesh(QueueRef queue) : queue_(std::move(queue)) {
-    const IndexedVertexArray made = MakeIndexedVertexArray(static_cast<GLsizei>(sizeof(Vertex)),
-                                                           {{3, offsetof(Vertex, position)},
-                                                            {3, offsetof(Vertex, normal)},
-                                                            {2, offsetof(Vertex, uv)},
-                                                            {4, offsetof(Vertex, color)}});
+    const IndexedVertexArray made =
+        MakeIndexedVertexArray(static_cast<GLsizei>(sizeof(Vertex)), {});
     vao_ = made.vao;
     vbo_ = made.vbo;
     ebo_ = made.ebo;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    PointAttributes(kFloatLayout);
+    glBindVertexArray(0);
 }
 
 GlMesh::~GlMesh() {
@@ -57,6 +65,17 @@ GlMesh::~GlMesh() {
 }
 
 void GlMesh::Upload(const engine::Mesh& mesh) {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (mesh.packed())
+        UploadPacked(mesh.packedLists());
+    else
+        UploadFloats(mesh);
+    glBindVertexArray(0);
+    version = mesh.version();
+}
+
+void GlMesh::UploadFloats(const engine::Mesh& mesh) {
     const auto& positions = mesh.vertices();
     const auto& normals = mesh.normals();
     const auto& uvs = mesh.uv();
@@ -72,24 +91,63 @@ void GlMesh::Upload(const engine::Mesh& mesh) {
              {t.x, t.y},
              {c.r, c.g, c.b, c.a}};
     }
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (packed)
+        PointAttributes(kFloatLayout);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STATIC_DRAW);
     const auto& indices = mesh.triangles();
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(std::int32_t)), indices.data(),
                  GL_STATIC_DRAW);
-    glBindVertexArray(0);
     indexCount = static_cast<GLsizei>(indices.size());
-    version = mesh.version();
+    indexType_ = GL_UNSIGNED_INT;
+    packed = false;
+    colored_ = true;
+    positionScale = 1.0f;
+    cellSize = 1.0f;
+}
+
+void GlMesh::UploadPacked(const engine::PackedMesh& mesh) {
+    using engine::PackedVertex;
+    constexpr auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
+    const std::size_t vertexBytes = mesh.vertices.size() * sizeof(PackedVertex);
+    const std::size_t colorBytes = mesh.colors.size() * sizeof(mesh.colors[0]);
+    colored_ = !mesh.colors.empty();
+    // Integers as they are: the program scales positions and works out normals and uv.
+    const VertexAttribute layout[] = {
+        {3, GL_SHORT, GL_FALSE, stride, offsetof(PackedVertex, position)},
+        {2, GL_BYTE, GL_FALSE, stride, offsetof(PackedVertex, normal)},
+        {4, GL_UNSIGNED_BYTE, GL_FALSE, stride, offsetof(PackedVertex, uv)},
+        {colored_ ? 4 : 0, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(mesh.colors[0]), vertexBytes}};
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes + colorBytes), nullptr,
+                 GL_STATIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), mesh.vertices.data());
+    if (colored_)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexBytes),
+                        static_cast<GLsizeiptr>(colorBytes), mesh.colors.data());
+    PointAttributes(layout);
+    const bool shortIndices = mesh.longIndices.empty();
+    const void* indices = shortIndices ? static_cast<const void*>(mesh.shortIndices.data())
+                                       : static_cast<const void*>(mesh.longIndices.data());
+    const std::size_t indexBytes = mesh.shortIndices.size() * sizeof(std::uint16_t) +
+                                   mesh.longIndices.size() * sizeof(std::uint32_t);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices,
+                 GL_STATIC_DRAW);
+    indexCount = static_cast<GLsizei>(mesh.indexCount());
+    indexType_ = shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    packed = true;
+    positionScale = mesh.positionScale();
+    cellSize = mesh.cellSize;
 }
 
 void GlMesh::Draw() const {
     if (indexCount == 0)
         return;
     glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    // An attribute without an array reads the context's value: white, as the float form stores.
+    if (!colored_)
+        glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    glDrawElements(GL_TRIANGLES, indexCount, indexType_, nullptr);
 }
 
 GlTexture::GlTexture(QueueRef queue) : queue_(std::move(queue)) {

@@ -11,6 +11,7 @@
 namespace engine {
 class Image;
 class Mesh;
+struct PackedMesh;
 class Texture2D;
 class RenderTexture;
 } // namespace engine
@@ -35,7 +36,10 @@ private:
 
 using QueueRef = std::weak_ptr<DeletionQueue>;
 
-// A mesh on the GPU: position, normal, uv, colour interleaved; 32-bit indices.
+// A mesh on the GPU. The float form: position, normal, uv, colour interleaved, 32-bit indices.
+// The packed form (engine::PackedVertex): 12-byte vertices, then the colours (16-bit channels)
+// when the mesh has any, 16-bit indices where they fit; its programs take positions in units of
+// `positionScale`.
 class GlMesh : public engine::GpuResource {
 public:
     explicit GlMesh(QueueRef queue);
@@ -44,10 +48,18 @@ public:
     void Draw() const;
     std::uint64_t version = 0;
     GLsizei indexCount = 0;
+    bool packed = false;
+    float positionScale = 1.0f;
+    float cellSize = 1.0f;
 
 private:
+    void UploadFloats(const engine::Mesh& mesh);
+    void UploadPacked(const engine::PackedMesh& mesh);
+
     QueueRef queue_;
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+    GLenum indexType_ = GL_UNSIGNED_INT;
+    bool colored_ = true;
 };
 
 class GlTexture : public engine::GpuResource {

@@ -1,5 +1,7 @@
 #include "platform/gl/IndexedVertexArray.h"
 
+#include <vector>
+
 namespace platform::gl {
 
 IndexedVertexArray MakeIndexedVertexArray(GLsizei stride,
@@ -11,15 +13,26 @@ IndexedVertexArray MakeIndexedVertexArray(GLsizei stride,
     glBindVertexArray(made.vao);
     glBindBuffer(GL_ARRAY_BUFFER, made.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, made.ebo);
-    GLuint location = 0;
-    for (const FloatAttribute& attribute : attributes) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, attribute.components, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(attribute.offset));
-        ++location;
-    }
+    std::vector<VertexAttribute> floats;
+    for (const FloatAttribute& attribute : attributes)
+        floats.push_back({attribute.components, GL_FLOAT, GL_FALSE, stride, attribute.offset});
+    PointAttributes(floats);
     glBindVertexArray(0);
     return made;
+}
+
+void PointAttributes(std::span<const VertexAttribute> attributes) {
+    GLuint location = 0;
+    for (const VertexAttribute& a : attributes) {
+        if (a.components == 0) {
+            glDisableVertexAttribArray(location++);
+            continue;
+        }
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, a.components, a.type, a.normalized, a.stride,
+                              reinterpret_cast<const void*>(a.offset));
+        ++location;
+    }
 }
 
 } // namespace platform::gl

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
 namespace platform::gl {
@@ -149,8 +150,9 @@ void MeshPass::Draw(const engine::MeshDraw& draw, RenderStats& stats) {
     const engine::Material& material = *draw.material;
     const bool textured = Bindable(material.mainTexture.get());
     const int pointLights = std::popcount(draw.lights);
+    GlMesh& mesh = MeshOnGpu(*draw.mesh, queue_);
     MeshPrograms::Entry& entry =
-        programs_.For(MeshProgramKey::For(material, textured, pointLights));
+        programs_.For(MeshProgramKey::For(material, textured, pointLights, mesh.packed));
     if (!entry.program->valid())
         return;
     Use(entry, stats);
@@ -158,8 +160,14 @@ void MeshPass::Draw(const engine::MeshDraw& draw, RenderStats& stats) {
         ApplyMaterial(material, textured);
     if (material.lit && pointLights > 0)
         SetPointLights(entry, draw.lights);
-    GlMesh& mesh = MeshOnGpu(*draw.mesh, queue_);
-    glUniformMatrix4fv(entry.at.model, 1, GL_FALSE, &draw.model[0][0]);
+    if (mesh.packed) {
+        // A power of two: scaling the matrix loses nothing the positions would not.
+        const glm::mat4 model = glm::scale(draw.model, glm::vec3(mesh.positionScale));
+        glUniformMatrix4fv(entry.at.model, 1, GL_FALSE, &model[0][0]);
+        glUniform1f(entry.at.cellSize, mesh.cellSize);
+    } else {
+        glUniformMatrix4fv(entry.at.model, 1, GL_FALSE, &draw.model[0][0]);
+    }
     glm::mat3 normal = glm::inverseTranspose(glm::mat3(draw.model));
     glUniformMatrix3fv(entry.at.normalMatrix, 1, GL_FALSE, &normal[0][0]);
     mesh.Draw();

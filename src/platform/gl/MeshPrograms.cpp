@@ -13,16 +13,17 @@ namespace {
 std::string Defines(const MeshProgramKey& key) {
     return fmt::format("#version 330 core\n#define TEXTURED {:d}\n#define VERTEX_COLORS {:d}\n"
                        "#define ALPHA_TEST {:d}\n#define LIT {:d}\n#define POINT_LIGHTS {:d}\n"
-                       "#define FRESNEL {:d}\n#define WAVE {:d}\n",
+                       "#define FRESNEL {:d}\n#define PACKED {:d}\n#define WAVE {:d}\n",
                        key.textured, key.vertexColors, key.alphaTest, key.lit, key.pointLights,
-                       key.fresnel, key.wave);
+                       key.fresnel, key.packed, key.wave);
 }
 
 } // namespace
 
-MeshProgramKey MeshProgramKey::For(const engine::Material& material, bool textured,
-                                   int pointLights) {
+MeshProgramKey MeshProgramKey::For(const engine::Material& material, bool textured, int pointLights,
+                                   bool packed) {
     MeshProgramKey key;
+    key.packed = packed;
     key.textured = textured;
     key.vertexColors = material.useVertexColors;
     key.fresnel = material.fresnel > 0.0f;
@@ -38,8 +39,8 @@ MeshProgramKey MeshProgramKey::For(const engine::Material& material, bool textur
 
 int MeshProgramKey::Index() const {
     const int flags = (textured ? 1 : 0) | (vertexColors ? 2 : 0) | (alphaTest ? 4 : 0) |
-                      (lit ? 8 : 0) | (fresnel ? 16 : 0) | (wave ? 32 : 0);
-    return flags + 64 * pointLights;
+                      (lit ? 8 : 0) | (fresnel ? 16 : 0) | (packed ? 32 : 0) | (wave ? 64 : 0);
+    return flags + 128 * pointLights;
 }
 
 MeshPrograms::Entry& MeshPrograms::For(const MeshProgramKey& key) {
@@ -52,19 +53,20 @@ MeshPrograms::Entry& MeshPrograms::For(const MeshProgramKey& key) {
     entry.program = std::make_unique<GlProgram>(fmt::format("mesh {}", key.Index()), vertex.c_str(),
                                                 fragment.c_str());
     GlProgram& p = *entry.program;
-    entry.at = {p.Location("uModel"),   p.Location("uNormalMatrix"), p.Location("uColor"),
-                p.Location("uCutoff"),  p.Location("uWrap"),         p.Location("uUvTransform"),
-                p.Location("uWave"),    p.Location("uFog"),          p.Location("uFresnel"),
-                p.Location("uFogRange")};
+    entry.at = {p.Location("uModel"),    p.Location("uNormalMatrix"), p.Location("uColor"),
+                p.Location("uCutoff"),   p.Location("uWrap"),         p.Location("uUvTransform"),
+                p.Location("uWave"),     p.Location("uFog"),          p.Location("uFresnel"),
+                p.Location("uFogRange"), p.Location("uCellSize")};
     return entry;
 }
 
 bool MeshPrograms::valid() {
     // Between them these take every branch of the sources.
-    MeshProgramKey everything{true, true, true, true, true, true, 1};
-    MeshProgramKey sunlit{true, false, false, true, false, false, 0};
+    MeshProgramKey everything{true, true, true, true, true, true, true, 1};
+    MeshProgramKey sunlit{true, false, false, true, false, false, false, 0};
+    MeshProgramKey packedSunlit{true, false, false, true, false, true, false, 0};
     return For({}).program->valid() && For(sunlit).program->valid() &&
-           For(everything).program->valid();
+           For(packedSunlit).program->valid() && For(everything).program->valid();
 }
 
 } // namespace platform::gl

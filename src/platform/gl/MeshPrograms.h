@@ -19,14 +19,16 @@ struct MeshProgramKey {
     bool alphaTest = false; // discards texels below the cut-off (and so loses the early depth test)
     bool lit = false;
     bool fresnel = false;
-    bool wave = false; // the vertices bob and the texture drifts
+    bool packed = false; // the mesh's vertices are engine::PackedVertex
+    bool wave = false;   // the vertices bob and the texture drifts
     // How many point lights reach the draw: none lights each face per vertex, some per pixel,
     // with a loop of that many steps.
     int pointLights = 0;
 
-    static MeshProgramKey For(const engine::Material& material, bool textured, int pointLights);
+    static MeshProgramKey For(const engine::Material& material, bool textured, int pointLights,
+                              bool packed);
     int Index() const;
-    static constexpr int count = 64 * (static_cast<int>(engine::kMaxPointLights) + 1);
+    static constexpr int count = 128 * (static_cast<int>(engine::kMaxPointLights) + 1);
 };
 
 // The mesh program variants, each built the first time a draw needs it, with its uniform
@@ -37,7 +39,7 @@ public:
         std::unique_ptr<GlProgram> program;
         struct Locations {
             GLint model, normalMatrix, color, cutoff, wrap, uvTransform, wave, fog, fresnel,
-                fogRange;
+                fogRange, cellSize;
         } at{};
         unsigned viewStamp = 0; // the per-view uniforms are set for this view
     };

@@ -20,10 +20,31 @@ namespace platform::gl::shaders {
 // no point light reaches a draw, its light is the same over each flat face and is worked out per
 // vertex; a variant with point lights lights every pixel.
 const char* const kMeshVertex = R"(
+#if PACKED
+// engine::PackedVertex, read as integers: the model matrix carries the positions' scale; the
+// normal is octahedral over +-127; uv is an atlas cell and the position within it, in cells.
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aNormal;
+layout(location = 2) in vec4 aCellUv;
+layout(location = 3) in vec4 aColor;
+uniform float uCellSize;
+vec3 Normal() {
+    vec2 e = aNormal * (1.0 / 127.0);
+    vec3 n = vec3(e, 1.0 - abs(e.x) - abs(e.y));
+    if (n.z < 0.0)
+        n.xy = (1.0 - abs(e.yx)) * vec2(e.x >= 0.0 ? 1.0 : -1.0, e.y >= 0.0 ? 1.0 : -1.0);
+    return normalize(n);
+}
+// As the float form sums them: the cell's corner, then the cells within.
+vec2 Uv() { return aCellUv.xy * uCellSize + aCellUv.zw * uCellSize; }
+#else
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+vec3 Normal() { return aNormal; }
+vec2 Uv() { return aUv; }
+#endif
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
@@ -54,7 +75,7 @@ out vec3 vLight;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vec2 uv = Uv() * uUvTransform.xy + uUvTransform.zw;
 #if WAVE
     world.y += sin(uTime * 1.7 + world.x * 0.9 + world.z * 0.7) * uWave;
     uv += vec2(uTime * 0.03, uTime * 0.017);
@@ -70,9 +91,9 @@ void main() {
     vColor = aColor;
 #endif
 #if LIT && POINT_LIGHTS
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = uNormalMatrix * Normal();
 #elif LIT
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 n = normalize(uNormalMatrix * Normal());
     float facing = dot(n, -uSunDirection);
     float diffuse = mix(max(facing, 0.0), abs(facing) * 0.5 + 0.5, uWrap);
     // A sun of intensity 1 adds 60 % of its colour on a surface facing it.

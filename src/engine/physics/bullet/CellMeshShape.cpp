@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <limits>
 
 namespace engine::physics {
@@ -157,7 +158,7 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
         points_.Begin(vertices.size());
     }
     kept_.Assign(3 * triangles, PointList::LargestId(vertices.size()));
-    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    glm::vec3 lo(BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT);
     bool leftOut = false;
     for (std::size_t t = 0; t < triangles; ++t) {
         const std::int32_t a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
@@ -173,9 +174,15 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
             continue;
         }
         const auto kept = static_cast<std::size_t>(keptTriangles_);
+        // Each triangle's own bounds first, so the running bounds wait on one step a triangle
+        // (only the sign of a zero bound could differ from corner by corner, and no use of the
+        // bounds sees it).
+        const glm::vec3 &p = vertices[static_cast<std::size_t>(a)],
+                        &q = vertices[static_cast<std::size_t>(b)],
+                        &r = vertices[static_cast<std::size_t>(c)];
+        lo = glm::min(lo, glm::min(glm::min(p, q), r));
+        hi = glm::max(hi, glm::max(glm::max(p, q), r));
         for (std::size_t k = 0; k < 3; ++k) {
-            lo.setMin(v[k]);
-            hi.setMax(v[k]);
             const auto vertex = static_cast<std::size_t>(indices[3 * t + k]);
             kept_.Set(3 * kept + k, inOrder ? PointList::InOrderId(vertex)
                                             : PointOf(vertices[vertex], work.point[vertex]));
@@ -203,8 +210,8 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
         aabbMax_.setZero();
         return skipped;
     }
-    aabbMin_ = lo;
-    aabbMax_ = hi;
+    aabbMin_ = ToBt(lo);
+    aabbMax_ = ToBt(hi);
     ChooseGrid();
     if (work.point.size() > kKeptScratch || work.source.size() > kKeptScratch)
         work = {};

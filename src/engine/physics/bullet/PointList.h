@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cmath>
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -30,15 +31,17 @@ public:
     // Stores every point in order when all lie on the lattice (vertex i is then the point of
     // InOrderId(i)); otherwise stores nothing and returns false.
     bool AddAll(std::span<const glm::vec3> points) {
+        static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
         exact_.clear();
-        small_.resize(3 * points.size());
+        const std::size_t coordinates = 3 * points.size();
+        small_.resize(coordinates);
+        const float* from = points.empty() ? nullptr : &points[0].x;
         std::int16_t* steps = small_.data();
-        bool all = true;
-        for (const glm::vec3& point : points) {
-            all &= OnLattice(point.x, steps[0]) & OnLattice(point.y, steps[1]) &
-                   OnLattice(point.z, steps[2]);
-            steps += 3;
-        }
+        // One flat pass without a way out, so that it runs as wide as the machine allows.
+        unsigned off = 0;
+        for (std::size_t i = 0; i < coordinates; ++i)
+            off |= OffLattice(from[i], steps[i]);
+        const bool all = off == 0;
         smallCount_ = all ? points.size() : 0;
         if (!all)
             small_.clear();
@@ -54,8 +57,8 @@ public:
     // The id of the point added; ids are what Get takes. At most the points told to Begin.
     std::uint32_t Add(const glm::vec3& point) {
         std::int16_t* steps = &small_[3 * smallCount_];
-        if (OnLattice(point.x, steps[0]) && OnLattice(point.y, steps[1]) &&
-            OnLattice(point.z, steps[2]))
+        if ((OffLattice(point.x, steps[0]) | OffLattice(point.y, steps[1]) |
+             OffLattice(point.z, steps[2])) == 0)
             return static_cast<std::uint32_t>(smallCount_++) << 1;
         const auto id = static_cast<std::uint32_t>(exact_.size() / 3) << 1 | 1u;
         exact_.insert(exact_.end(), {point.x, point.y, point.z});
@@ -91,14 +94,20 @@ private:
     static constexpr float kStepsPerUnit = 64.0f;
     static constexpr float kStep = 1.0f / kStepsPerUnit;
 
-    static bool OnLattice(float coordinate, std::int16_t& steps) {
+    // Not zero when the coordinate is off the lattice; writes its steps, which are of no use
+    // then. No branch: NaN and anything out of range are clamped first, and then differ from
+    // what they were. Adding and taking away 1.5 * 2^23 rounds a float below 2^22 to a whole
+    // number.
+    static unsigned OffLattice(float coordinate, std::int16_t& steps) {
+        constexpr float kRounder = 12582912.0f;
         const float scaled = coordinate * kStepsPerUnit;
-        if (!(std::fabs(scaled) <= 32767.0f) || (scaled == 0.0f && std::signbit(scaled)))
-            return false;
-        const auto whole = static_cast<std::int16_t>(scaled);
-        steps = whole;
-        return static_cast<float>(whole) == scaled;
+        float clamped = scaled > -32767.0f ? scaled : -32767.0f;
+        clamped = clamped < 32767.0f ? clamped : 32767.0f;
+        steps = static_cast<std::int16_t>(static_cast<std::int32_t>(clamped));
+        return static_cast<unsigned>((clamped + kRounder) - kRounder != scaled) |
+               static_cast<unsigned>(std::bit_cast<std::uint32_t>(coordinate) == kNegativeZero);
     }
+    static constexpr std::uint32_t kNegativeZero = 0x80000000u;
 
     std::vector<std::int16_t> small_; // x, y, z in lattice steps
     std::vector<float> exact_;        // x, y, z
