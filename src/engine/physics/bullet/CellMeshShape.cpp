@@ -316,6 +316,8 @@ void CellMeshShape::BuildGrid() {
     }
     kept_.Release();
     keptSource_.Release();
+    if (points_.AllSmall())
+        points_.Reorder(corners_, work.point);
     visitStamp_.assign(hasSpanningTriangles_ ? givenTriangles_ : 0, 0);
     stamp_ = 0;
     // A large model's lists are not kept for the chunks that follow.
@@ -387,10 +389,15 @@ void CellMeshShape::processAllTriangles(btTriangleCallback* callback, const btVe
 
 bool CellMeshShape::TestRange(int begin, int end, const btVector3& from, const btVector3& delta,
                               bool hitBackfaces, RayResult& best) const {
-    // Rays spend their time here: a mesh of block corners only skips the check for floats.
-    if (points_.AllSmall())
-        return TestTriangles(begin, end, from, delta, hitBackfaces, best,
-                             [this](int s, btVector3* v) { LoadSmall(s, v); });
+    // Rays spend their time here. A mesh of block corners is tested in lattice steps, the ray
+    // scaled to match: every product, sum and quotient of the test then only gains powers of
+    // two, so the fraction, the normal and each comparison come out bit for bit as in units,
+    // without scaling each corner back.
+    if (points_.AllSmall()) {
+        constexpr float kSteps = PointList::kStepsPerUnit;
+        return TestTriangles(begin, end, from * kSteps, delta * kSteps, hitBackfaces, best,
+                             [this](int s, btVector3* v) { LoadSteps(s, v); });
+    }
     return TestTriangles(begin, end, from, delta, hitBackfaces, best,
                          [this](int s, btVector3* v) { Load(s, v); });
 }

@@ -112,10 +112,10 @@ private:
         for (int k = 0; k < 3; ++k)
             v[k] = Corner(storedTriangle, k);
     }
-    void LoadSmall(int storedTriangle, btVector3* v) const {
+    void LoadSteps(int storedTriangle, btVector3* v) const {
         for (std::size_t k = 0; k < 3; ++k) {
             float point[3];
-            points_.GetSmall(corners_[3 * static_cast<std::size_t>(storedTriangle) + k], point);
+            points_.GetSteps(corners_[3 * static_cast<std::size_t>(storedTriangle) + k], point);
             v[k] = {point[0], point[1], point[2]};
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/physics/bullet/IndexList.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -22,6 +24,26 @@ public:
         small_.resize(3 * points);
         exact_.clear();
         smallCount_ = 0;
+    }
+    // Renumbers the points, all on the lattice, in the order `ids` first name them, so that
+    // triangles stored side by side find their corners side by side; points no id names go.
+    void Reorder(IndexList& ids, std::vector<std::int32_t>& renumbered) {
+        renumbered.assign(smallCount_, -1);
+        std::vector<std::int16_t> reordered;
+        reordered.reserve(small_.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const std::size_t point = ids[i] >> 1;
+            std::int32_t& to = renumbered[point];
+            if (to < 0) {
+                to = static_cast<std::int32_t>(reordered.size() / 3);
+                reordered.insert(reordered.end(), small_.begin() + 3 * point,
+                                 small_.begin() + 3 * point + 3);
+            }
+            ids.Set(i, InOrderId(static_cast<std::size_t>(to)));
+        }
+        smallCount_ = reordered.size() / 3;
+        reordered.shrink_to_fit();
+        small_.swap(reordered);
     }
     void Finish() {
         small_.resize(3 * smallCount_);
@@ -78,9 +100,15 @@ public:
     }
     // Get for a point known to lie on the lattice.
     void GetSmall(std::uint32_t id, float* out) const {
+        GetSteps(id, out);
+        for (std::size_t k = 0; k < 3; ++k)
+            out[k] *= kStep;
+    }
+    // A point known to lie on the lattice, in steps (kStepsPerUnit to a unit).
+    void GetSteps(std::uint32_t id, float* out) const {
         const std::size_t at = 3 * static_cast<std::size_t>(id >> 1);
         for (std::size_t k = 0; k < 3; ++k)
-            out[k] = static_cast<float>(small_[at + k]) * kStep;
+            out[k] = static_cast<float>(small_[at + k]);
     }
     bool AllSmall() const { return exact_.empty(); }
 
@@ -88,10 +116,11 @@ public:
         return small_.capacity() * sizeof(std::int16_t) + exact_.capacity() * sizeof(float);
     }
 
-private:
     // Multiplying by a power of two is exact, so a coordinate on the lattice comes back bit for
     // bit; a negative zero would come back positive, so it keeps its float.
     static constexpr float kStepsPerUnit = 64.0f;
+
+private:
     static constexpr float kStep = 1.0f / kStepsPerUnit;
 
     // Not zero when the coordinate is off the lattice; writes its steps, which are of no use
