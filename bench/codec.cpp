@@ -46,7 +46,8 @@ using namespace engine::nrbf;
 // The start chunk's file after a short game: the terrain generated, the preset garden laid over
 // it, then a wall of wool in every colour, a staircase, a fenced pen (meshed, so its posts link
 // up), a door, torches, flowers, a fire that burnt on and a few holes dug, saved by the world.
-// Also the preset of the same chunk, as a new world reads it.
+// Also the preset of the same chunk, as a new world reads it; the file of a generated chunk
+// where a small hut was built; and that of one built up from the ground to the sky.
 struct GameFile {
     std::string name;
     std::vector<std::uint8_t> bytes;
@@ -79,6 +80,60 @@ void Play(World& world, engine::Engine& engine) {
         engine.Frame(0.02f);
 }
 
+// A hut of a few dozen blocks in the chunk east of the start: walls of planks, a glass window,
+// a door and a roof.
+void BuildHut(World& world, engine::Engine& engine) {
+    const int floor = 50;
+    for (int x = 12; x < 16; ++x)
+        for (int z = 12; z < 16; ++z) {
+            world.SetBlockFromUser(x, floor + 3, z, MakeRef<BlockRoof>());
+            if (x != 12 && x != 15 && z != 12 && z != 15)
+                continue;
+            for (int y = floor; y < floor + 3; ++y)
+                world.SetBlockFromUser(x, y, z,
+                                       y == floor + 1 && x == 13 ? BlockRef(MakeRef<BlockGlass>())
+                                                                 : BlockRef(MakeRef<BlockWood>()));
+        }
+    world.SetBlockFromUser(14, floor, 12, MakeRef<BlockDoor>());
+    engine.Frame(0.02f);
+}
+
+// The chunk west of the start built up layer by layer over its whole area, up to the sky: wool
+// in every colour, stone, glass, stairs, fences (meshed, so they link), torches and flowers.
+void BuildTower(World& world, engine::Engine& engine) {
+    for (int y = 20; y < 70; ++y)
+        for (int x = -10; x < 0; ++x)
+            for (int z = 10; z < 20; ++z) {
+                const int kind = (x + z + y) % 8;
+                BlockRef block;
+                switch (y % 5) {
+                case 0:
+                    block = MakeRef<BlockWool>((x + 10 + z) % 6, 14 + y % 4);
+                    break;
+                case 1:
+                    block = kind < 6 ? BlockRef(MakeRef<BlockStoneBrick>())
+                                     : BlockRef(MakeRef<BlockGlass>());
+                    break;
+                case 2:
+                    block = kind < 2 ? BlockRef(MakeRef<BlockStairs>())
+                                     : BlockRef(MakeRef<BlockWood>());
+                    break;
+                case 3:
+                    block = kind < 3 ? BlockRef(MakeRef<BlockFence>())
+                                     : BlockRef(MakeRef<BlockCrate>());
+                    break;
+                default:
+                    block = kind == 0   ? BlockRef(MakeRef<BlockTorch>())
+                            : kind == 1 ? BlockRef(MakeRef<BlockRose>())
+                                        : BlockRef(MakeRef<BlockSand>());
+                    break;
+                }
+                world.SetBlockFromUser(x, y, z, std::move(block));
+            }
+    for (int frame = 0; frame < 3; ++frame)
+        engine.Frame(0.02f);
+}
+
 std::vector<GameFile> BuildGameFiles() {
     const WorldPos origin{0, 0, 10};
     const auto root =
@@ -98,14 +153,21 @@ std::vector<GameFile> BuildGameFiles() {
                 world.CreateChunk(x, 0, z);
         engine.Frame(0.02f);
         Play(world, engine);
+        BuildHut(world, engine);
+        BuildTower(world, engine);
         world.SaveAll();
-        const auto path =
-            Serialization::SaveLocation(world.worldName) / Serialization::FileName(origin);
-        files.push_back({"played_chunk", engine::ReadRegularFile(path, 64 << 20).bytes, nullptr});
+        auto saved = [&](const char* name, WorldPos chunk) {
+            const auto path =
+                Serialization::SaveLocation(world.worldName) / Serialization::FileName(chunk);
+            files.push_back({name, engine::ReadRegularFile(path, 64 << 20).bytes, nullptr});
+        };
+        saved("played_chunk", origin);
+        files.push_back(
+            {"preset_chunk", Serialization::Encode(SavePresets::BuildChunk(origin)), nullptr});
+        saved("small_chunk", {10, 0, 10});
+        saved("large_chunk", {-10, 0, 10});
         BlockFence::ClearFences();
     }
-    files.push_back(
-        {"preset_chunk", Serialization::Encode(SavePresets::BuildChunk(origin)), nullptr});
     for (GameFile& file : files) {
         auto save = Serialization::Decode(file.bytes, file.name);
         file.blocks = save ? save->blocks.size() : 0;
@@ -168,8 +230,8 @@ void BM_EncodeGameChunk(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes.data());
     }
 }
-BENCHMARK(BM_DecodeGameChunk)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EncodeGameChunk)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeGameChunk)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EncodeGameChunk)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void Write(benchmark::State& state, const peer::Save& save) {
     std::vector<std::uint8_t> bytes;

@@ -53,11 +53,13 @@ bool ReadyToUpload(const engine::Texture& texture) {
 
 Plan WorldPlan() {
     Plan plan;
+    const Materials chunks = ChunkTemplates::Materials();
     for (const auto& material : WorldMaterials()) {
         AddTexture(plan, *material);
-        plan.surfaces.push_back({material, 0, nullptr});
+        const bool packed = std::ranges::find(chunks, material) != chunks.end();
+        plan.surfaces.push_back({material, 0, nullptr, packed});
         if (material->lit)
-            plan.surfaces.push_back({material, 1, nullptr});
+            plan.surfaces.push_back({material, 1, nullptr, packed});
     }
     // Block and creature icons are drawn into targets of their own kind.
     std::set<int> iconDepths = {BlockObj::iconDepthBits, CreatureManager::iconDepthBits};
@@ -89,7 +91,8 @@ engine::Routine Run(Plan plan) {
         engine::Renderer* renderer = engine::Renderer::Active();
         if (renderer == nullptr)
             co_return;
-        renderer->PrepareSurface(*surface.material, surface.pointLights, surface.target.get());
+        renderer->PrepareSurface(*surface.material, surface.pointLights, surface.target.get(),
+                                 surface.packed);
         co_await engine::NextFrame{};
     }
     engine::log::Info("render", "made ready ahead of the world: {} pictures, {} surfaces",

@@ -22,6 +22,7 @@ struct Surface {
     std::shared_ptr<engine::Material> material;
     int pointLights = 0;
     std::shared_ptr<engine::RenderTexture> target; // null: the screen
+    bool packed = false;                           // drawn on packed meshes (the chunks')
 };
 
 struct Plan {

@@ -133,11 +133,20 @@ struct Check {
     }
 };
 
-int MemberIndex(const engine::nrbf::ClassInfo& info, std::string_view name) {
-    for (std::size_t i = 0; i < info.memberNames.size(); ++i)
-        if (PlainName(info.memberNames[i]) == name)
-            return static_cast<int>(i);
-    return -1;
+// The first member of each of `names` (by plain name), -1 where there is none: one pass over
+// the members for all of them.
+template <std::size_t N>
+std::array<int, N> MemberIndices(const engine::nrbf::ClassInfo& info,
+                                 const std::array<std::string_view, N>& names) {
+    std::array<int, N> found;
+    found.fill(-1);
+    for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
+        const std::string_view plain = PlainName(info.memberNames[i]);
+        for (std::size_t n = 0; n < N; ++n)
+            if (found[n] < 0 && plain == names[n])
+                found[n] = static_cast<int>(i);
+    }
+    return found;
 }
 
 const Object* ClassObject(const Graph& graph, const Value& value) {
@@ -155,10 +164,10 @@ struct FenceLayout {
 
     explicit FenceLayout(const Graph& graph) {
         for (const auto& info : graph.classes) {
-            links.push_back({MemberIndex(info, "targetFence"), MemberIndex(info, "previousFence"),
-                             MemberIndex(info, "pos")});
-            axes.push_back(
-                {MemberIndex(info, "x"), MemberIndex(info, "y"), MemberIndex(info, "z")});
+            const auto at =
+                MemberIndices<6>(info, {"targetFence", "previousFence", "pos", "x", "y", "z"});
+            links.push_back({at[0], at[1], at[2]});
+            axes.push_back({at[3], at[4], at[5]});
             isFence.push_back(info.name == "BlockFence");
         }
     }

@@ -98,7 +98,7 @@ void GlRenderer::RenderFrame() {
 }
 
 void GlRenderer::PrepareSurface(const engine::Material& material, int pointLights,
-                                const engine::RenderTexture* target) {
+                                const engine::RenderTexture* target, bool packed) {
     GLuint framebuffer = 0;
     if (target != nullptr) {
         const GlRenderTarget& gpu = TargetOnGpu(*target, queue_);
@@ -109,7 +109,7 @@ void GlRenderer::PrepareSurface(const engine::Material& material, int pointLight
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, 1, 1);
     glEnable(GL_DEPTH_TEST);
-    meshes_->Prepare(material, pointLights);
+    meshes_->Prepare(material, pointLights, packed);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size_.x, size_.y);

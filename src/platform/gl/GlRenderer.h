@@ -48,7 +48,7 @@ public:
     void SetOverlayPass(OverlayPass pass) { overlayPass_ = std::move(pass); }
     const RenderStats& stats() const { return stats_; }
     void PrepareSurface(const engine::Material& material, int pointLights,
-                        const engine::RenderTexture* target) override;
+                        const engine::RenderTexture* target, bool packed) override;
     bool PrepareTexture(const engine::Texture& texture) override;
     // How much of a picture one PrepareTexture call uploads: a 960 x 960 atlas with its levels
     // took 10 to 13 ms in one go under a software driver.
