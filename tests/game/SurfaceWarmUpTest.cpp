@@ -34,6 +34,9 @@ public:
         calls.push_back(material.name + " " + std::to_string(pointLights) +
                         (target ? " icon" : " screen") + (packed ? " packed" : ""));
     }
+    void PrepareParticles(engine::BlendMode blend) override {
+        calls.push_back("particles " + std::to_string(static_cast<int>(blend)));
+    }
     bool PrepareTexture(const engine::Texture& texture) override {
         calls.push_back("picture " + std::to_string(texture.width()));
         return ++parts_[&texture] == 2;
@@ -83,6 +86,7 @@ TEST(SurfaceWarmUp, MakesOnePieceReadyAFrameAndWaitsForPicturesStillBeingPainted
                      {engine::Materials::VertexColoured(), 1, nullptr, true},
                      {engine::Materials::VertexColoured(), 0,
                       std::make_shared<engine::RenderTexture>(1, 1, 16)}};
+    plan.particleBlends = {engine::BlendMode::Additive};
     const auto routine = engine.scheduler().Start(SurfaceWarmUp::Run(plan));
     for (int frame = 0; frame < 3; ++frame)
         engine.Frame(0.02f);
@@ -92,6 +96,7 @@ TEST(SurfaceWarmUp, MakesOnePieceReadyAFrameAndWaitsForPicturesStillBeingPainted
                                                "picture 4",
                                                "picture 2",
                                                "picture 2",
+                                               "particles 3",
                                                "Textured 0 screen",
                                                "Vertex colours 1 screen packed",
                                                "Vertex colours 0 icon"};

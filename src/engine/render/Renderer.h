@@ -7,6 +7,7 @@
 namespace engine {
 
 class Camera;
+enum class BlendMode;
 class Material;
 class RenderTexture;
 class Texture;
@@ -49,6 +50,8 @@ public:
     // with it are packed (PackedMesh), which their own program draws.
     virtual void PrepareSurface(const Material& /*material*/, int /*pointLights*/,
                                 const RenderTexture* /*target*/, bool /*packed*/) {}
+    // The same for particles drawn with the blend mode, on the screen.
+    virtual void PrepareParticles(BlendMode /*blend*/) {}
     // Puts a picture on the GPU ahead of the frame that first draws it, a part of it a call (a
     // few milliseconds' worth); true once all of it is there.
     virtual bool PrepareTexture(const Texture& /*texture*/) { return true; }
