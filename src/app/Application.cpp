@@ -28,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <optional>
 
 namespace app {
@@ -38,6 +39,13 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// The calling thread's processor time.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 void OnSignal(int) {
@@ -197,9 +205,11 @@ int Application::RunHeadless(engine::Engine& engine) {
         if (interrupted)
             break;
         auto start = Clock::now();
+        const double processor = ThreadMilliseconds();
         engine.Frame(options_.headlessFrameSeconds);
         if (options_.logFrameTimes)
-            FrameTimeLog::FrameDone(Milliseconds(Clock::now() - start), 0.0);
+            FrameTimeLog::FrameDone(Milliseconds(Clock::now() - start), 0.0,
+                                    ThreadMilliseconds() - processor);
     }
     return 0;
 }
@@ -228,15 +238,17 @@ int Application::RunWindowed(engine::Engine& engine) {
         if (options_.screenshot && lastFrame)
             display->renderer().RequestScreenshot(*options_.screenshot);
         auto now = Clock::now();
+        const double processor = ThreadMilliseconds();
         // A scripted run plays the same on any machine: its frames are a fixed step, as headless.
         engine.Frame(options_.inputScript ? options_.headlessFrameSeconds
                                           : std::chrono::duration<float>(now - last).count());
         last = now;
         auto worked = Clock::now();
+        const double processed = ThreadMilliseconds() - processor;
         display->window().Present();
         if (options_.logFrameTimes)
-            FrameTimeLog::FrameDone(Milliseconds(worked - now),
-                                    Milliseconds(Clock::now() - worked));
+            FrameTimeLog::FrameDone(Milliseconds(worked - now), Milliseconds(Clock::now() - worked),
+                                    processed);
     }
     return 0;
 }

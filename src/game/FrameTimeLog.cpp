@@ -29,24 +29,30 @@ bool WorldShown(const std::string& ranIn, const engine::Scene& scene) {
 
 void LogFrame(const FrameTimeLog::Frame& frame) {
     if (frame.presentMs > 0.0)
-        engine::log::Info("frames", "frame {} ({}): {:.2f} ms of work, {:.2f} ms to the screen",
-                          frame.number, frame.scene, frame.workMs, frame.presentMs);
+        engine::log::Info("frames",
+                          "frame {} ({}): {:.2f} ms of work ({:.2f} ms on the processor), {:.2f} "
+                          "ms to the screen",
+                          frame.number, frame.scene, frame.workMs, frame.processorMs,
+                          frame.presentMs);
     else
-        engine::log::Info("frames", "frame {} ({}): {:.2f} ms of work", frame.number, frame.scene,
-                          frame.workMs);
+        engine::log::Info("frames", "frame {} ({}): {:.2f} ms of work ({:.2f} ms on the processor)",
+                          frame.number, frame.scene, frame.workMs, frame.processorMs);
 }
 
 void LogSummary() {
     const FrameTimeLog::Frame* worst = record.Worst();
     const FrameTimeLog::Frame* first = record.FirstWorldFrame();
+    const FrameTimeLog::Frame* busiest = record.MostProcessorTime();
     if (worst == nullptr)
         return;
     engine::log::Info("frames",
                       "from 开始游戏 to the world shown: {} frames ({} to {}), the worst {:.2f} ms "
-                      "of work in frame {} ({}); the first world frame {:.2f} ms",
+                      "of work in frame {} ({}); the first world frame {:.2f} ms; the most "
+                      "processor time {:.2f} ms in frame {} ({})",
                       record.frames.size(), record.frames.front().number,
                       record.frames.back().number, worst->workMs, worst->number, worst->scene,
-                      first ? first->workMs : 0.0);
+                      first ? first->workMs : 0.0, busiest->processorMs, busiest->number,
+                      busiest->scene);
 }
 
 } // namespace
@@ -54,6 +60,13 @@ void LogSummary() {
 const FrameTimeLog::Frame* FrameTimeLog::Record::Worst() const {
     auto most = std::max_element(frames.begin(), frames.end(),
                                  [](const auto& a, const auto& b) { return a.workMs < b.workMs; });
+    return most == frames.end() ? nullptr : &*most;
+}
+
+const FrameTimeLog::Frame* FrameTimeLog::Record::MostProcessorTime() const {
+    auto most = std::max_element(frames.begin(), frames.end(), [](const auto& a, const auto& b) {
+        return a.processorMs < b.processorMs;
+    });
     return most == frames.end() ? nullptr : &*most;
 }
 
@@ -68,7 +81,7 @@ void FrameTimeLog::Pressed() {
     pressedThisFrame = true;
 }
 
-void FrameTimeLog::FrameDone(double workMs, double presentMs) {
+void FrameTimeLog::FrameDone(double workMs, double presentMs, double processorMs) {
     const engine::Scene& scene = engine::Engine::Current().scenes().activeScene();
     const std::string ranIn = std::exchange(frameScene, scene.name());
     if (std::exchange(pressedThisFrame, false) && !recording) {
@@ -77,7 +90,7 @@ void FrameTimeLog::FrameDone(double workMs, double presentMs) {
     }
     if (!recording)
         return;
-    Frame frame{engine::Time::frameCount(), ranIn, workMs, presentMs};
+    Frame frame{engine::Time::frameCount(), ranIn, workMs, presentMs, processorMs};
     if (logging)
         LogFrame(frame);
     record.frames.push_back(std::move(frame));

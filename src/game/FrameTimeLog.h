@@ -14,12 +14,17 @@ public:
         std::string scene;
         double workMs = 0.0;    // the engine's frame: input, updates, routines, drawing calls
         double presentMs = 0.0; // windowed: handing the picture to the screen (0 headless)
+        // The main thread's processor time in the frame's work: on a busy machine the work's
+        // wall time also holds the time the thread waited for a processor.
+        double processorMs = 0.0;
     };
     struct Record {
         std::vector<Frame> frames;
         bool complete = false; // the world was shown
-        // The frame with the most work, and the first frame of the world scene.
+        // The frame with the most work, the one with the most processor time, and the first
+        // frame of the world scene.
         const Frame* Worst() const;
+        const Frame* MostProcessorTime() const;
         const Frame* FirstWorldFrame() const;
     };
 
@@ -29,7 +34,7 @@ public:
     // The press of 开始游戏: a record starts with the frame it happens in.
     static void Pressed();
     // After each frame, from the frame loop.
-    static void FrameDone(double workMs, double presentMs);
+    static void FrameDone(double workMs, double presentMs, double processorMs = 0.0);
     static bool Recording();
     // The last record, complete or still running.
     static const Record& Last();

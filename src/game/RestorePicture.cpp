@@ -22,7 +22,7 @@ bool Draw(engine::Camera* camera) {
         return false;
     auto& target = Target();
     if (!target)
-        target = std::make_shared<engine::RenderTexture>(width, height, 24);
+        target = std::make_shared<engine::RenderTexture>(width, height, depthBits);
     std::shared_ptr<engine::RenderTexture> previous = camera->targetTexture();
     const float far = camera->farClipPlane;
     // A picture this small shows nothing of the far land; leaving it out keeps the extra

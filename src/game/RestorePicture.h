@@ -12,6 +12,7 @@ namespace RestorePicture {
 
 inline constexpr int width = 256;
 inline constexpr int height = 144;
+inline constexpr int depthBits = 24;
 // How far the picture's view reaches (the game's own reaches 30 to 90).
 inline constexpr float pictureDistance = 40.0f;
 

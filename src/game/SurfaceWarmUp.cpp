@@ -7,6 +7,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "game/RestorePicture.h"
 #include "generation/SkyTemplates.h"
 #include "world/BlockMenuModel.h"
 #include "world/BlockObj.h"
@@ -53,12 +54,20 @@ bool ReadyToUpload(const engine::Texture& texture) {
 
 Plan WorldPlan() {
     Plan plan;
-    for (const auto& material : WorldMaterials()) {
+    const Materials chunks = ChunkTemplates::Materials();
+    const Materials world = WorldMaterials();
+    auto packed = [&chunks](const auto& material) {
+        return std::ranges::find(chunks, material) != chunks.end();
+    };
+    for (const auto& material : world) {
         AddTexture(plan, *material);
-        plan.surfaces.push_back({material, 0, nullptr});
+        plan.surfaces.push_back({material, 0, nullptr, packed(material)});
         if (material->lit)
-            plan.surfaces.push_back({material, 1, nullptr});
+            plan.surfaces.push_back({material, 1, nullptr, packed(material)});
     }
+    using engine::BlendMode;
+    plan.particleBlends = {BlendMode::Opaque, BlendMode::Cutout, BlendMode::Transparent,
+                           BlendMode::Additive};
     // Block and creature icons are drawn into targets of their own kind.
     std::set<int> iconDepths = {BlockObj::iconDepthBits, CreatureManager::iconDepthBits};
     for (int depthBits : iconDepths) {
@@ -68,6 +77,10 @@ Plan WorldPlan() {
             plan.surfaces.push_back({material, 0, target});
         }
     }
+    // A restore point's picture is the world drawn once more, into a target of its own.
+    auto picture = std::make_shared<engine::RenderTexture>(1, 1, RestorePicture::depthBits);
+    for (const auto& material : world)
+        plan.surfaces.push_back({material, 0, picture, packed(material)});
     return plan;
 }
 
@@ -85,15 +98,24 @@ engine::Routine Run(Plan plan) {
             co_await engine::NextFrame{};
         }
     }
+    for (const engine::BlendMode blend : plan.particleBlends) {
+        engine::Renderer* renderer = engine::Renderer::Active();
+        if (renderer == nullptr)
+            co_return;
+        renderer->PrepareParticles(blend);
+        co_await engine::NextFrame{};
+    }
     for (const Surface& surface : plan.surfaces) {
         engine::Renderer* renderer = engine::Renderer::Active();
         if (renderer == nullptr)
             co_return;
-        renderer->PrepareSurface(*surface.material, surface.pointLights, surface.target.get());
+        renderer->PrepareSurface(*surface.material, surface.pointLights, surface.target.get(),
+                                 surface.packed);
         co_await engine::NextFrame{};
     }
-    engine::log::Info("render", "made ready ahead of the world: {} pictures, {} surfaces",
-                      plan.textures.size(), plan.surfaces.size());
+    engine::log::Info("render",
+                      "made ready ahead of the world: {} pictures, {} surfaces, {} particle blends",
+                      plan.textures.size(), plan.surfaces.size(), plan.particleBlends.size());
 }
 
 } // namespace SurfaceWarmUp

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace engine {
+enum class BlendMode;
 class Material;
 class RenderTexture;
 class Texture;
@@ -22,19 +23,22 @@ struct Surface {
     std::shared_ptr<engine::Material> material;
     int pointLights = 0;
     std::shared_ptr<engine::RenderTexture> target; // null: the screen
+    bool packed = false;                           // drawn on packed meshes (the chunks')
 };
 
 struct Plan {
     std::vector<std::shared_ptr<engine::Texture>> textures; // each once
     std::vector<Surface> surfaces;
+    std::vector<engine::BlendMode> particleBlends;
 };
 
 // The world's materials on the screen, the lit ones also with one point light (a torch near),
-// and the menu models' materials in icon targets.
+// and in the target of a restore point's picture; the menu models' materials in icon targets;
+// particles of every blend mode.
 Plan WorldPlan();
 
-// One texture or surface a frame, each texture once it is painted; ends at once when nothing
-// draws (headless).
+// One piece a frame: the textures, each once it is painted, then the particle blends, then the
+// surfaces; ends at once when nothing draws (headless).
 engine::Routine Run(Plan plan);
 
 } // namespace SurfaceWarmUp

@@ -140,19 +140,20 @@ TEST_F(SceneFlowTest, TheFrameTimeLogRunsFromThePressToTheFirstFrameWithoutTheOv
         panel = engine::GameObject::Create("Loading Panel", scene);
         engine::GameObject::Create("Loading", scene)->AddComponent<Loading>().loadingPanel = panel;
     });
-    auto frame = [this](double workMs) {
+    auto frame = [this](double workMs, double processorMs = 0.5) {
         RunFrames(1);
-        FrameTimeLog::FrameDone(workMs, 0.0);
+        FrameTimeLog::FrameDone(workMs, 0.0, processorMs);
     };
     for (int i = 0; i < 5; ++i)
         frame(1.0);
     EXPECT_FALSE(FrameTimeLog::Recording()) << "nothing is recorded before the press";
     menu->Click();
-    frame(2.0);
+    // On a busy machine the most work and the most processor time may be apart.
+    frame(2.0, 1.8);
     ASSERT_TRUE(FrameTimeLog::Recording());
     for (int i = 0; i < 200 && engine_.scenes().activeScene().name() != "Game Scene"; ++i)
         frame(1.0);
-    frame(9.0);
+    frame(9.0, 1.5);
     for (int i = 0; i < 5; ++i)
         frame(1.0);
     EXPECT_TRUE(FrameTimeLog::Recording()) << "the overlay still covers the world";
@@ -168,6 +169,8 @@ TEST_F(SceneFlowTest, TheFrameTimeLogRunsFromThePressToTheFirstFrameWithoutTheOv
     ASSERT_NE(record.Worst(), nullptr);
     EXPECT_EQ(record.Worst(), record.FirstWorldFrame());
     EXPECT_EQ(record.Worst()->workMs, 9.0);
+    ASSERT_NE(record.MostProcessorTime(), nullptr);
+    EXPECT_EQ(record.MostProcessorTime(), &record.frames.front());
     // The overlay goes a second after it is told to, 50 frames at 0.02 s.
     EXPECT_NEAR(record.frames.back().number - record.Worst()->number, 6 + 50, 1);
     frame(1.0);

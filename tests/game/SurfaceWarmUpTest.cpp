@@ -30,9 +30,12 @@ public:
     int width() const override { return 1; }
     int height() const override { return 1; }
     void PrepareSurface(const engine::Material& material, int pointLights,
-                        const engine::RenderTexture* target) override {
+                        const engine::RenderTexture* target, bool packed) override {
         calls.push_back(material.name + " " + std::to_string(pointLights) +
-                        (target ? " icon" : " screen"));
+                        (target ? " icon" : " screen") + (packed ? " packed" : ""));
+    }
+    void PrepareParticles(engine::BlendMode blend) override {
+        calls.push_back("particles " + std::to_string(static_cast<int>(blend)));
     }
     bool PrepareTexture(const engine::Texture& texture) override {
         calls.push_back("picture " + std::to_string(texture.width()));
@@ -44,10 +47,10 @@ private:
 };
 
 bool Holds(const SurfaceWarmUp::Plan& plan, const std::shared_ptr<engine::Material>& material,
-           int pointLights, bool icon) {
+           int pointLights, bool icon, bool packed = false) {
     return std::ranges::any_of(plan.surfaces, [&](const SurfaceWarmUp::Surface& surface) {
         return surface.material == material && surface.pointLights == pointLights &&
-               (surface.target != nullptr) == icon &&
+               surface.packed == packed && (surface.target != nullptr) == icon &&
                (!icon || surface.target->depthBits() == BlockObj::iconDepthBits);
     });
 }
@@ -60,8 +63,9 @@ TEST(SurfaceWarmUp, ThePlanHoldsTheWorldsOwnMaterialsTheLitOnesAlsoWithALight) {
     engine::Engine engine;
     const SurfaceWarmUp::Plan plan = SurfaceWarmUp::WorldPlan();
     for (const auto& material : ChunkTemplates::Materials()) {
-        EXPECT_TRUE(Holds(plan, material, 0, false)) << material->name;
-        EXPECT_EQ(Holds(plan, material, 1, false), material->lit) << material->name;
+        // Chunks draw packed meshes, with programs of their own.
+        EXPECT_TRUE(Holds(plan, material, 0, false, true)) << material->name;
+        EXPECT_EQ(Holds(plan, material, 1, false, true), material->lit) << material->name;
     }
     for (const auto& material : BlockMenuModel::Materials())
         EXPECT_TRUE(Holds(plan, material, 0, true)) << material->name;
@@ -79,9 +83,10 @@ TEST(SurfaceWarmUp, MakesOnePieceReadyAFrameAndWaitsForPicturesStillBeingPainted
     SurfaceWarmUp::Plan plan;
     plan.textures = {unpainted, painted};
     plan.surfaces = {{engine::Materials::Textured(painted), 0, nullptr},
-                     {engine::Materials::VertexColoured(), 1, nullptr},
+                     {engine::Materials::VertexColoured(), 1, nullptr, true},
                      {engine::Materials::VertexColoured(), 0,
                       std::make_shared<engine::RenderTexture>(1, 1, 16)}};
+    plan.particleBlends = {engine::BlendMode::Additive};
     const auto routine = engine.scheduler().Start(SurfaceWarmUp::Run(plan));
     for (int frame = 0; frame < 3; ++frame)
         engine.Frame(0.02f);
@@ -91,8 +96,9 @@ TEST(SurfaceWarmUp, MakesOnePieceReadyAFrameAndWaitsForPicturesStillBeingPainted
                                                "picture 4",
                                                "picture 2",
                                                "picture 2",
+                                               "particles 3",
                                                "Textured 0 screen",
-                                               "Vertex colours 1 screen",
+                                               "Vertex colours 1 screen packed",
                                                "Vertex colours 0 icon"};
     for (std::size_t frame = 1; frame <= expected.size(); ++frame) {
         engine.Frame(0.02f);

@@ -397,8 +397,28 @@ TEST_F(RendererTest, NightDarkensBlocksPlantsWaterModelsAndSmokeAlike) {
     RenderSettings::fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
 }
 
+// Looking across a level water surface it mirrors the sky (the fog colour, red here); looking
+// down into it, it does not.
+TEST_F(RendererTest, WaterMirrorsTheSkySeenAcrossItButNotFromAbove) {
+    camera_->backgroundColor = {0, 0, 0, 1};
+    RenderSettings::fogColor = {1, 0, 0, 1};
+    auto& water = Add(Quad(400.0f), Materials::Water(), {0, 0, 0});
+    water.transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    auto redness = [&](glm::vec3 eye, glm::vec3 target) {
+        camera_->transform().SetPosition(eye);
+        camera_->transform().LookAt(target, {0, 0, 1});
+        const Rgba8 c = Centre(Frame());
+        return static_cast<int>(c.r) - static_cast<int>(c.b);
+    };
+    const int across = redness({0, 0.4f, -30}, {0, 0, 0});
+    const int above = redness({0, 20, 0}, {0, 0, 0});
+    EXPECT_GT(across, above + 60) << across << " against " << above;
+    RenderSettings::fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
+}
+
 // Made ready ahead, a picture too big for one step and a surface on the screen and in a target
-// draw exactly as they would have drawn unprepared, and the preparing itself draws nothing.
+// draw exactly as they would have drawn unprepared, and the preparing (particles too) draws
+// nothing.
 TEST_F(RendererTest, PicturesAndSurfacesPreparedAheadDrawNothingThenDrawAsUnpreparedOnes) {
     Image picture(600, 600);
     for (int y = 0; y < picture.height(); ++y)
@@ -421,8 +441,9 @@ TEST_F(RendererTest, PicturesAndSurfacesPreparedAheadDrawNothingThenDrawAsUnprep
     EXPECT_LT(steps, 100);
     auto target = std::make_shared<RenderTexture>(8, 8, 16);
     for (int lights : {0, 1})
-        renderer.PrepareSurface(*prepared, lights, nullptr);
-    renderer.PrepareSurface(*prepared, 0, target.get());
+        renderer.PrepareSurface(*prepared, lights, nullptr, false);
+    renderer.PrepareSurface(*prepared, 0, target.get(), false);
+    renderer.PrepareParticles(BlendMode::Additive);
     const Image meanwhile = renderer.ReadBack();
     EXPECT_TRUE(std::ranges::equal(meanwhile.bytes(), before.bytes()));
 
@@ -434,4 +455,55 @@ TEST_F(RendererTest, PicturesAndSurfacesPreparedAheadDrawNothingThenDrawAsUnprep
     ahead.gameObject().SetActive(false);
     Add(Quad(2.0f), Textured(), {0, 0, 3});
     EXPECT_TRUE(std::ranges::equal(Frame().bytes(), shown.bytes()));
+}
+
+// A packed mesh, with the shared quad indices or its own, draws what the same faces in floats
+// draw: place, atlas cell, tint and light.
+TEST_F(RendererTest, PackedMeshesDrawAsTheirFloatForm) {
+    Image picture(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture.Set(x, y,
+                        Rgba8{static_cast<std::uint8_t>(x * 60 + 20),
+                              static_cast<std::uint8_t>(y * 60 + 20), 128, 255});
+    auto material = Materials::Textured(std::make_shared<Texture2D>(picture));
+    material->useVertexColors = true;
+    material->lit = true;
+    material->mainTexture->filter = TextureFilter::Nearest;
+    const float h = 1.0f;
+    const std::vector<glm::vec3> corners = {{-h, -h, 0}, {-h, h, 0}, {h, h, 0}, {h, -h, 0}};
+    const glm::u8vec2 cell(1, 0);
+    const std::vector<glm::u8vec4> atlasUv = {
+        {cell, 1, 0}, {cell, 1, 1}, {cell, 0, 1}, {cell, 0, 0}};
+    const std::vector<glm::vec4> tint(4, glm::vec4(0.5f, 1.0f, 0.75f, 1.0f));
+    const float cellSize = 0.5f;
+
+    auto floats = std::make_shared<Mesh>();
+    std::vector<glm::vec2> uv;
+    for (const glm::u8vec4& c : atlasUv)
+        uv.emplace_back(static_cast<float>(c.x + c.z) * cellSize,
+                        static_cast<float>(c.y + c.w) * cellSize);
+    const std::int32_t quad[] = {0, 1, 2, 0, 2, 3};
+    floats->SetVertices(corners);
+    floats->SetTriangles(quad);
+    floats->SetUVs(uv);
+    floats->SetColors(tint);
+    floats->RecalculateNormals();
+    auto& shown = Add(floats, material, {0, 0, 3});
+    const Image expected = Frame();
+    shown.gameObject().SetActive(false);
+    EXPECT_NE(Centre(expected), (Rgba8{0, 0, 255, 255}));
+
+    const std::int32_t reordered[] = {0, 2, 3, 0, 1, 2};
+    for (std::span<const std::int32_t> triangles :
+         {std::span<const std::int32_t>(quad), std::span<const std::int32_t>(reordered)}) {
+        auto packed = std::make_shared<Mesh>();
+        packed->SetPacked(corners, triangles, atlasUv, tint, cellSize);
+        ASSERT_TRUE(packed->packed());
+        EXPECT_EQ(packed->packedLists().quads, triangles.data() == quad);
+        auto& drawn = Add(packed, material, {0, 0, 3});
+        const Image image = Frame();
+        EXPECT_TRUE(std::ranges::equal(image.bytes(), expected.bytes()));
+        drawn.gameObject().SetActive(false);
+    }
 }

@@ -85,7 +85,8 @@ TEST(PackedMesh, MeshKeepsWhatTheFloatFormWouldDraw) {
     const PackedMesh& packed = mesh.packedLists();
     EXPECT_EQ(packed.Positions(), vertices);
     EXPECT_EQ(packed.Indices(), std::vector<std::int32_t>(triangles.begin(), triangles.end() - 3));
-    EXPECT_EQ(packed.longIndices.size(), 0u) << "8 vertices fit 16-bit indices";
+    EXPECT_TRUE(packed.quads) << "two whole quads need no index list";
+    EXPECT_TRUE(packed.shortIndices.empty());
     EXPECT_TRUE(packed.colors.empty());
     for (const PackedVertex& v : packed.vertices) {
         EXPECT_EQ(DecodeNormal(v.normal), glm::vec3(0, 1, 0));
@@ -100,9 +101,28 @@ TEST(PackedMesh, MeshKeepsWhatTheFloatFormWouldDraw) {
     mesh.releaseListsAfterUpload = true;
     mesh.ListsUploaded();
     EXPECT_EQ(mesh.packedLists().vertices.capacity(), 0u);
-    EXPECT_EQ(mesh.packedLists().shortIndices.capacity(), 0u);
     EXPECT_EQ(mesh.vertexCount(), 8u);
     EXPECT_EQ(mesh.indexCount(), 12u);
+}
+
+// Only lists that are exactly whole quads in order go without indices.
+TEST(PackedMesh, OtherTriangleListsKeepTheirIndicesInSixteenBits) {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::int32_t> quads;
+    AddUpQuad(vertices, quads, {0, 0, 0});
+    AddUpQuad(vertices, quads, {1, 0, 0});
+    const std::vector<std::int32_t> lists[] = {
+        {0, 1, 2},                            // half a quad
+        {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6}, // the second quad wound otherwise
+        {4, 5, 6, 4, 6, 7, 0, 1, 2, 0, 2, 3}, // quads out of order
+    };
+    for (const auto& triangles : lists) {
+        Mesh mesh;
+        mesh.SetPacked(vertices, triangles, {}, {}, 1.0f);
+        EXPECT_FALSE(mesh.packedLists().quads);
+        EXPECT_EQ(mesh.packedLists().shortIndices,
+                  std::vector<std::uint16_t>(triangles.begin(), triangles.end()));
+    }
 }
 
 TEST(PackedMesh, ColoursOnlyWhenEveryVertexHasOne) {

@@ -29,7 +29,19 @@ void AppendIndices(std::vector<Index>& out, std::span<const std::int32_t> triang
         out.push_back(static_cast<Index>(index));
 }
 
+bool AreQuads(std::span<const std::int32_t> triangles, std::size_t vertexCount) {
+    if (vertexCount % 4 != 0 || vertexCount / 4 > PackedMesh::kMaxQuads ||
+        triangles.size() != vertexCount / 4 * 6)
+        return false;
+    const auto pattern = QuadIndices<std::int32_t>(vertexCount / 4);
+    return std::equal(pattern.begin(), pattern.end(), triangles.begin());
+}
+
 } // namespace
+
+std::size_t PackedMesh::indexCount() const {
+    return quads ? vertices.size() / 4 * 6 : shortIndices.size() + longIndices.size();
+}
 
 float PackedMesh::positionScale() const {
     return std::ldexp(1.0f, -positionShift);
@@ -47,6 +59,8 @@ std::vector<glm::vec3> PackedMesh::Positions() const {
 }
 
 std::vector<std::int32_t> PackedMesh::Indices() const {
+    if (quads)
+        return QuadIndices<std::int32_t>(vertices.size() / 4);
     std::vector<std::int32_t> indices;
     indices.reserve(indexCount());
     for (std::uint16_t index : shortIndices)
@@ -118,7 +132,9 @@ PackedMesh Pack(std::span<const glm::vec3> positions, std::span<const glm::vec3>
         for (const glm::vec4& c : colors)
             packed.colors.push_back(PackColor(c));
     }
-    if (positions.size() <= std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1)
+    if (AreQuads(triangles, positions.size()))
+        packed.quads = true;
+    else if (positions.size() <= std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1)
         AppendIndices(packed.shortIndices, triangles);
     else
         AppendIndices(packed.longIndices, triangles);

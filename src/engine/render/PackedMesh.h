@@ -29,10 +29,15 @@ struct PackedMesh {
     std::vector<std::array<std::uint16_t, 4>> colors;
     std::vector<std::uint16_t> shortIndices; // when every index fits in 16 bits
     std::vector<std::uint32_t> longIndices;  // otherwise
+    // Every four vertices are one quad, triangles (0, 1, 2) and (0, 2, 3), and there is no index
+    // list: the renderer shares one. Only where 16-bit indices would do.
+    bool quads = false;
     int positionShift = 0;
     float cellSize = 1.0f; // one atlas cell in texture coordinates
 
-    std::size_t indexCount() const { return shortIndices.size() + longIndices.size(); }
+    static constexpr std::size_t kMaxQuads = 16384; // 65,536 vertices
+
+    std::size_t indexCount() const;
     float positionScale() const;
     // Unpacked again, for readers other than the renderer (tests, benchmarks).
     std::vector<glm::vec3> Positions() const;
@@ -42,6 +47,19 @@ struct PackedMesh {
 // The largest shift that keeps every coordinate within 16 bits; -1 when one is too far out (or
 // not a number) for any.
 int PositionShiftFor(std::span<const glm::vec3> positions);
+
+// The index list of `count` quads, as `PackedMesh::quads` stands for.
+template <typename Index>
+std::vector<Index> QuadIndices(std::size_t count) {
+    std::vector<Index> indices;
+    indices.reserve(count * 6);
+    for (std::size_t q = 0; q < count; ++q) {
+        const auto n = static_cast<Index>(q * 4);
+        indices.insert(indices.end(), {n, static_cast<Index>(n + 1), static_cast<Index>(n + 2), n,
+                                       static_cast<Index>(n + 2), static_cast<Index>(n + 3)});
+    }
+    return indices;
+}
 
 // Octahedral: exact for the six axis directions, within a degree elsewhere.
 std::array<std::int8_t, 2> EncodeNormal(const glm::vec3& normal);

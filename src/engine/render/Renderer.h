@@ -7,6 +7,7 @@
 namespace engine {
 
 class Camera;
+enum class BlendMode;
 class Material;
 class RenderTexture;
 class Texture;
@@ -45,9 +46,12 @@ public:
     // Ahead of the frame that first draws it, makes ready what a draw of a surface would make on
     // the spot: its program, and the driver's code for its state, for a draw with that many
     // point lights reaching it into the target (the screen when null). Nothing is drawn. One call
-    // may take a driver's compile, so callers spread them over frames.
+    // may take a driver's compile, so callers spread them over frames. `packed`: the meshes drawn
+    // with it are packed (PackedMesh), which their own program draws.
     virtual void PrepareSurface(const Material& /*material*/, int /*pointLights*/,
-                                const RenderTexture* /*target*/) {}
+                                const RenderTexture* /*target*/, bool /*packed*/) {}
+    // The same for particles drawn with the blend mode, on the screen.
+    virtual void PrepareParticles(BlendMode /*blend*/) {}
     // Puts a picture on the GPU ahead of the frame that first draws it, a part of it a call (a
     // few milliseconds' worth); true once all of it is there.
     virtual bool PrepareTexture(const Texture& /*texture*/) { return true; }

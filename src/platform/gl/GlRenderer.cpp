@@ -97,22 +97,39 @@ void GlRenderer::RenderFrame() {
     }
 }
 
-void GlRenderer::PrepareSurface(const engine::Material& material, int pointLights,
-                                const engine::RenderTexture* target) {
+bool GlRenderer::BeginPrepare(const engine::RenderTexture* target) {
     GLuint framebuffer = 0;
     if (target != nullptr) {
         const GlRenderTarget& gpu = TargetOnGpu(*target, queue_);
         if (!gpu.complete())
-            return;
+            return false;
         framebuffer = gpu.framebuffer();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, 1, 1);
     glEnable(GL_DEPTH_TEST);
-    meshes_->Prepare(material, pointLights);
+    return true;
+}
+
+void GlRenderer::EndPrepare() {
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size_.x, size_.y);
+}
+
+void GlRenderer::PrepareSurface(const engine::Material& material, int pointLights,
+                                const engine::RenderTexture* target, bool packed) {
+    if (!BeginPrepare(target))
+        return;
+    meshes_->Prepare(material, pointLights, packed);
+    EndPrepare();
+}
+
+void GlRenderer::PrepareParticles(engine::BlendMode blend) {
+    if (!BeginPrepare(nullptr))
+        return;
+    sprites_->PrepareParticles(blend);
+    EndPrepare();
 }
 
 bool GlRenderer::PrepareTexture(const engine::Texture& texture) {

@@ -48,7 +48,8 @@ public:
     void SetOverlayPass(OverlayPass pass) { overlayPass_ = std::move(pass); }
     const RenderStats& stats() const { return stats_; }
     void PrepareSurface(const engine::Material& material, int pointLights,
-                        const engine::RenderTexture* target) override;
+                        const engine::RenderTexture* target, bool packed) override;
+    void PrepareParticles(engine::BlendMode blend) override;
     bool PrepareTexture(const engine::Texture& texture) override;
     // How much of a picture one PrepareTexture call uploads: a 960 x 960 atlas with its levels
     // took 10 to 13 ms in one go under a software driver.
@@ -59,6 +60,10 @@ public:
 
 private:
     void WarmUpMipmaps();
+    // Binds the target (the screen when null) with a one-pixel view for a Prepare call's draw;
+    // false when the target cannot be drawn into.
+    bool BeginPrepare(const engine::RenderTexture* target);
+    void EndPrepare();
     void DrawToScreen(engine::Camera& camera);
     void DrawToTexture(engine::Camera& camera);
     // Draws the camera's view into the bound framebuffer's viewport.

@@ -64,11 +64,33 @@ GlMesh::~GlMesh() {
     }
 }
 
-void GlMesh::Upload(const engine::Mesh& mesh) {
+SharedQuadIndices::~SharedQuadIndices() {
+    if (name_ == 0)
+        return;
+    if (auto queue = queue_.lock())
+        queue->Buffer(name_);
+}
+
+GLuint SharedQuadIndices::name() {
+    if (name_ != 0)
+        return name_;
+    const auto indices = engine::QuadIndices<std::uint16_t>(engine::PackedMesh::kMaxQuads);
+    glGenBuffers(1, &name_);
+    // Filled through a target no vertex array keeps, so no mesh's index buffer is touched.
+    glBindBuffer(GL_COPY_WRITE_BUFFER, name_);
+    glBufferData(GL_COPY_WRITE_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    return name_;
+}
+
+void GlMesh::Upload(const engine::Mesh& mesh, SharedQuadIndices& quads) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // The vertex array keeps which index buffer it draws from: its own unless shared quads.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     if (mesh.packed())
-        UploadPacked(mesh.packedLists());
+        UploadPacked(mesh.packedLists(), quads);
     else
         UploadFloats(mesh);
     glBindVertexArray(0);
@@ -107,7 +129,7 @@ void GlMesh::UploadFloats(const engine::Mesh& mesh) {
     cellSize = 1.0f;
 }
 
-void GlMesh::UploadPacked(const engine::PackedMesh& mesh) {
+void GlMesh::UploadPacked(const engine::PackedMesh& mesh, SharedQuadIndices& quads) {
     using engine::PackedVertex;
     constexpr auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
     const std::size_t vertexBytes = mesh.vertices.size() * sizeof(PackedVertex);
@@ -127,12 +149,18 @@ void GlMesh::UploadPacked(const engine::PackedMesh& mesh) {
                         static_cast<GLsizeiptr>(colorBytes), mesh.colors.data());
     PointAttributes(layout);
     const bool shortIndices = mesh.longIndices.empty();
-    const void* indices = shortIndices ? static_cast<const void*>(mesh.shortIndices.data())
-                                       : static_cast<const void*>(mesh.longIndices.data());
-    const std::size_t indexBytes = mesh.shortIndices.size() * sizeof(std::uint16_t) +
-                                   mesh.longIndices.size() * sizeof(std::uint32_t);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices,
-                 GL_STATIC_DRAW);
+    if (mesh.quads) {
+        // Its own index buffer gives back what an earlier form held.
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads.name());
+    } else {
+        const void* indices = shortIndices ? static_cast<const void*>(mesh.shortIndices.data())
+                                           : static_cast<const void*>(mesh.longIndices.data());
+        const std::size_t indexBytes = mesh.shortIndices.size() * sizeof(std::uint16_t) +
+                                       mesh.longIndices.size() * sizeof(std::uint32_t);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices,
+                     GL_STATIC_DRAW);
+    }
     indexCount = static_cast<GLsizei>(mesh.indexCount());
     indexType_ = shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     packed = true;
@@ -271,14 +299,15 @@ GlRenderTarget::~GlRenderTarget() {
     }
 }
 
-GlMesh& MeshOnGpu(const engine::Mesh& mesh, const std::shared_ptr<DeletionQueue>& queue) {
+GlMesh& MeshOnGpu(const engine::Mesh& mesh, const std::shared_ptr<DeletionQueue>& queue,
+                  SharedQuadIndices& quads) {
     auto* gpu = dynamic_cast<GlMesh*>(mesh.gpu.get());
     if (gpu == nullptr) {
         mesh.gpu = std::make_unique<GlMesh>(queue);
         gpu = static_cast<GlMesh*>(mesh.gpu.get());
     }
     if (gpu->version != mesh.version()) {
-        gpu->Upload(mesh);
+        gpu->Upload(mesh, quads);
         mesh.ListsUploaded();
     }
     return *gpu;

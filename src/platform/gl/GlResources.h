@@ -38,13 +38,28 @@ using QueueRef = std::weak_ptr<DeletionQueue>;
 
 // A mesh on the GPU. The float form: position, normal, uv, colour interleaved, 32-bit indices.
 // The packed form (engine::PackedVertex): 12-byte vertices, then the colours (16-bit channels)
-// when the mesh has any, 16-bit indices where they fit; its programs take positions in units of
-// `positionScale`.
+// when the mesh has any, 16-bit indices where they fit (the shared ones for quads); its programs
+// take positions in units of `positionScale`. The index buffer of engine::PackedMesh::kMaxQuads
+// quads in 16 bits that every packed mesh made of quads draws with; made when first asked for,
+// while the context is current.
+class SharedQuadIndices {
+public:
+    explicit SharedQuadIndices(QueueRef queue) : queue_(std::move(queue)) {}
+    ~SharedQuadIndices();
+    SharedQuadIndices(const SharedQuadIndices&) = delete;
+    SharedQuadIndices& operator=(const SharedQuadIndices&) = delete;
+    GLuint name();
+
+private:
+    QueueRef queue_;
+    GLuint name_ = 0;
+};
+
 class GlMesh : public engine::GpuResource {
 public:
     explicit GlMesh(QueueRef queue);
     ~GlMesh() override;
-    void Upload(const engine::Mesh& mesh);
+    void Upload(const engine::Mesh& mesh, SharedQuadIndices& quads);
     void Draw() const;
     std::uint64_t version = 0;
     GLsizei indexCount = 0;
@@ -54,7 +69,7 @@ public:
 
 private:
     void UploadFloats(const engine::Mesh& mesh);
-    void UploadPacked(const engine::PackedMesh& mesh);
+    void UploadPacked(const engine::PackedMesh& mesh, SharedQuadIndices& quads);
 
     QueueRef queue_;
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
@@ -111,7 +126,8 @@ private:
 };
 
 // The backend object of a mesh or texture, made or refreshed before drawing.
-GlMesh& MeshOnGpu(const engine::Mesh& mesh, const std::shared_ptr<DeletionQueue>& queue);
+GlMesh& MeshOnGpu(const engine::Mesh& mesh, const std::shared_ptr<DeletionQueue>& queue,
+                  SharedQuadIndices& quads);
 GlTexture& TextureOnGpu(const engine::Texture2D& texture,
                         const std::shared_ptr<DeletionQueue>& queue);
 // The backend object of the texture, with about `pixels` more of it uploaded; true once it is

@@ -41,12 +41,15 @@ void ApplyBlend(engine::BlendMode blend) {
     }
 }
 
-MeshPass::MeshPass(std::shared_ptr<DeletionQueue> queue) : queue_(std::move(queue)) {
+MeshPass::MeshPass(std::shared_ptr<DeletionQueue> queue)
+    : queue_(std::move(queue)), quads_(queue_) {
     // One triangle with its three corners in one point: it passes every stage a real draw
     // passes, and covers no pixel.
     speck_.SetVertices(std::vector<glm::vec3>(3, glm::vec3(0.0f)));
     const std::int32_t corners[] = {0, 1, 2};
     speck_.SetTriangles(corners);
+    const std::vector<glm::vec3> point(3, glm::vec3(0.0f));
+    packedSpeck_.SetPacked(point, corners, {}, {}, 1.0f);
 }
 
 void MeshPass::Begin(const engine::FrameScene& scene, float time) {
@@ -150,7 +153,7 @@ void MeshPass::Draw(const engine::MeshDraw& draw, RenderStats& stats) {
     const engine::Material& material = *draw.material;
     const bool textured = Bindable(material.mainTexture.get());
     const int pointLights = std::popcount(draw.lights);
-    GlMesh& mesh = MeshOnGpu(*draw.mesh, queue_);
+    GlMesh& mesh = MeshOnGpu(*draw.mesh, queue_, quads_);
     MeshPrograms::Entry& entry =
         programs_.For(MeshProgramKey::For(material, textured, pointLights, mesh.packed));
     if (!entry.program->valid())
@@ -175,10 +178,10 @@ void MeshPass::Draw(const engine::MeshDraw& draw, RenderStats& stats) {
     stats.triangles += mesh.indexCount / 3;
 }
 
-void MeshPass::Prepare(const engine::Material& material, int pointLights) {
+void MeshPass::Prepare(const engine::Material& material, int pointLights, bool packed) {
     const int lights = std::clamp(pointLights, 0, static_cast<int>(engine::kMaxPointLights));
     engine::MeshDraw draw;
-    draw.mesh = &speck_;
+    draw.mesh = packed ? &packedSpeck_ : &speck_;
     draw.material = &material;
     draw.lights = static_cast<std::uint8_t>((1u << lights) - 1u);
     RenderStats unseen;

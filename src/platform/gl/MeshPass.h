@@ -30,7 +30,7 @@ public:
     void End();
     // Draws a speck of no area with the material into the bound framebuffer: the variant is
     // built and the driver makes its code for the material's state, and no pixel changes.
-    void Prepare(const engine::Material& material, int pointLights);
+    void Prepare(const engine::Material& material, int pointLights, bool packed);
 
     // Binds the texture's GL object on unit 0; false when there is none to bind.
     bool BindTexture(const engine::Texture* texture);
@@ -42,9 +42,10 @@ private:
     void ApplyMaterial(const engine::Material& material, bool textured);
 
     std::shared_ptr<DeletionQueue> queue_;
+    SharedQuadIndices quads_;
     MeshPrograms programs_;
     engine::FrameScene unseen_; // the view of a Prepare's draw
-    engine::Mesh speck_;
+    engine::Mesh speck_, packedSpeck_;
     const engine::FrameScene* scene_ = nullptr;
     float time_ = 0.0f;
     unsigned viewStamp_ = 0;

@@ -65,6 +65,15 @@ void SpritePass::DrawParticles(const engine::ParticleDraw& draw) {
     batch_.Draw();
 }
 
+void SpritePass::PrepareParticles(engine::BlendMode blend) {
+    Begin(engine::FrameScene{});
+    engine::ParticleDraw draw;
+    draw.blend = blend;
+    draw.billboards.push_back({glm::vec3(0.0f), 0.0f, glm::vec4(1.0f)});
+    DrawParticles(draw);
+    ApplyBlend(engine::BlendMode::Opaque);
+}
+
 std::vector<SpritePass::Line> SpritePass::Layout(const std::string& text) {
     std::vector<Line> lines(1);
     for (char32_t c : GlyphAtlas::DecodeUtf8(text)) {

@@ -22,6 +22,9 @@ public:
     bool valid() const { return program_.valid(); }
     void Begin(const engine::FrameScene& scene);
     void DrawParticles(const engine::ParticleDraw& draw);
+    // Draws one particle of no size with the blend into the bound framebuffer: the driver makes
+    // its code for that state, and no pixel changes.
+    void PrepareParticles(engine::BlendMode blend);
     void DrawText(const engine::TextDraw& draw);
     // Overlay items over the whole drawable area, in pixels from its top-left corner.
     void DrawOverlay(const std::vector<engine::OverlayItem>& items, int width, int height);

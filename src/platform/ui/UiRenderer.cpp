@@ -81,22 +81,32 @@ UiRenderer::~UiRenderer() {
     queue_->Flush();
 }
 
+GLuint UiRenderer::MakePageTexture() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+}
+
 GLuint UiRenderer::PageTexture(int page) {
     if (!font_ || page < 0 || page >= static_cast<int>(font_->atlas().pages().size()))
         return white_;
     const GlyphAtlas& atlas = font_->atlas();
-    while (static_cast<int>(pages_.size()) <= page) {
-        PageTex made;
-        glGenTextures(1, &made.name);
-        glBindTexture(GL_TEXTURE_2D, made.name);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        pages_.push_back(made);
-    }
+    while (static_cast<int>(pages_.size()) <= page)
+        pages_.push_back({MakePageTexture(), 0});
     PageTex& tex = pages_[static_cast<std::size_t>(page)];
     const GlyphAtlas::Page& source = atlas.pages()[static_cast<std::size_t>(page)];
+    if (tex.version != source.version && tex.version != 0) {
+        // Refilling a page the last frame still draws from made the driver wait for that
+        // frame's drawing (10 to 30 ms when the world's interface first shows); a new texture
+        // waits for nothing, and the old one goes once that frame is done with it.
+        queue_->Texture(tex.name);
+        tex.name = MakePageTexture();
+    }
     glBindTexture(GL_TEXTURE_2D, tex.name);
     if (tex.version != source.version) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

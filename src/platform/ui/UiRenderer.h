@@ -41,6 +41,7 @@ private:
     void DrawMesh(const engine::ui::UiMesh& mesh, const glm::mat4& matrix);
     void Bind(const engine::ui::UiTextureRef& texture);
     GLuint PageTexture(int page);
+    static GLuint MakePageTexture();
 
     FreeTypeFont* font_;
     gl::GlProgram program_;
