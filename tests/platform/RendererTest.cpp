@@ -397,6 +397,25 @@ TEST_F(RendererTest, NightDarkensBlocksPlantsWaterModelsAndSmokeAlike) {
     RenderSettings::fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
 }
 
+// Looking across a level water surface it mirrors the sky (the fog colour, red here); looking
+// down into it, it does not.
+TEST_F(RendererTest, WaterMirrorsTheSkySeenAcrossItButNotFromAbove) {
+    camera_->backgroundColor = {0, 0, 0, 1};
+    RenderSettings::fogColor = {1, 0, 0, 1};
+    auto& water = Add(Quad(400.0f), Materials::Water(), {0, 0, 0});
+    water.transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    auto redness = [&](glm::vec3 eye, glm::vec3 target) {
+        camera_->transform().SetPosition(eye);
+        camera_->transform().LookAt(target, {0, 0, 1});
+        const Rgba8 c = Centre(Frame());
+        return static_cast<int>(c.r) - static_cast<int>(c.b);
+    };
+    const int across = redness({0, 0.4f, -30}, {0, 0, 0});
+    const int above = redness({0, 20, 0}, {0, 0, 0});
+    EXPECT_GT(across, above + 60) << across << " against " << above;
+    RenderSettings::fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
+}
+
 // Made ready ahead, a picture too big for one step and a surface on the screen and in a target
 // draw exactly as they would have drawn unprepared, and the preparing (particles too) draws
 // nothing.

@@ -20,6 +20,7 @@ struct MeshProgramKey {
     bool lit = false;
     bool fresnel = false;
     bool packed = false; // the mesh's vertices are engine::PackedVertex
+    bool wave = false;   // the vertices bob and the texture drifts
     // How many point lights reach the draw: none lights each face per vertex, some per pixel,
     // with a loop of that many steps.
     int pointLights = 0;
@@ -27,7 +28,7 @@ struct MeshProgramKey {
     static MeshProgramKey For(const engine::Material& material, bool textured, int pointLights,
                               bool packed);
     int Index() const;
-    static constexpr int count = 64 * (static_cast<int>(engine::kMaxPointLights) + 1);
+    static constexpr int count = 128 * (static_cast<int>(engine::kMaxPointLights) + 1);
 };
 
 // The mesh program variants, each built the first time a draw needs it, with its uniform

@@ -76,10 +76,10 @@ out vec3 vLight;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec2 uv = Uv() * uUvTransform.xy + uUvTransform.zw;
-    if (uWave > 0.0) {
-        world.y += sin(uTime * 1.7 + world.x * 0.9 + world.z * 0.7) * uWave;
-        uv += vec2(uTime * 0.03, uTime * 0.017);
-    }
+#if WAVE
+    world.y += sin(uTime * 1.7 + world.x * 0.9 + world.z * 0.7) * uWave;
+    uv += vec2(uTime * 0.03, uTime * 0.017);
+#endif
 #if NEEDS_WORLD
     vWorld = world.xyz;
 #endif

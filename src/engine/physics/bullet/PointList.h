@@ -29,19 +29,20 @@ public:
     // triangles stored side by side find their corners side by side; points no id names go.
     void Reorder(IndexList& ids, std::vector<std::int32_t>& renumbered) {
         renumbered.assign(smallCount_, -1);
-        std::vector<std::int16_t> reordered;
-        reordered.reserve(small_.size());
+        std::vector<std::int16_t> reordered(small_.size());
+        std::size_t count = 0;
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const std::size_t point = ids[i] >> 1;
             std::int32_t& to = renumbered[point];
             if (to < 0) {
-                to = static_cast<std::int32_t>(reordered.size() / 3);
-                reordered.insert(reordered.end(), small_.begin() + 3 * point,
-                                 small_.begin() + 3 * point + 3);
+                to = static_cast<std::int32_t>(count);
+                std::copy_n(&small_[3 * point], 3, &reordered[3 * count]);
+                ++count;
             }
             ids.Set(i, InOrderId(static_cast<std::size_t>(to)));
         }
-        smallCount_ = reordered.size() / 3;
+        smallCount_ = count;
+        reordered.resize(3 * count);
         reordered.shrink_to_fit();
         small_.swap(reordered);
     }
