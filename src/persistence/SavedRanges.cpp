@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace SavedRanges {
@@ -98,40 +99,6 @@ std::optional<Value> Clamped(const Value& value, const Bound& bound) {
         return std::nullopt;
     return Value::Of(value.primitive, WithWidthOf(value.primitive, fixed));
 }
-
-// One bounded member of a class, with its bound in the value's own terms: the test made for
-// every bounded number of a file, nearly all of which lie in their bound.
-struct Check {
-    std::uint32_t member;
-    bool real;
-    float lowestReal, highestReal;
-    std::int64_t lowest, highest;
-    const Bound* bound;
-
-    Check(std::size_t m, const Bound& b)
-        : member(static_cast<std::uint32_t>(m)), real(b.type == kReal),
-          lowestReal(static_cast<float>(b.lowest)), highestReal(static_cast<float>(b.highest)),
-          lowest(static_cast<std::int64_t>(b.lowest)),
-          highest(static_cast<std::int64_t>(b.highest)), bound(&b) {}
-
-    // The same answer as Clamped giving nothing, without making a value.
-    bool Holds(const Value& value) const {
-        if (real) {
-            if (value.primitive != kReal)
-                return true;
-            float v = std::bit_cast<float>(static_cast<std::uint32_t>(value.bits));
-            return v >= lowestReal && v <= highestReal;
-        }
-        std::int64_t v = 0;
-        if (value.primitive == kInt)
-            v = static_cast<std::int32_t>(value.bits);
-        else if (engine::nrbf::IsInteger(value.primitive))
-            v = engine::nrbf::SignedValue(value);
-        else
-            return true;
-        return v >= lowest && v <= highest;
-    }
-};
 
 // The first member of each of `names` (by plain name), -1 where there is none: one pass over
 // the members for all of them.
@@ -225,6 +192,43 @@ void DropFarLinks(Graph& graph, const FenceLayout& layout, const Object& fence, 
 
 } // namespace
 
+// One bounded member of a class, with its bound in the value's own terms: the test made for
+// every bounded number of a file, nearly all of which lie in their bound.
+struct RangeCheck::Check {
+    std::uint32_t member;
+    bool real;
+    float lowestReal, highestReal;
+    std::int64_t lowest, highest;
+    const Bound* bound;
+
+    Check(std::size_t m, const Bound& b)
+        : member(static_cast<std::uint32_t>(m)), real(b.type == kReal),
+          lowestReal(static_cast<float>(b.lowest)), highestReal(static_cast<float>(b.highest)),
+          lowest(static_cast<std::int64_t>(b.lowest)),
+          highest(static_cast<std::int64_t>(b.highest)), bound(&b) {}
+
+    // The same answer as Clamped giving nothing, without making a value.
+    bool Holds(const Value& value) const {
+        if (real) {
+            if (value.primitive != kReal)
+                return true;
+            float v = std::bit_cast<float>(static_cast<std::uint32_t>(value.bits));
+            return v >= lowestReal && v <= highestReal;
+        }
+        std::int64_t v = 0;
+        if (value.primitive == kInt)
+            v = static_cast<std::int32_t>(value.bits);
+        else if (engine::nrbf::IsInteger(value.primitive))
+            v = engine::nrbf::SignedValue(value);
+        else
+            return true;
+        return v >= lowest && v <= highest;
+    }
+};
+
+RangeCheck::RangeCheck() = default;
+RangeCheck::~RangeCheck() = default;
+
 std::span<const Bound> Bounds() {
     return kBounds;
 }
@@ -249,49 +253,60 @@ std::string Report::Describe() const {
     return mended.empty() || kept.empty() ? mended + kept : mended + "; " + kept;
 }
 
-Report BringIntoRange(Graph& graph) {
-    Report report;
+bool RangeCheck::Watch(std::uint32_t classIndex, const engine::nrbf::ClassInfo& info) {
     // Looked up once per class, not per object: a file may hold a million of one class.
-    // Class c's bounded members are checks[first[c]] ... checks[first[c + 1] - 1].
-    std::vector<Check> checks;
-    std::vector<std::size_t> first;
-    for (const engine::nrbf::ClassInfo& info : graph.classes) {
-        first.push_back(checks.size());
-        for (std::size_t m = 0; m < info.memberNames.size(); ++m)
-            if (const Bound* bound = Find(info.name, info.memberNames[m]))
-                checks.emplace_back(m, *bound);
-    }
-    first.push_back(checks.size());
-    // Numbers first, so that fence links are judged by positions already in range; the fences
-    // are noted on the way, so that the links take no second walk over every record.
-    const FenceLayout layout(graph);
-    std::vector<const Object*> fences;
-    // Records of the classes with neither (the key-value pairs) are passed over.
-    std::vector<char> visit(graph.classes.size());
-    for (std::size_t c = 0; c < graph.classes.size(); ++c)
-        visit[c] = first[c + 1] > first[c] || layout.isFence[c];
-    for (const Object& object : graph.objects) {
-        if (object.kind != Object::Kind::Class || !visit[object.info])
+    if (classes_.size() <= classIndex)
+        classes_.resize(classIndex + 1);
+    Class& entry = classes_[classIndex];
+    entry.first = checks_.size();
+    for (std::size_t m = 0; m < info.memberNames.size(); ++m)
+        if (const Bound* bound = Find(info.name, info.memberNames[m]))
+            checks_.emplace_back(m, *bound);
+    entry.end = checks_.size();
+    entry.fence = info.name == "BlockFence";
+    // Records of the classes with neither (the key-value pairs) need not be shown.
+    return entry.end > entry.first || entry.fence;
+}
+
+void RangeCheck::Read(std::uint32_t object, std::uint32_t classIndex, Value* values) {
+    const Class& entry = classes_[classIndex];
+    // The fences are noted on the way, so that their links take no second walk over every record.
+    if (entry.fence)
+        fences_.push_back(object);
+    for (std::size_t c = entry.first; c < entry.end; ++c) {
+        Value& value = values[checks_[c].member];
+        const Bound* bound = checks_[c].bound;
+        if (value.kind != Value::Kind::Primitive || checks_[c].Holds(value))
             continue;
-        if (layout.isFence[object.info])
-            fences.push_back(&object);
-        Value* values = graph.ValuesOf(object);
-        for (std::size_t c = first[object.info]; c < first[object.info + 1]; ++c) {
-            Value& value = values[checks[c].member];
-            const Bound* bound = checks[c].bound;
-            if (value.kind != Value::Kind::Primitive || checks[c].Holds(value))
-                continue;
-            if (auto fixed = Clamped(value, *bound)) {
-                if (bound->mend)
-                    value = *fixed;
-                ++(bound->mend ? report.clamped : report.left)[std::string(bound->member)];
-                ++report.total;
-            }
+        if (auto fixed = Clamped(value, *bound)) {
+            if (bound->mend)
+                value = *fixed;
+            ++(bound->mend ? report_.clamped : report_.left)[std::string(bound->member)];
+            ++report_.total;
         }
     }
-    for (const Object* fence : fences)
-        DropFarLinks(graph, layout, *fence, report);
-    return report;
+}
+
+Report RangeCheck::Finish(Graph& graph) {
+    // After the numbers, so that fence links are judged by positions already in range.
+    const FenceLayout layout(graph);
+    for (std::uint32_t fence : fences_)
+        DropFarLinks(graph, layout, graph.objects[fence], report_);
+    fences_.clear();
+    return std::exchange(report_, {});
+}
+
+Report BringIntoRange(Graph& graph) {
+    RangeCheck check;
+    std::vector<char> watched(graph.classes.size());
+    for (std::size_t c = 0; c < graph.classes.size(); ++c)
+        watched[c] = check.Watch(static_cast<std::uint32_t>(c), graph.classes[c]);
+    for (std::size_t i = 0; i < graph.objects.size(); ++i) {
+        const Object& object = graph.objects[i];
+        if (object.kind == Object::Kind::Class && watched[object.info])
+            check.Read(static_cast<std::uint32_t>(i), object.info, graph.ValuesOf(object));
+    }
+    return check.Finish(graph);
 }
 
 } // namespace SavedRanges

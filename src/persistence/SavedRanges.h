@@ -1,11 +1,15 @@
 #pragma once
 
 #include "engine/serialization/NrbfGraph.h"
+#include "engine/serialization/NrbfReader.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The bounds of every number a save file stores, each wide enough for every value the game
 // itself writes. A file's numbers are brought into them on the record graph, before any object
@@ -46,5 +50,34 @@ struct Report {
 // Brings every bounded number of the graph into its bound (a NaN becomes its fallback), unless
 // its bound says otherwise, and drops fence links that reach too far.
 Report BringIntoRange(engine::nrbf::Graph& graph);
+
+// The same, with the numbers brought into range as the reader reads them (pass it to ReadGraph)
+// and the fence links once the whole graph is read (Finish): the numbers then take no walk of
+// their own. Nothing else a read does looks at the numbers first, so the result is the same.
+class RangeCheck final : public engine::nrbf::RecordWatcher {
+public:
+    RangeCheck();
+    ~RangeCheck();
+    RangeCheck(const RangeCheck&) = delete;
+    RangeCheck& operator=(const RangeCheck&) = delete;
+
+    bool Watch(std::uint32_t classIndex, const engine::nrbf::ClassInfo& info) override;
+    void Read(std::uint32_t object, std::uint32_t classIndex, engine::nrbf::Value* values) override;
+    // Drops the fence links that reach too far and gives the report of the whole read.
+    Report Finish(engine::nrbf::Graph& graph);
+
+private:
+    struct Check;
+    // Per class of the graph: its bounded members, checks_[first, end), and whether it is a fence.
+    struct Class {
+        std::size_t first = 0;
+        std::size_t end = 0;
+        bool fence = false;
+    };
+    std::vector<Check> checks_;
+    std::vector<Class> classes_;
+    std::vector<std::uint32_t> fences_;
+    Report report_;
+};
 
 } // namespace SavedRanges

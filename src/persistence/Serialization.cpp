@@ -158,7 +158,9 @@ std::optional<Save> Serialization::Decode(std::span<const std::uint8_t> bytes,
                                           std::string_view what, std::string* error,
                                           ReadNotes* notes) {
     GraphRoom& room = GraphRoom::Here();
-    engine::nrbf::ReadResult read = engine::nrbf::ReadGraph(bytes, {}, std::move(room.graph));
+    SavedRanges::RangeCheck ranges;
+    engine::nrbf::ReadResult read =
+        engine::nrbf::ReadGraph(bytes, {}, std::move(room.graph), &ranges);
     if (!read.graph) {
         if (error)
             *error = read.error.Describe();
@@ -170,7 +172,7 @@ std::optional<Save> Serialization::Decode(std::span<const std::uint8_t> bytes,
     if (!unknown.empty())
         found.dropped.push_back(
             fmt::format("objects of unknown classes: {}", fmt::join(unknown, ", ")));
-    SavedRanges::Report clamped = SavedRanges::BringIntoRange(*read.graph);
+    SavedRanges::Report clamped = ranges.Finish(*read.graph);
     found.clamped = clamped.total;
     auto loaded = engine::nrbf::DecodeGraph<Save>(SavedClasses::Registry(), *read.graph);
     room.Keep(std::move(*read.graph));

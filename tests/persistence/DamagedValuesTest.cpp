@@ -296,6 +296,7 @@ TEST_F(DamagedValuesTest, APartlyReadableFileIsKeptAsideBeforeItIsReplaced) {
 // error, never a crash or undefined behaviour.
 TEST_F(DamagedValuesTest, FuzzSeedsAndFindingsReadWithoutFault) {
     int files = 0;
+    int clamped = 0;
     for (const char* folder : {"seeds", "regressions"})
         for (const auto& entry :
              std::filesystem::directory_iterator(std::filesystem::path(HH_FUZZ_INPUTS) / folder)) {
@@ -304,12 +305,24 @@ TEST_F(DamagedValuesTest, FuzzSeedsAndFindingsReadWithoutFault) {
             std::string error;
             auto save = Serialization::Decode(bytes, "fuzz input", &error);
             EXPECT_TRUE(save || !error.empty());
-            // And the bounds on their own, on whatever graph the bytes hold.
-            if (auto read = engine::nrbf::ReadGraph(bytes); read.graph)
-                SavedRanges::BringIntoRange(*read.graph);
+            // And the bounds on their own, on whatever graph the bytes hold: brought in as the
+            // reader reads (as the game's read does) or after the read, the same numbers and
+            // links come out, with the same report.
+            if (auto read = engine::nrbf::ReadGraph(bytes); read.graph) {
+                const SavedRanges::Report after = SavedRanges::BringIntoRange(*read.graph);
+                SavedRanges::RangeCheck check;
+                auto watched = engine::nrbf::ReadGraph(bytes, {}, {}, &check);
+                ASSERT_TRUE(watched.graph);
+                const SavedRanges::Report during = check.Finish(*watched.graph);
+                EXPECT_TRUE(watched.graph->values == read.graph->values);
+                EXPECT_EQ(during.total, after.total);
+                EXPECT_EQ(during.Describe(), after.Describe());
+                clamped += after.total;
+            }
             ++files;
         }
     EXPECT_GE(files, 10);
+    EXPECT_GT(clamped, 0); // the seeds hold numbers out of range, so the comparison shows
 }
 
 } // namespace

@@ -31,9 +31,10 @@ struct Fixup {
 
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits, Graph room)
-        : bytes_(bytes), limits_(limits), graph_(std::move(room)), ids_(bytes.size() + 64),
-          metadata_(bytes.size() + 64) {
+    Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits, Graph room,
+           RecordWatcher* watcher)
+        : bytes_(bytes), limits_(limits), watcher_(watcher), graph_(std::move(room)),
+          ids_(bytes.size() + 64), metadata_(bytes.size() + 64) {
         graph_.Clear();
         // Rough counts for a typical stream, to spare most regrowth.
         graph_.objects.reserve(bytes.size() / 20 + 4);
@@ -332,6 +333,8 @@ private:
         }
         layouts_.push_back(std::move(layout));
         std::uint32_t classIndex = graph_.AddClass(std::move(info));
+        layouts_.back().watched =
+            watcher_ != nullptr && watcher_->Watch(classIndex, graph_.classes[classIndex]);
         metadata_.Insert(id, classIndex);
         return ReadMembers(classIndex, id, start, depth);
     }
@@ -366,6 +369,7 @@ private:
             for (std::uint32_t i = 0; i < count; ++i) {
                 values[i] = TakeFixed(static_cast<PrimitiveType>(layout[i]));
             }
+            ShowWatcher(index, classIndex, first);
             return index;
         }
         // Nested records may grow layouts_, so the row is looked up again after each.
@@ -378,7 +382,14 @@ private:
                 layout = layouts_[classIndex].primitive.data();
             }
         }
+        ShowWatcher(index, classIndex, first);
         return index;
+    }
+
+    void ShowWatcher(std::uint32_t index, std::uint32_t classIndex, std::uint32_t first) {
+        if (layouts_[classIndex].watched) {
+            watcher_->Read(index, classIndex, graph_.values.data() + first);
+        }
     }
 
     // The width of a primitive written in a fixed number of bytes, else 0 (Char is UTF-8,
@@ -626,6 +637,7 @@ private:
 
     std::span<const std::uint8_t> bytes_;
     ReadLimits limits_;
+    RecordWatcher* watcher_;
     std::size_t pos_ = 0;
     std::int32_t rootId_ = 0;
     std::size_t rootOffset_ = 0;
@@ -638,6 +650,7 @@ private:
     struct Layout {
         std::vector<std::uint8_t> primitive;
         std::size_t fixedBytes = 0;
+        bool watched = false;
     };
     std::vector<Layout> layouts_;
     std::unordered_map<std::int32_t, std::uint32_t> libraries_;
@@ -646,10 +659,11 @@ private:
 
 } // namespace
 
-ReadResult ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits, Graph room) {
+ReadResult ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits, Graph room,
+                     RecordWatcher* watcher) {
     ReadResult result;
     try {
-        result.graph = Parser(bytes, limits, std::move(room)).Run();
+        result.graph = Parser(bytes, limits, std::move(room), watcher).Run();
     } catch (Failure& failure) {
         result.error = {failure.offset, std::move(failure.message)};
     } catch (const std::bad_alloc&) {

@@ -32,9 +32,23 @@ struct ReadResult {
     ReadError error; // meaningful only without a graph
 };
 
+// Shown the members of each class object as soon as they are read, while they are still in the
+// cache, so that a check over every number of a stream takes no walk of its own over the graph.
+// References among the values are not resolved yet; numbers are final.
+class RecordWatcher {
+public:
+    // Once per class record, in the order of Graph::classes, before any object of the class:
+    // whether to be shown its objects.
+    virtual bool Watch(std::uint32_t classIndex, const ClassInfo& info) = 0;
+    virtual void Read(std::uint32_t object, std::uint32_t classIndex, Value* values) = 0;
+
+protected:
+    ~RecordWatcher() = default;
+};
+
 // `room`: a graph whose storage the read may take over (its contents are dropped), so that a
 // caller reading one file after another does not claim and give back the same memory each time.
 ReadResult ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limits = {},
-                     Graph room = {});
+                     Graph room = {}, RecordWatcher* watcher = nullptr);
 
 } // namespace engine::nrbf
