@@ -14,8 +14,9 @@ public:
 
     const std::shared_ptr<engine::AsyncOperation>& operation() const { return operation_; }
 
-    // The load's frames are spent waiting anyway: in them the presets a new world starts from
-    // are made and read, one a frame, rather than in the frames that build and show the world.
+    // The menu's and the load's frames are spent waiting anyway: in them the presets a new world
+    // starts from are made and read, one a frame, rather than in the frames that build and show
+    // the world. Whatever is done already is not done again.
     static engine::Routine PreparePresets();
 
 private:

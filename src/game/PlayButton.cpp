@@ -6,12 +6,16 @@
 #include "engine/core/WallClock.h"
 #include "engine/ui/Text.h"
 #include "game/FrameTimeLog.h"
+#include "game/MainGameLoader.h"
 #include "game/parent/ParentSettings.h"
 #include "game/parent/ParentalGate.h"
 #include "publisher/PublisherBridge.h"
 
 void PlayButton::Start() {
     StartRoutine(LoadGame());
+    // A player who stays a while in the menu enters without the Loading scene, whose frames
+    // would make the presets otherwise.
+    StartRoutine(MainGameLoader::PreparePresets());
 }
 
 engine::Routine PlayButton::LoadGame() {
