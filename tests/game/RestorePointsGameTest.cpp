@@ -70,12 +70,16 @@ protected:
         fs::remove_all(folder);
     }
     // Frames until the worker is done (the point is read in the frame after); the worker's
-    // file work takes real time, frames hardly any.
+    // file work takes real time, frames hardly any. A point that a save overlapped starts again
+    // in the frame after it is thrown away, so the keeper must stay idle over one more frame.
     void Settle() {
         for (int i = 0; i < 5000; ++i) {
             RunFrames(2);
-            if (!keeper->Making())
-                return;
+            if (!keeper->Making()) {
+                RunFrames(1);
+                if (!keeper->Making())
+                    return;
+            }
             ::usleep(1000);
         }
         FAIL() << "the point is still being made";
