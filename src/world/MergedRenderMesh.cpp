@@ -193,8 +193,10 @@ void MergeRun(const GridFace* faces, std::size_t count, const MergeOptions& opti
         maxB = std::max(maxB, faces[i].b);
     }
     const int spanA = maxA - minA + 1, spanB = maxB - minB + 1;
-    if (static_cast<long long>(spanA) * spanB > 1 << 20) {
-        // Far-flung faces of one key (only damaged values spread so): no grid for them.
+    if (most == 1 || static_cast<long long>(spanA) * spanB > 1 << 20) {
+        // Faces that may not join, or far-flung faces of one key (only damaged values spread
+        // so): no grid for them. The faces come sorted by row and place, as the grid would
+        // give them back.
         for (std::size_t i = 0; i < count; ++i)
             out.push_back(Spread(faces[0], faces[i].a, faces[i].b, 1, 1, grow));
         return;
