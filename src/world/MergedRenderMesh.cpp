@@ -35,6 +35,7 @@ struct Piece {
     glm::vec2 cell{0.0f};
     std::array<glm::vec2, 4> local{};
     std::array<glm::vec4, 4> colors{};
+    std::array<float, 4> waves{}; // MeshData::waves, where the lists carry them
     int cornerCount = 4;
 };
 
@@ -43,6 +44,7 @@ struct GridFace {
     int group = 0;
     float plane = 0.0f;
     glm::vec2 cell{0.0f};
+    glm::vec4 tint{1.0f}; // at every corner
     // How the cell's u and v follow the face: 0 = along a, 1 = against a, 2 = along b,
     // 3 = against b; u's choice times 4 plus v's.
     int orientation = 0;
@@ -50,7 +52,9 @@ struct GridFace {
     // Corner i sits at (a, b) + steps[i] (each 0 or 1): the winding of the source face.
     std::array<glm::ivec2, 4> steps{};
 
-    auto Key() const { return std::tie(group, plane, cell.x, cell.y, orientation); }
+    auto Key() const {
+        return std::tie(group, plane, cell.x, cell.y, tint.r, tint.g, tint.b, tint.a, orientation);
+    }
 };
 
 // The axis direction a flat face looks along; a face at a slant, or not flat, is "other".
@@ -160,6 +164,7 @@ Piece Spread(const GridFace& face, int a, int b, int width, int height, float gr
     const std::array<int, 2> follows = {face.orientation / 4, face.orientation % 4};
     Piece piece;
     piece.cell = face.cell;
+    piece.colors.fill(face.tint);
     for (std::size_t i = 0; i < 4; ++i) {
         const glm::ivec2 step = face.steps[i];
         glm::vec3& corner = piece.corners[i];
@@ -234,8 +239,8 @@ void MergeRun(const GridFace* faces, std::size_t count, const MergeOptions& opti
 void MergeGridFaces(std::vector<GridFace>& faces, const MergeOptions& options,
                     std::array<std::vector<Piece>, kGroups>& groups) {
     std::sort(faces.begin(), faces.end(), [](const GridFace& x, const GridFace& y) {
-        return std::tie(x.group, x.plane, x.cell.x, x.cell.y, x.orientation, x.b, x.a) <
-               std::tie(y.group, y.plane, y.cell.x, y.cell.y, y.orientation, y.b, y.a);
+        return std::tuple_cat(x.Key(), std::tie(x.b, x.a)) <
+               std::tuple_cat(y.Key(), std::tie(y.b, y.a));
     });
     for (std::size_t start = 0; start < faces.size();) {
         std::size_t end = start + 1;
@@ -255,6 +260,12 @@ glm::u8vec4 Packed(glm::vec2 cell, glm::vec2 local) {
     return {byte(cell.x), byte(cell.y), byte(local.x), byte(local.y)};
 }
 
+// Which per-vertex lists the mesh takes: those that cover every vertex.
+struct Lists {
+    bool tinted = false;
+    bool waved = false;
+};
+
 bool LaidOutInQuads(const MeshData& data) {
     if (data.vertices.size() % 4 != 0 || data.uv.size() != data.vertices.size() ||
         data.triangles.size() != data.vertices.size() / 4 * 6)
@@ -269,7 +280,7 @@ bool LaidOutInQuads(const MeshData& data) {
 }
 
 // Lists not made of whole quads (no block makes them so): each triangle on its own, unmerged.
-void CollectTriangles(const MeshData& data, bool tinted,
+void CollectTriangles(const MeshData& data, Lists lists,
                       std::array<std::vector<Piece>, kGroups>& groups) {
     static bool warned = false;
     if (!warned) {
@@ -286,14 +297,24 @@ void CollectTriangles(const MeshData& data, bool tinted,
                 return;
             piece.corners[k] = data.vertices[index];
             uvs[k] = index < data.uv.size() ? data.uv[index] : glm::vec2(0.0f);
-            piece.colors[k] = tinted ? data.colors[index] : glm::vec4(1.0f);
+            piece.colors[k] = lists.tinted ? data.colors[index] : glm::vec4(1.0f);
+            piece.waves[k] = lists.waved ? data.waves[index] : 0.0f;
         }
         CodeCell(uvs.data(), 3, piece.cell, piece.local);
         groups[kOtherGroup].push_back(piece);
     }
 }
 
-void CollectQuads(const MeshData& data, bool tinted, const MergeOptions& options,
+// A face joins others only where nothing but its place changes over it: one tint at every
+// corner, and no corner moving with a wave (a joined face's inside would not follow it).
+bool Even(const Piece& piece) {
+    for (std::size_t k = 0; k < 4; ++k)
+        if (piece.colors[k] != piece.colors[0] || piece.waves[k] != 0.0f)
+            return false;
+    return true;
+}
+
+void CollectQuads(const MeshData& data, Lists lists, const MergeOptions& options,
                   std::array<std::vector<Piece>, kGroups>& groups) {
     std::vector<GridFace> gridFaces;
     gridFaces.reserve(data.vertices.size() / 4);
@@ -309,14 +330,17 @@ void CollectQuads(const MeshData& data, bool tinted, const MergeOptions& options
         } else {
             CodeCell(&data.uv[v], 4, piece.cell, piece.local);
         }
+        for (std::size_t k = 0; k < 4; ++k) {
+            piece.colors[k] = lists.tinted ? data.colors[v + k] : glm::vec4(1.0f);
+            piece.waves[k] = lists.waved ? data.waves[v + k] : 0.0f;
+        }
         const int group = GroupOf(piece);
         GridFace face;
-        if (!tinted && AsGridFace(piece, group, piece.cell, face)) {
+        if (Even(piece) && AsGridFace(piece, group, piece.cell, face)) {
+            face.tint = piece.colors[0];
             gridFaces.push_back(face);
             continue;
         }
-        for (std::size_t k = 0; k < 4; ++k)
-            piece.colors[k] = tinted ? data.colors[v + k] : glm::vec4(1.0f);
         groups[static_cast<std::size_t>(group)].push_back(piece);
     }
     MergeGridFaces(gridFaces, options, groups);
@@ -325,16 +349,18 @@ void CollectQuads(const MeshData& data, bool tinted, const MergeOptions& options
 } // namespace
 
 void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh, const MergeOptions& options) {
-    const bool tinted = !data.colors.empty() && data.colors.size() == data.vertices.size();
+    const Lists lists{!data.colors.empty() && data.colors.size() == data.vertices.size(),
+                      !data.waves.empty() && data.waves.size() == data.vertices.size()};
     std::array<std::vector<Piece>, kGroups> groups;
     if (LaidOutInQuads(data))
-        CollectQuads(data, tinted, options, groups);
+        CollectQuads(data, lists, options, groups);
     else
-        CollectTriangles(data, tinted, groups);
+        CollectTriangles(data, lists, groups);
 
     std::vector<glm::vec3> vertices;
     std::vector<glm::u8vec4> uv;
     std::vector<glm::vec4> colors;
+    std::vector<float> waves;
     std::vector<std::int32_t> triangles;
     std::vector<engine::FacingRange> ranges;
     for (int group = 0; group < kGroups; ++group) {
@@ -351,8 +377,10 @@ void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh, const Merge
                 const auto i = static_cast<std::size_t>(k);
                 vertices.push_back(piece.corners[i]);
                 uv.push_back(Packed(piece.cell, piece.local[i]));
-                if (tinted)
+                if (lists.tinted)
                     colors.push_back(piece.colors[i]);
+                if (lists.waved)
+                    waves.push_back(piece.waves[i]);
                 range.plane = std::min(range.plane, glm::dot(range.normal, piece.corners[i]));
             }
             if (piece.cornerCount == 4)
@@ -365,6 +393,6 @@ void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh, const Merge
         ranges.push_back(range);
     }
     mesh.SetPacked(vertices, triangles, uv, colors,
-                   1.0f / static_cast<float>(engine::atlas::kCellsPerSide));
+                   1.0f / static_cast<float>(engine::atlas::kCellsPerSide), waves);
     mesh.SetFacingRanges(ranges);
 }

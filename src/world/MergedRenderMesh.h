@@ -24,5 +24,6 @@ struct MergeOptions {
     bool overlapEdges = false;
 };
 
-// Faces carrying vertex colours are kept as they are. The collision lists are not read.
+// A face joins others only where it has one tint at all four corners and none of them moves with
+// a wave (MeshData::waves); the tint must match too. The collision lists are not read.
 void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh, const MergeOptions& options);
