@@ -32,7 +32,8 @@ void WriteMergedMesh(engine::MeshFilter& filter, const MeshData& data, bool blen
 void WriteWaterMesh(engine::MeshFilter& filter, const MeshData& data) {
     engine::Mesh& mesh = filter.mesh();
     mesh.releaseListsAfterUpload = true;
-    WriteMergedRenderMesh(data, mesh, {std::max(Chunk::chunkSizeX, Chunk::chunkSizeZ), false});
+    WriteMergedRenderMesh(data, mesh,
+                          {std::max(Chunk::chunkSizeX, Chunk::chunkSizeZ), false, true});
 }
 
 // Appends `data`'s collision lists to the combined lists, moved by `transform` into the

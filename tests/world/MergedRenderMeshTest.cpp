@@ -55,6 +55,7 @@ struct Hit {
     glm::vec2 uv{0.0f}; // in the atlas, as the shader samples it
     glm::vec4 tint{1.0f};
     float wave = 0.0f;
+    bool atCorner = false; // the point is a corner of the triangle
 };
 
 // The triangles of `mesh` that hold `point` and face along `normal`, each with the atlas
@@ -78,6 +79,7 @@ std::vector<Hit> Hits(const Drawn& mesh, glm::vec3 point, glm::vec3 normal) {
         if (wa < -kPackingStep || wb < -kPackingStep || wc < -kPackingStep)
             continue;
         Hit hit{true};
+        hit.atCorner = std::max({wa, wb, wc}) > 1.0f - kPackingStep;
         if (!mesh.cell.empty()) {
             EXPECT_EQ(mesh.cell[a], mesh.cell[b]);
             EXPECT_EQ(mesh.cell[a], mesh.cell[c]);
@@ -311,9 +313,9 @@ TEST(MergedRenderMesh, ListsNotMadeOfQuadsAreStillDrawnWithTheirCells) {
 }
 
 // Open water joins into large level faces; by the shore each corner keeps its tint and bobs as
-// before. Where a still face and a bobbing corner meet, the corner must be a corner of the
-// still face too, or the surface would open a crack as it bobs: in a chunk or across the border
-// to the next.
+// before. No corner may lie along another face's edge, in a chunk or across the border to the
+// next: the rasteriser could round the edges apart and leave a pixel undrawn, and a bobbing
+// corner would open a crack.
 TEST_F(MergedRenderMeshTest, OpenWaterJoinsLevelAndMeetsTheBobbingShoreWithoutACrack) {
     Chunk* east = &AddChunk(Chunk::chunkSizeX, 0);
     RunFrames(1);
@@ -338,9 +340,12 @@ TEST_F(MergedRenderMeshTest, OpenWaterJoinsLevelAndMeetsTheBobbingShoreWithoutAC
     for (const Drawn& surface : surfaces)
         for (std::size_t i = 0; i < surface.v.size(); ++i)
             for (const Drawn& other : surfaces)
-                for (const Hit& hit : Hits(other, surface.v[i], up))
+                for (const Hit& hit : Hits(other, surface.v[i], up)) {
+                    ASSERT_TRUE(hit.atCorner)
+                        << "(" << surface.v[i].x << ", " << surface.v[i].z << ") along an edge";
                     ASSERT_NEAR(hit.wave, surface.wave[i], 1e-3f)
                         << "at (" << surface.v[i].x << ", " << surface.v[i].z << ")";
+                }
     std::size_t bobbing = 0;
     for (const Drawn& surface : surfaces)
         bobbing +=
