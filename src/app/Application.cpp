@@ -223,8 +223,7 @@ int Application::RunWindowed(engine::Engine& engine) {
     display->window().onFocusChanged = [&engine](bool focused) {
         engine.SetFocused(focused);
     };
-    // While the menu and the loading scene are up, one piece a frame.
-    engine.scheduler().Start(SurfaceWarmUp::Run(SurfaceWarmUp::WorldPlan()));
+    SurfaceWarmUp::PrepareAll(SurfaceWarmUp::WorldPlan());
     engine.AddHook(engine::Engine::Hook::Render, [] {
         if (auto* renderer = engine::Renderer::Active())
             renderer->RenderFrame();

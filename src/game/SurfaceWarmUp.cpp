@@ -14,6 +14,7 @@
 #include "world/ChunkTemplates.h"
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 namespace SurfaceWarmUp {
@@ -42,12 +43,6 @@ void AddTexture(Plan& plan, const engine::Material& material) {
     if (texture &&
         std::find(plan.textures.begin(), plan.textures.end(), texture) == plan.textures.end())
         plan.textures.push_back(texture);
-}
-
-// A picture being painted on a worker is waited for without holding up the frames.
-bool ReadyToUpload(const engine::Texture& texture) {
-    const auto* picture = dynamic_cast<const engine::Texture2D*>(&texture);
-    return picture == nullptr || picture->painted();
 }
 
 } // namespace
@@ -84,38 +79,29 @@ Plan WorldPlan() {
     return plan;
 }
 
-engine::Routine Run(Plan plan) {
+void PrepareAll(const Plan& plan) {
+    engine::Renderer* renderer = engine::Renderer::Active();
+    if (renderer == nullptr)
+        return;
+    const auto start = std::chrono::steady_clock::now();
     for (const auto& texture : plan.textures) {
-        co_await engine::WaitUntil{[&texture] {
-            return ReadyToUpload(*texture);
-        }};
-        // A big picture goes up over several frames.
-        for (bool done = false; !done;) {
-            engine::Renderer* renderer = engine::Renderer::Active();
-            if (renderer == nullptr)
-                co_return;
+        if (const auto* picture = dynamic_cast<const engine::Texture2D*>(texture.get()))
+            picture->Prepare();
+        // Each call sends a band of rows up.
+        for (bool done = false; !done;)
             done = renderer->PrepareTexture(*texture);
-            co_await engine::NextFrame{};
-        }
     }
-    for (const engine::BlendMode blend : plan.particleBlends) {
-        engine::Renderer* renderer = engine::Renderer::Active();
-        if (renderer == nullptr)
-            co_return;
+    for (const engine::BlendMode blend : plan.particleBlends)
         renderer->PrepareParticles(blend);
-        co_await engine::NextFrame{};
-    }
-    for (const Surface& surface : plan.surfaces) {
-        engine::Renderer* renderer = engine::Renderer::Active();
-        if (renderer == nullptr)
-            co_return;
+    for (const Surface& surface : plan.surfaces)
         renderer->PrepareSurface(*surface.material, surface.pointLights, surface.target.get(),
                                  surface.packed);
-        co_await engine::NextFrame{};
-    }
-    engine::log::Info("render",
-                      "made ready ahead of the world: {} pictures, {} surfaces, {} particle blends",
-                      plan.textures.size(), plan.surfaces.size(), plan.particleBlends.size());
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
+    engine::log::Info(
+        "render",
+        "made ready before the menu: {} pictures, {} surfaces, {} particle blends in {:.0f} ms",
+        plan.textures.size(), plan.surfaces.size(), plan.particleBlends.size(), spent.count());
 }
 
 } // namespace SurfaceWarmUp

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/core/Routine.h"
-
 #include <memory>
 #include <vector>
 
@@ -12,11 +10,12 @@ class RenderTexture;
 class Texture;
 } // namespace engine
 
-// What the world scene draws in its first frames, made ready by the renderer one piece a frame
-// while the menu and the loading scene are up: the pictures go to the GPU and the driver makes
-// its code for each surface's state (a software driver took 5 to 11 ms per surface inside the
-// first world frames). The surfaces are the world's own materials, asked of the modules that
-// own them, so a changed material is prepared as it now is.
+// What the world scene draws in its first frames, made ready by the renderer before the menu
+// shows: the pictures go to the GPU and the driver makes its code for each surface's state. A
+// software driver takes 5 to 11 ms for one surface, which no frame can hold and a press of
+// Play two frames into the menu left no frames for; before the menu it is start-up time. The
+// surfaces are the world's own materials, asked of the modules that own them, so a changed
+// material is prepared as it now is.
 namespace SurfaceWarmUp {
 
 struct Surface {
@@ -37,8 +36,8 @@ struct Plan {
 // particles of every blend mode.
 Plan WorldPlan();
 
-// One piece a frame: the textures, each once it is painted, then the particle blends, then the
-// surfaces; ends at once when nothing draws (headless).
-engine::Routine Run(Plan plan);
+// The textures (waiting for any still being painted), then the particle blends, then the
+// surfaces; nothing when nothing draws (headless).
+void PrepareAll(const Plan& plan);
 
 } // namespace SurfaceWarmUp

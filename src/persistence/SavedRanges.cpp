@@ -254,6 +254,10 @@ std::string Report::Describe() const {
 }
 
 bool RangeCheck::Watch(std::uint32_t classIndex, const engine::nrbf::ClassInfo& info) {
+    // The first class of a read: one check serves read after read, keeping its storage, and
+    // nothing of a read that stopped early is carried into the next.
+    if (classIndex == 0)
+        Forget();
     // Looked up once per class, not per object: a file may hold a million of one class.
     if (classes_.size() <= classIndex)
         classes_.resize(classIndex + 1);
@@ -289,11 +293,29 @@ void RangeCheck::Read(std::uint32_t object, std::uint32_t classIndex, Value* val
 
 Report RangeCheck::Finish(Graph& graph) {
     // After the numbers, so that fence links are judged by positions already in range.
-    const FenceLayout layout(graph);
-    for (std::uint32_t fence : fences_)
-        DropFarLinks(graph, layout, graph.objects[fence], report_);
+    if (!fences_.empty()) {
+        const FenceLayout layout(graph);
+        for (std::uint32_t fence : fences_)
+            DropFarLinks(graph, layout, graph.objects[fence], report_);
+    }
+    Report report = std::exchange(report_, {});
+    Forget();
+    return report;
+}
+
+void RangeCheck::Forget() {
+    // Room for a graph of thousands of classes is given back.
+    constexpr std::size_t kMaxKept = 4096;
+    if (checks_.capacity() > kMaxKept || classes_.capacity() > kMaxKept ||
+        fences_.capacity() > kMaxKept) {
+        checks_ = {};
+        classes_ = {};
+        fences_ = {};
+    }
+    checks_.clear();
+    classes_.clear();
     fences_.clear();
-    return std::exchange(report_, {});
+    report_ = {};
 }
 
 Report BringIntoRange(Graph& graph) {

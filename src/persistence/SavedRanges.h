@@ -54,6 +54,7 @@ Report BringIntoRange(engine::nrbf::Graph& graph);
 // The same, with the numbers brought into range as the reader reads them (pass it to ReadGraph)
 // and the fence links once the whole graph is read (Finish): the numbers then take no walk of
 // their own. Nothing else a read does looks at the numbers first, so the result is the same.
+// One check serves read after read: each starts afresh at its first class.
 class RangeCheck final : public engine::nrbf::RecordWatcher {
 public:
     RangeCheck();
@@ -65,6 +66,8 @@ public:
     void Read(std::uint32_t object, std::uint32_t classIndex, engine::nrbf::Value* values) override;
     // Drops the fence links that reach too far and gives the report of the whole read.
     Report Finish(engine::nrbf::Graph& graph);
+    // Drops what a read left, keeping the storage unless it is large.
+    void Forget();
 
 private:
     struct Check;

@@ -140,6 +140,7 @@ namespace {
 // a read. A graph that grew far past a chunk's is not kept.
 struct GraphRoom {
     engine::nrbf::Graph graph;
+    SavedRanges::RangeCheck ranges;
 
     static GraphRoom& Here() {
         thread_local GraphRoom room;
@@ -158,10 +159,11 @@ std::optional<Save> Serialization::Decode(std::span<const std::uint8_t> bytes,
                                           std::string_view what, std::string* error,
                                           ReadNotes* notes) {
     GraphRoom& room = GraphRoom::Here();
-    SavedRanges::RangeCheck ranges;
+    SavedRanges::RangeCheck& ranges = room.ranges;
     engine::nrbf::ReadResult read =
         engine::nrbf::ReadGraph(bytes, {}, std::move(room.graph), &ranges);
     if (!read.graph) {
+        ranges.Forget();
         if (error)
             *error = read.error.Describe();
         return std::nullopt;

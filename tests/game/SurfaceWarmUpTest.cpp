@@ -73,7 +73,9 @@ TEST(SurfaceWarmUp, ThePlanHoldsTheWorldsOwnMaterialsTheLitOnesAlsoWithALight) {
     EXPECT_EQ(std::ranges::count(plan.textures, atlas), 1);
 }
 
-TEST(SurfaceWarmUp, MakesOnePieceReadyAFrameAndWaitsForPicturesStillBeingPainted) {
+// Everything goes in one go before the menu, a picture still being painted included: it is
+// waited for, not skipped.
+TEST(SurfaceWarmUp, MakesEverythingReadyInOrderWaitingForPicturesStillBeingPainted) {
     engine::Engine engine;
     RecordingRenderer renderer;
     engine::Renderer::SetActive(&renderer);
@@ -87,11 +89,8 @@ TEST(SurfaceWarmUp, MakesOnePieceReadyAFrameAndWaitsForPicturesStillBeingPainted
                      {engine::Materials::VertexColoured(), 0,
                       std::make_shared<engine::RenderTexture>(1, 1, 16)}};
     plan.particleBlends = {engine::BlendMode::Additive};
-    const auto routine = engine.scheduler().Start(SurfaceWarmUp::Run(plan));
-    for (int frame = 0; frame < 3; ++frame)
-        engine.Frame(0.02f);
-    EXPECT_TRUE(renderer.calls.empty()) << "the first picture is not painted yet";
-    unpainted->Prepare();
+    SurfaceWarmUp::PrepareAll(plan);
+    EXPECT_TRUE(unpainted->painted());
     const std::vector<std::string> expected = {"picture 4",
                                                "picture 4",
                                                "picture 2",
@@ -100,18 +99,14 @@ TEST(SurfaceWarmUp, MakesOnePieceReadyAFrameAndWaitsForPicturesStillBeingPainted
                                                "Textured 0 screen",
                                                "Vertex colours 1 screen packed",
                                                "Vertex colours 0 icon"};
-    for (std::size_t frame = 1; frame <= expected.size(); ++frame) {
-        engine.Frame(0.02f);
-        EXPECT_EQ(renderer.calls.size(), frame);
-    }
     EXPECT_EQ(renderer.calls, expected);
-    engine.Frame(0.02f);
-    EXPECT_FALSE(engine.scheduler().IsRunning(routine));
 
-    // With nothing drawing there is nothing to make ready.
+    // With nothing drawing there is nothing to make ready, and nothing is painted for it.
     engine::Renderer::SetActive(nullptr);
-    const auto headless = engine.scheduler().Start(SurfaceWarmUp::Run(plan));
-    engine.Frame(0.02f);
-    EXPECT_FALSE(engine.scheduler().IsRunning(headless));
+    auto neverShown = std::make_shared<engine::Texture2D>(
+        4, 4, 1, [] { return std::vector<engine::Image>{engine::Image(4, 4)}; });
+    plan.textures = {neverShown};
+    SurfaceWarmUp::PrepareAll(plan);
+    EXPECT_FALSE(neverShown->painted());
     EXPECT_EQ(renderer.calls.size(), expected.size());
 }

@@ -292,6 +292,24 @@ TEST_F(DamagedValuesTest, APartlyReadableFileIsKeptAsideBeforeItIsReplaced) {
     }
 }
 
+// Reads share their checks' storage: one that stops after it has mended numbers leaves no
+// report, and nothing mended, to the read after it.
+TEST_F(DamagedValuesTest, AReadThatStopsPassesNothingToTheNext) {
+    Bytes damaged = WriteChunk(Made<BlockWood>([](Block& b) { b.halfVoxSizeX = 1e9f; }));
+    damaged.pop_back(); // the end record
+    std::string error;
+    EXPECT_FALSE(Serialization::Decode(damaged, "cut", &error));
+    EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+    const Bytes sound = WriteChunk(MakeRef<BlockWood>());
+    Serialization::ReadNotes notes;
+    auto save = Serialization::Decode(sound, "sound", &error, &notes);
+    ASSERT_TRUE(save);
+    EXPECT_EQ(notes.clamped, 0);
+    EXPECT_FALSE(notes.Lossy());
+    ASSERT_EQ(save->blocks.size(), 2u);
+    EXPECT_EQ(save->blocks[0].second->halfVoxSizeX, 0.5f);
+}
+
 // The fuzzer's seeds and findings, through the game's whole read: each gives a record or an
 // error, never a crash or undefined behaviour.
 TEST_F(DamagedValuesTest, FuzzSeedsAndFindingsReadWithoutFault) {

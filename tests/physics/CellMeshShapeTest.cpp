@@ -121,6 +121,137 @@ TEST(CellMeshShape, CornersComeBackExactlyOnAndOffTheLattice) {
     }
 }
 
+struct Answers {
+    int skipped = 0;
+    btVector3 lo, hi;
+    std::vector<std::pair<int, glm::vec3>> corners; // from a box query over everything
+    std::vector<CellMeshShape::RayResult> rays;
+};
+
+Answers AnswersOf(std::span<const glm::vec3> vertices, std::span<const std::int32_t> indices) {
+    Answers answers;
+    CellMeshShape shape;
+    answers.skipped = shape.Build(vertices, indices);
+    shape.getAabb(btTransform::getIdentity(), answers.lo, answers.hi);
+    CollectCorners collect;
+    shape.processAllTriangles(&collect, {-600, -600, -600}, {600, 600, 600});
+    answers.corners = collect.found;
+    for (int i = 0; i < 40; ++i) {
+        const float f = static_cast<float>(i);
+        const btVector3 from(std::fmod(f * 1.37f, 9.0f) - 4.5f, 6.0f,
+                             std::fmod(f * 2.11f, 9.0f) - 4.5f);
+        const btVector3 to = from + btVector3(std::fmod(f * 0.7f, 3.0f) - 1.5f, -12.0f,
+                                              std::fmod(f * 0.3f, 2.0f) - 1.0f);
+        CellMeshShape::RayResult hit;
+        shape.RayNearest(from, to, i % 3 == 0, hit);
+        answers.rays.push_back(hit);
+    }
+    return answers;
+}
+
+// Block faces come as two triangles over every four vertices in turn, and such a list is kept
+// without an index list of its own. Whatever its corners, it must answer exactly as the same
+// triangles do when they arrive any other way: the same count left out, the same bounds,
+// corners and hits.
+TEST(CellMeshShape, AListOfQuadsAnswersExactlyAsTheSameTrianglesGivenOtherwise) {
+    const auto field = physics_test::BuildSoup({-4, 0, -4}, {4, 3, 4}, [](glm::ivec3 c) {
+        return c.x >= -4 && c.x <= 4 && c.z >= -4 && c.z <= 4 && c.y >= 0 &&
+               c.y <= ((c.x + 2 * c.z) & 3);
+    });
+    struct Row {
+        const char* name;
+        std::size_t vertex; // a field vertex to change, or beyond them for none
+        int axis;
+        float value;
+        std::vector<glm::vec3> extraQuad; // four more corners, or none
+        int skipped;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::size_t none = field.vertices.size();
+    // Corners 5, 6 and 7 sit in the three lanes of four of a group of four corners.
+    const std::vector<Row> rows = {
+        {"block faces", none, 0, 0, {}, 0},
+        {"an x off the lattice", 5, 0, 0.1f, {}, 0},
+        {"a y off the lattice", 6, 1, 1.0f / 3, {}, 0},
+        {"a z off the lattice", 7, 2, -0.3f, {}, 0},
+        {"the last corner far away", none - 1, 2, 600.0f, {}, 0},
+        {"a negative zero", 6, 0, -0.0f, {}, 0},
+        {"a corner that is not a number", 8, 1, nan, {}, 2},
+        // (0, 1, 2) on one line, its middle corner beyond the rest of the mesh.
+        {"a quad half without area", none, 0, 0, {{0, 9, 0}, {8, 9, 0}, {4, 9, 0}, {0, 9, 2}}, 1},
+        {"a quad without area", none, 0, 0, {{0, 9, 0}, {0, 9, 0}, {0, 9, 0}, {0, 9, 0}}, 2},
+        {"one lattice step across",
+         none,
+         0,
+         0,
+         {{0, 9, 0}, {0, 9, 0.015625f}, {0.015625f, 9, 0}, {0.015625f, 9, -0.015625f}},
+         0},
+        {"a quad wider than 64 units",
+         none,
+         0,
+         0,
+         {{-300, -1, -300}, {-300, -1, 300}, {300, -1, 300}, {300, -1, -300}},
+         0},
+        {"a wide quad half without area",
+         none,
+         0,
+         0,
+         {{-300, -1, -300}, {300, -1, 300}, {0, -1, 0}, {300, -1, -300}},
+         1},
+        // In lattice steps the cross product of (0, 1, 2) is 8192 * 4096 - 8283 * 4051 = -1,
+        // but each product rounds to 2^25 in floats: the float test finds no area.
+        {"a wide quad half whose area rounds away",
+         none,
+         0,
+         0,
+         {{-100, 0, -100}, {29.421875f, 0, 28}, {-36, 0, -36.703125f}, {-100, 0, -99}},
+         1},
+    };
+    for (const Row& row : rows) {
+        physics_test::Soup quads = field;
+        if (row.vertex < none)
+            quads.vertices[row.vertex][row.axis] = row.value;
+        if (!row.extraQuad.empty()) {
+            const auto base = static_cast<std::int32_t>(quads.vertices.size());
+            quads.vertices.insert(quads.vertices.end(), row.extraQuad.begin(), row.extraQuad.end());
+            for (int i : {0, 1, 2, 0, 2, 3})
+                quads.indices.push_back(base + i);
+        }
+        const Answers asQuads = AnswersOf(quads.vertices, quads.indices);
+        // With a corner off the lattice that no triangle names, each corner is stored as it
+        // comes, one triangle at a time.
+        physics_test::Soup otherwise = quads;
+        otherwise.vertices.push_back({0.3f, 0, 0});
+        const Answers asTriangles = AnswersOf(otherwise.vertices, otherwise.indices);
+
+        EXPECT_EQ(asQuads.skipped, row.skipped) << row.name;
+        EXPECT_EQ(asTriangles.skipped, row.skipped) << row.name;
+        EXPECT_EQ(asQuads.lo, asTriangles.lo) << row.name;
+        EXPECT_EQ(asQuads.hi, asTriangles.hi) << row.name;
+        ASSERT_EQ(asQuads.corners.size(), asTriangles.corners.size()) << row.name;
+        ASSERT_EQ(asQuads.corners.size(),
+                  3 * (quads.indices.size() / 3 - static_cast<std::size_t>(row.skipped)))
+            << row.name;
+        for (std::size_t i = 0; i < asQuads.corners.size(); ++i) {
+            const auto& [index, corner] = asQuads.corners[i];
+            EXPECT_EQ(index, asTriangles.corners[i].first) << row.name;
+            EXPECT_TRUE(SameBits(corner, asTriangles.corners[i].second)) << row.name;
+            const glm::vec3 given = quads.vertices[static_cast<std::size_t>(
+                quads.indices[3 * static_cast<std::size_t>(index) + i % 3])];
+            ASSERT_TRUE(SameBits(corner, given)) << row.name << ", triangle " << index;
+        }
+        int hits = 0;
+        for (std::size_t i = 0; i < asQuads.rays.size(); ++i) {
+            const auto &a = asQuads.rays[i], &b = asTriangles.rays[i];
+            EXPECT_EQ(a.fraction, b.fraction) << row.name << ", ray " << i;
+            EXPECT_EQ(a.triangle, b.triangle) << row.name << ", ray " << i;
+            EXPECT_EQ(a.normal, b.normal) << row.name << ", ray " << i;
+            hits += a.triangle >= 0;
+        }
+        EXPECT_GT(hits, 30) << row.name;
+    }
+}
+
 // Build only keeps the triangles: the cells are sorted by the first query that reaches the
 // mesh's bounds, whichever kind it is, and a new mesh replaces a sorted one completely.
 TEST(CellMeshShape, TheFirstQueryReachingTheBoundsSortsTheCellsAndANewMeshStartsOver) {

@@ -206,8 +206,23 @@ private:
         const ClassDescriptor* descriptor = nullptr;
     };
     mutable std::array<CacheEntry, 256> cache_{};
+    // Names of generic classes run to a few hundred bytes that differ in a few places, and every
+    // read looks each of its classes up: a hash of the length and of the name's two ends and
+    // middle is as good at telling them apart, for a fraction of the bytes. (A match is still
+    // compared in full.)
+    struct NameHash {
+        std::size_t operator()(std::string_view name) const {
+            constexpr std::size_t kPiece = 16;
+            std::hash<std::string_view> hash;
+            if (name.size() <= 3 * kPiece)
+                return hash(name);
+            const std::size_t middle = (name.size() - kPiece) / 2;
+            return hash(name.substr(0, kPiece)) ^ (hash(name.substr(middle, kPiece)) * 31) ^
+                   (hash(name.substr(name.size() - kPiece)) * 961) ^ name.size();
+        }
+    };
     // Keys view the descriptors' names, so a lookup makes no string.
-    std::unordered_map<std::string_view, ClassDescriptor*> byName_;
+    std::unordered_map<std::string_view, ClassDescriptor*, NameHash> byName_;
     mutable std::unordered_map<const std::type_info*, std::unique_ptr<DictionaryNames>>
         dictionaries_;
     mutable bool sealed_ = false;

@@ -39,12 +39,47 @@ void StoreRaw(char* at, PrimitiveType type, std::uint64_t bits) {
 
 } // namespace
 
+// Streams are read one chunk file after another: the tables' storage is kept on the thread
+// between reads, and claiming it again for each of a small file's few classes was a good part of
+// its read. A decoder made while another one is decoding on the thread has tables of its own.
+Decoder::Tables& Decoder::Claim(std::unique_ptr<Tables>& own) {
+    thread_local Tables shared;
+    if (!shared.busy) {
+        shared.busy = true;
+        return shared;
+    }
+    own = std::make_unique<Tables>();
+    own->busy = true;
+    return *own;
+}
+
 Decoder::Decoder(const ClassRegistry& registry, const Graph& graph)
-    : registry_(registry), graph_(graph), made_(graph.objects.size(), nullptr),
-      classDescriptors_(graph.classes.size(), nullptr), memberSlots_(graph.classes.size()),
-      slotsBuilt_(graph.classes.size(), false), plans_(graph.classes.size()),
-      expected_(graph.classes.size()),
-      offset_(graph.root < graph.objects.size() ? graph.objects[graph.root].offset : 0) {}
+    : registry_(registry), graph_(graph), tables_(Claim(own_)), made_(tables_.made),
+      shared_(tables_.shared), held_(tables_.held), classDescriptors_(tables_.classDescriptors),
+      memberSlots_(tables_.memberSlots), slotsBuilt_(tables_.slotsBuilt),
+      covered_(tables_.covered), plans_(tables_.plans), expected_(tables_.expected),
+      pending_(tables_.pending),
+      offset_(graph.root < graph.objects.size() ? graph.objects[graph.root].offset : 0) {
+    const std::size_t classes = graph.classes.size();
+    made_.assign(graph.objects.size(), nullptr);
+    shared_.clear();
+    held_.clear();
+    classDescriptors_.assign(classes, nullptr);
+    // Rows of earlier reads keep their storage; each is filled afresh before it is used.
+    if (memberSlots_.size() < classes) {
+        memberSlots_.resize(classes);
+    }
+    slotsBuilt_.assign(classes, false);
+    covered_.clear();
+    if (plans_.size() < classes) {
+        plans_.resize(classes);
+    }
+    for (std::size_t c = 0; c < classes; ++c) {
+        plans_[c].descriptor = nullptr;
+    }
+    expected_.assign(classes, Expected{});
+    pending_.clear();
+}
 
 void Decoder::Fail(std::string message) const {
     throw DecodeFailure{offset_, std::move(message)};
@@ -262,6 +297,13 @@ void Decoder::Abandon() {
 
 Decoder::~Decoder() {
     ReleaseHeld();
+    shared_.clear();
+    // Tables sized by a large graph are not kept.
+    constexpr std::size_t kMaxKeptObjects = std::size_t{1} << 17;
+    if (made_.capacity() > kMaxKeptObjects || plans_.size() > kMaxKeptObjects) {
+        tables_ = Tables{};
+    }
+    tables_.busy = false;
 }
 
 // Every object the fields took is held by them now; those no field took go with their hold.

@@ -72,19 +72,6 @@ private:
     // The index of the class object `value` refers to; fails otherwise.
     std::uint32_t ClassObjectIndex(const Value& value, std::string_view expected) const;
 
-    const ClassRegistry& registry_;
-    const Graph& graph_;
-    // Per graph object: the object made for it, if any (its class is the descriptor of the
-    // record's class, found before it was made).
-    std::vector<void*> made_;
-    // The owners of shared objects (few: a file's root, its creatures), and the graph indices
-    // of objects of counted classes, whose holds are given back at the end.
-    std::unordered_map<std::uint32_t, std::shared_ptr<void>> shared_;
-    std::vector<std::uint32_t> held_;
-    mutable std::vector<const ClassDescriptor*> classDescriptors_;
-    mutable std::vector<std::vector<int>> memberSlots_;
-    mutable std::vector<bool> slotsBuilt_;
-    mutable std::vector<const FieldDescriptor*> covered_;
     struct Step {
         std::uint32_t value;    // among the record's values
         std::uint8_t primitive; // a number stored straight at `offset`, else 0
@@ -95,15 +82,46 @@ private:
         const ClassDescriptor* descriptor = nullptr; // null until worked out
         std::vector<Step> steps;
     };
-    std::vector<Plan> plans_; // per class of the graph
     // Per class of the graph: the declared type last asked for and how far up its base chain it
     // sits.
     struct Expected {
         const std::type_info* type = nullptr;
         int depth = -1;
     };
-    std::vector<Expected> expected_;
-    std::vector<std::uint32_t> pending_;
+    // The decoder's tables, kept from one read to the next on a thread (see Decoder.cpp).
+    struct Tables {
+        // Per graph object: the object made for it, if any (its class is the descriptor of the
+        // record's class, found before it was made).
+        std::vector<void*> made;
+        // The owners of shared objects (few: a file's root, its creatures), and the graph
+        // indices of objects of counted classes, whose holds are given back at the end.
+        std::unordered_map<std::uint32_t, std::shared_ptr<void>> shared;
+        std::vector<std::uint32_t> held;
+        std::vector<const ClassDescriptor*> classDescriptors;
+        std::vector<std::vector<int>> memberSlots;
+        std::vector<bool> slotsBuilt;
+        std::vector<const FieldDescriptor*> covered;
+        std::vector<Plan> plans; // per class of the graph
+        std::vector<Expected> expected;
+        std::vector<std::uint32_t> pending;
+        bool busy = false;
+    };
+    static Tables& Claim(std::unique_ptr<Tables>& own);
+
+    const ClassRegistry& registry_;
+    const Graph& graph_;
+    std::unique_ptr<Tables> own_; // only while the thread's tables are in use
+    Tables& tables_;
+    std::vector<void*>& made_;
+    std::unordered_map<std::uint32_t, std::shared_ptr<void>>& shared_;
+    std::vector<std::uint32_t>& held_;
+    std::vector<const ClassDescriptor*>& classDescriptors_;
+    std::vector<std::vector<int>>& memberSlots_;
+    std::vector<bool>& slotsBuilt_;
+    std::vector<const FieldDescriptor*>& covered_;
+    std::vector<Plan>& plans_;
+    std::vector<Expected>& expected_;
+    std::vector<std::uint32_t>& pending_;
     std::uint32_t offset_ = 0; // of the object being decoded, for errors
 };
 

@@ -22,21 +22,44 @@ bool MayRefer(const ClassInfo& info) {
     return false;
 }
 
-std::size_t Unreached(const Graph& graph) {
+// The audit's working lists, kept on the thread from one read to the next (the audit calls
+// nothing that could audit again): a small file's read claimed them afresh each time.
+struct Scratch {
+    std::vector<char> refers;
+    std::vector<char> reached; // one byte a mark
+    std::vector<std::uint32_t> next;
+    std::vector<char> dictionary;
+
+    static Scratch& Here() {
+        thread_local Scratch scratch;
+        return scratch;
+    }
+    // Marks sized by a large graph are not kept.
+    void Trim() {
+        constexpr std::size_t kMaxKept = std::size_t{1} << 17;
+        if (reached.capacity() > kMaxKept || next.capacity() > kMaxKept)
+            *this = Scratch{};
+    }
+};
+
+std::size_t Unreached(const Graph& graph, Scratch& scratch) {
     const std::size_t count = graph.objects.size();
     if (graph.root >= count)
         return count;
     // Most records of a file are positions and plain blocks, made of numbers only: they are
     // marked but not walked.
-    std::vector<char> refers(graph.classes.size());
+    std::vector<char>& refers = scratch.refers;
+    refers.resize(graph.classes.size());
     for (std::size_t c = 0; c < graph.classes.size(); ++c)
         refers[c] = MayRefer(graph.classes[c]);
     auto walked = [&](const Object& object) {
         return object.kind == Object::Kind::Array ||
                (object.kind == Object::Kind::Class && refers[object.info]);
     };
-    std::unique_ptr<bool[]> reached(new bool[count]()); // one byte a mark
-    std::vector<std::uint32_t> next;
+    std::vector<char>& reached = scratch.reached;
+    reached.assign(count, 0);
+    std::vector<std::uint32_t>& next = scratch.next;
+    next.clear();
     reached[graph.root] = true;
     if (walked(graph.objects[graph.root]))
         next.push_back(graph.root);
@@ -107,9 +130,10 @@ std::optional<std::uint32_t> PairCount(const Graph& graph, const Object& diction
 
 // A dictionary filled by adding each entry once, as every one the game writes is, has one
 // modification ("Version") per entry and at least as many buckets as entries.
-void DictionaryCounts(const Graph& graph, std::vector<std::string>& findings) {
+void DictionaryCounts(const Graph& graph, Scratch& scratch, std::vector<std::string>& findings) {
     // Per class, not per object: a file holds thousands of objects of a few classes.
-    std::vector<char> dictionary(graph.classes.size());
+    std::vector<char>& dictionary = scratch.dictionary;
+    dictionary.resize(graph.classes.size());
     for (std::size_t c = 0; c < graph.classes.size(); ++c)
         dictionary[c] = graph.classes[c].name.starts_with(kDictionaryPrefix);
     for (const Object& object : graph.objects) {
@@ -132,11 +156,13 @@ void DictionaryCounts(const Graph& graph, std::vector<std::string>& findings) {
 std::vector<std::string> FindLeftOvers(const Graph& graph, const ClassRegistry& registry) {
     registry.Seal();
     std::vector<std::string> findings;
-    if (std::size_t unreached = Unreached(graph))
+    Scratch& scratch = Scratch::Here();
+    if (std::size_t unreached = Unreached(graph, scratch))
         findings.push_back(fmt::format("{} record{} that nothing refers to", unreached,
                                        unreached == 1 ? "" : "s"));
     UnknownMembers(graph, registry, findings);
-    DictionaryCounts(graph, findings);
+    DictionaryCounts(graph, scratch, findings);
+    scratch.Trim();
     return findings;
 }
 

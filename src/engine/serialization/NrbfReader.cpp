@@ -29,12 +29,76 @@ struct Fixup {
     std::size_t offset;
 };
 
+// Per class: each member's primitive type when it is written raw, else 0; and when every
+// member is a fixed-width primitive, the bytes they take together.
+struct Layout {
+    std::vector<std::uint8_t> primitive;
+    std::size_t fixedBytes = 0;
+    bool watched = false;
+};
+
+// The parser's tables, kept from one read to the next on a thread, with the storage of the last
+// read's class records, which the next read fills in place: streams are read one chunk file after
+// another, and claiming and giving back the same few dozen small blocks each time was a large
+// part of reading a small file. A read of a large stream gives the room back (see Release).
+struct ParseRoom {
+    IdTable ids{0};
+    IdTable metadata{0};
+    std::vector<Layout> layouts; // the first `layoutCount` are this read's
+    std::size_t layoutCount = 0;
+    std::unordered_map<std::int32_t, std::uint32_t> libraries;
+    std::vector<Fixup> fixups;
+    std::vector<ClassInfo> spareClasses; // the first `spareTaken` are taken
+    std::size_t spareTaken = 0;
+    bool busy = false;
+};
+
+// The thread's room, or one of its own for a read made while that one is in use.
+class RoomLease {
+public:
+    explicit RoomLease(std::size_t streamBytes)
+        : room_(Shared().busy ? &own_ : &Shared()), streamBytes_(streamBytes) {
+        room_->busy = true;
+    }
+    ~RoomLease() {
+        // Dense id tables and class records grow with the stream; a large one's are not kept.
+        constexpr std::size_t kMaxKeptStream = std::size_t{4} << 20;
+        if (streamBytes_ > kMaxKeptStream)
+            *room_ = ParseRoom{};
+        room_->busy = false;
+    }
+    RoomLease(const RoomLease&) = delete;
+    RoomLease& operator=(const RoomLease&) = delete;
+    ParseRoom& Room() { return *room_; }
+
+private:
+    static ParseRoom& Shared() {
+        thread_local ParseRoom room;
+        return room;
+    }
+    ParseRoom own_;
+    ParseRoom* room_;
+    std::size_t streamBytes_;
+};
+
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits, Graph room,
-           RecordWatcher* watcher)
+           RecordWatcher* watcher, ParseRoom& tables)
         : bytes_(bytes), limits_(limits), watcher_(watcher), graph_(std::move(room)),
-          ids_(bytes.size() + 64), metadata_(bytes.size() + 64) {
+          ids_(tables.ids), metadata_(tables.metadata), layouts_(tables.layouts),
+          layoutCount_(tables.layoutCount), libraries_(tables.libraries), fixups_(tables.fixups),
+          spareClasses_(tables.spareClasses), spareTaken_(tables.spareTaken) {
+        ids_.Reset(bytes.size() + 64);
+        metadata_.Reset(bytes.size() + 64);
+        layoutCount_ = 0;
+        libraries_.clear();
+        fixups_.clear();
+        // The last read's class records, when the room brings them, become the spare ones, for
+        // their storage; what is left in their place has none.
+        if (!graph_.classes.empty())
+            spareClasses_.swap(graph_.classes);
+        spareTaken_ = 0;
         graph_.Clear();
         // Rough counts for a typical stream, to spare most regrowth.
         graph_.objects.reserve(bytes.size() / 20 + 4);
@@ -110,7 +174,15 @@ private:
         return static_cast<std::uint32_t>(count);
     }
 
-    std::string String() {
+    std::string String() { return std::string(StringView()); }
+
+    // The same into `out`, whose storage it reuses.
+    void StringInto(std::string& out) {
+        std::string_view text = StringView();
+        out.assign(text.data(), text.size());
+    }
+
+    std::string_view StringView() {
         std::size_t start = pos_;
         std::uint32_t length = 0;
         for (int shift = 0;; shift += 7) {
@@ -127,7 +199,7 @@ private:
             Fail(start, fmt::format("string length {} out of range", length));
         }
         Need(length);
-        std::string text(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
+        std::string_view text(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
         pos_ += length;
         return text;
     }
@@ -243,9 +315,12 @@ private:
         }
     }
 
-    MemberType ReadAdditionalInfo(BinaryType binary) {
-        MemberType type;
-        type.binary = binary;
+    // Fills `type` (its `binary` already read) as a fresh one would be, reusing its storage.
+    void ReadAdditionalInfo(MemberType& type) {
+        const BinaryType binary = type.binary;
+        type.primitive = MemberType{}.primitive;
+        type.className.clear();
+        type.library = kNoLibrary;
         std::size_t start = pos_;
         switch (binary) {
         case BinaryType::Primitive:
@@ -253,10 +328,10 @@ private:
             type.primitive = ReadPrimitiveType(false);
             break;
         case BinaryType::SystemClass:
-            type.className = String();
+            StringInto(type.className);
             break;
         case BinaryType::Class:
-            type.className = String();
+            StringInto(type.className);
             start = pos_;
             type.library = LibraryIndex(start, I32());
             break;
@@ -268,7 +343,6 @@ private:
         default:
             Fail(start, fmt::format("unknown binary type {}", static_cast<int>(binary)));
         }
-        return type;
     }
 
     BinaryType ReadBinaryType() {
@@ -289,35 +363,53 @@ private:
         return static_cast<PrimitiveType>(value);
     }
 
+    // A class record's storage: a spare one of an earlier read when there is one.
+    ClassInfo TakeClass() {
+        if (spareTaken_ < spareClasses_.size())
+            return std::move(spareClasses_[spareTaken_++]);
+        return {};
+    }
+
+    Layout& NextLayout() {
+        if (layoutCount_ == layouts_.size())
+            layouts_.emplace_back();
+        return layouts_[layoutCount_++];
+    }
+
     std::uint32_t ReadClass(RecordType type, std::size_t start, int depth) {
         std::int32_t id = I32();
-        ClassInfo info;
-        info.name = String();
+        // Filled field by field as a fresh record would be, in storage an earlier read left.
+        ClassInfo info = TakeClass();
+        StringInto(info.name);
         std::uint32_t count = Count("member count", 1);
-        info.memberNames.reserve(count);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            info.memberNames.push_back(String());
+        info.memberNames.resize(count);
+        for (std::string& name : info.memberNames) {
+            StringInto(name);
         }
         info.typed = type == RecordType::SystemClassWithMembersAndTypes ||
                      type == RecordType::ClassWithMembersAndTypes;
-        if (info.typed) {
+        if (!info.typed) {
+            info.memberTypes.clear();
+        } else {
             Need(count);
-            std::vector<BinaryType> binaries(count);
-            for (auto& binary : binaries) {
-                binary = ReadBinaryType();
+            info.memberTypes.resize(count); // each filled in whole below
+            for (MemberType& member : info.memberTypes) {
+                member.binary = ReadBinaryType();
             }
-            info.memberTypes.reserve(count);
-            for (BinaryType binary : binaries) {
-                info.memberTypes.push_back(ReadAdditionalInfo(binary));
+            for (MemberType& member : info.memberTypes) {
+                ReadAdditionalInfo(member);
             }
         }
+        info.library = kNoLibrary;
         if (type == RecordType::ClassWithMembers || type == RecordType::ClassWithMembersAndTypes) {
             std::size_t libraryOffset = pos_;
             info.library = LibraryIndex(libraryOffset, I32());
         }
         info.valueType = depth > 0;
-        Layout layout;
+        Layout& layout = NextLayout();
         layout.primitive.assign(count, 0);
+        layout.fixedBytes = 0;
+        layout.watched = false;
         bool fixed = info.typed;
         for (std::uint32_t i = 0; i < count && info.typed; ++i) {
             if (info.memberTypes[i].binary == BinaryType::Primitive) {
@@ -331,9 +423,8 @@ private:
         if (!fixed) {
             layout.fixedBytes = 0;
         }
-        layouts_.push_back(std::move(layout));
         std::uint32_t classIndex = graph_.AddClass(std::move(info));
-        layouts_.back().watched =
+        layout.watched =
             watcher_ != nullptr && watcher_->Watch(classIndex, graph_.classes[classIndex]);
         metadata_.Insert(id, classIndex);
         return ReadMembers(classIndex, id, start, depth);
@@ -579,7 +670,8 @@ private:
                 info.lowerBounds.push_back(I32());
             }
         }
-        info.element = ReadAdditionalInfo(ReadBinaryType());
+        info.element.binary = ReadBinaryType();
+        ReadAdditionalInfo(info.element);
         return ReadElements(std::move(info), total, id, start, depth);
     }
 
@@ -643,18 +735,14 @@ private:
     std::size_t rootOffset_ = 0;
     std::uint64_t elements_ = 0;
     Graph graph_;
-    IdTable ids_;
-    IdTable metadata_;
-    // Per class: each member's primitive type when it is written raw, else 0; and when every
-    // member is a fixed-width primitive, the bytes they take together.
-    struct Layout {
-        std::vector<std::uint8_t> primitive;
-        std::size_t fixedBytes = 0;
-        bool watched = false;
-    };
-    std::vector<Layout> layouts_;
-    std::unordered_map<std::int32_t, std::uint32_t> libraries_;
-    std::vector<Fixup> fixups_;
+    IdTable& ids_;
+    IdTable& metadata_;
+    std::vector<Layout>& layouts_; // per class of the graph: layouts_[classIndex]
+    std::size_t& layoutCount_;
+    std::unordered_map<std::int32_t, std::uint32_t>& libraries_;
+    std::vector<Fixup>& fixups_;
+    std::vector<ClassInfo>& spareClasses_;
+    std::size_t& spareTaken_;
 };
 
 } // namespace
@@ -663,7 +751,8 @@ ReadResult ReadGraph(std::span<const std::uint8_t> bytes, const ReadLimits& limi
                      RecordWatcher* watcher) {
     ReadResult result;
     try {
-        result.graph = Parser(bytes, limits, std::move(room), watcher).Run();
+        RoomLease lease(bytes.size());
+        result.graph = Parser(bytes, limits, std::move(room), watcher, lease.Room()).Run();
     } catch (Failure& failure) {
         result.error = {failure.offset, std::move(failure.message)};
     } catch (const std::bad_alloc&) {

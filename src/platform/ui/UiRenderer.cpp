@@ -183,22 +183,30 @@ void UiRenderer::Draw(glm::ivec4 viewport, const glm::mat4* worldToClip) {
     program_.Set("uTexture", 0);
 
     using Mode = engine::ui::Canvas::RenderMode;
-    if (worldToClip) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
+    // World canvases first (skipped without a camera), then the screen's.
+    std::vector<engine::ui::Canvas*> drawn;
+    for (const Mode mode : {Mode::WorldSpace, Mode::ScreenSpace})
         for (engine::ui::Canvas* canvas : canvases)
-            if (canvas->renderMode == Mode::WorldSpace) {
-                canvas->Build(mesh_);
-                DrawMesh(mesh_, *worldToClip * canvas->CanvasToWorld());
-            }
+            if (canvas->renderMode == mode && (mode == Mode::ScreenSpace || worldToClip))
+                drawn.push_back(canvas);
+    if (meshes_.size() < drawn.size())
+        meshes_.resize(drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        drawn[i]->Build(meshes_[i]);
+
+    glm::mat4 ortho = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const bool inWorld = drawn[i]->renderMode == Mode::WorldSpace;
+        if (inWorld) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        DrawMesh(meshes_[i], inWorld ? *worldToClip * drawn[i]->CanvasToWorld()
+                                     : ortho * drawn[i]->CanvasToScreen());
     }
     glDisable(GL_DEPTH_TEST);
-    glm::mat4 ortho = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
-    for (engine::ui::Canvas* canvas : canvases)
-        if (canvas->renderMode == Mode::ScreenSpace) {
-            canvas->Build(mesh_);
-            DrawMesh(mesh_, ortho * canvas->CanvasToScreen());
-        }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -52,7 +52,9 @@ private:
         std::uint64_t version = 0;
     };
     std::vector<PageTex> pages_;
-    engine::ui::UiMesh mesh_;
+    // One a canvas, all built before any is drawn: a glyph a later canvas adds would otherwise
+    // send its page up again after earlier canvases drew from it, once for each such canvas.
+    std::vector<engine::ui::UiMesh> meshes_;
     UiStats stats_;
 };
 

@@ -7,6 +7,10 @@
 #include <glm/common.hpp>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::physics {
 namespace {
 
@@ -66,6 +70,94 @@ btVector3 UnitNormal(const btVector3& n) {
     if (n.y() == 0 && n.z() == 0)
         return {n.x() > 0 ? 1.0f : -1.0f, 0, 0};
     return n.normalized();
+}
+
+// Whether triangle (a, b, c) has an area, worked out as every build always has.
+bool HasArea(const btVector3& a, const btVector3& b, const btVector3& c) {
+    return (b - a).cross(c - a).length2() != 0;
+}
+
+// Whether the indices name two triangles over every four vertices in turn, as block faces do.
+bool IsQuadList(std::span<const std::int32_t> indices, std::size_t vertices) {
+    const std::size_t quads = indices.size() / 6;
+    if (quads == 0 || indices.size() != 6 * quads || vertices != 4 * quads ||
+        vertices > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return false;
+    std::size_t q = 0;
+    std::int32_t differs = 0;
+#if defined(__SSE2__)
+    // Two quads at a time: twelve indices, the pattern moved on by eight vertices each time.
+    __m128i expect[3] = {_mm_setr_epi32(0, 1, 2, 0), _mm_setr_epi32(2, 3, 4, 5),
+                         _mm_setr_epi32(6, 4, 6, 7)};
+    const __m128i onward = _mm_set1_epi32(8);
+    __m128i lanes = _mm_setzero_si128();
+    for (; q + 2 <= quads; q += 2)
+        for (std::size_t v = 0; v < 3; ++v) {
+            const __m128i given =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(&indices[6 * q + 4 * v]));
+            lanes = _mm_or_si128(lanes, _mm_xor_si128(given, expect[v]));
+            expect[v] = _mm_add_epi32(expect[v], onward);
+        }
+    differs = _mm_movemask_epi8(_mm_cmpeq_epi32(lanes, _mm_setzero_si128())) ^ 0xFFFF;
+#endif
+    for (; q < quads; ++q) {
+        const std::int32_t* i = &indices[6 * q];
+        const auto n = static_cast<std::int32_t>(4 * q);
+        differs |= (i[0] ^ n) | (i[1] ^ (n + 1)) | (i[2] ^ (n + 2)) | (i[3] ^ n) |
+                   (i[4] ^ (n + 2)) | (i[5] ^ (n + 3));
+    }
+    return differs == 0;
+}
+
+// Not zero when u x w is not zero. Wrapping unsigned products: exact while every product of
+// two coordinates lies within an int, and no use is made of the answer otherwise.
+std::uint32_t Cross(const std::uint32_t* u, const std::uint32_t* w) {
+    return (u[1] * w[2] - u[2] * w[1]) | (u[2] * w[0] - u[0] * w[2]) | (u[0] * w[1] - u[1] * w[0]);
+}
+
+bool QuadHasArea(const glm::vec3* v) {
+    return HasArea(ToBt(v[0]), ToBt(v[1]), ToBt(v[2])) &&
+           HasArea(ToBt(v[0]), ToBt(v[2]), ToBt(v[3]));
+}
+
+// The three edges of a quad from its first corner, in lattice steps. Returns zero when every
+// edge coordinate lies within [-kExact, kExact).
+constexpr std::uint32_t kExact = 4096;
+std::uint32_t QuadEdges(const std::int16_t* corners, std::uint32_t (&edge)[3][3]) {
+    static_assert((kExact & (kExact - 1)) == 0);
+    std::uint32_t beyond = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+        for (std::size_t a = 0; a < 3; ++a) {
+            edge[k][a] = static_cast<std::uint32_t>(corners[3 * (k + 1) + a] - corners[a]);
+            beyond |= edge[k][a] + kExact;
+        }
+    return beyond & ~(2 * kExact - 1);
+}
+
+// Whether both triangles of every quad, (0, 1, 2) and (0, 2, 3), have an area. Corners less
+// than 4096 lattice steps apart are tested in whole steps: their float products are exact, so
+// a cross product is zero in floats exactly when it is zero in integers. Quads with corners
+// farther apart take the float test itself.
+bool EveryQuadHasArea(std::span<const glm::vec3> vertices, std::span<const std::int16_t> steps) {
+    const std::size_t quads = vertices.size() / 4;
+    std::uint32_t flat = 0, wide = 0;
+    for (std::size_t q = 0; q < quads; ++q) {
+        std::uint32_t edge[3][3];
+        wide |= QuadEdges(&steps[12 * q], edge);
+        flat |= static_cast<std::uint32_t>(Cross(edge[0], edge[1]) == 0) |
+                static_cast<std::uint32_t>(Cross(edge[1], edge[2]) == 0);
+    }
+    if (wide == 0)
+        return flat == 0;
+    for (std::size_t q = 0; q < quads; ++q) {
+        std::uint32_t edge[3][3];
+        const bool area = QuadEdges(&steps[12 * q], edge) != 0
+                              ? QuadHasArea(&vertices[4 * q])
+                              : Cross(edge[0], edge[1]) != 0 && Cross(edge[1], edge[2]) != 0;
+        if (!area)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -139,6 +231,7 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
     cellStart_.Release();
     std::vector<std::uint32_t>().swap(visitStamp_);
     gridBuilt_ = false;
+    quads_ = false;
     firstLarge_ = 0;
     hasSpanningTriangles_ = false;
     keptTriangles_ = 0;
@@ -147,18 +240,33 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
     givenTriangles_ = triangles;
     int skipped = static_cast<int>(indices.size() % 3 != 0);
 
+    glm::vec3 lo, hi;
+    // A chunk's corners all lie on the lattice: then point i is vertex i, each corner is usable
+    // by construction, and nothing needs mapping.
+    const bool inOrder = points_.AddAll(vertices, lo, hi);
+    // Block faces come as two triangles over every four vertices in turn: when all have an
+    // area, the kept triangles need no list of their own, and the pass that stored the corners
+    // gave their bounds.
+    if (inOrder && IsQuadList(indices, vertices.size()) &&
+        EveryQuadHasArea(vertices, points_.Steps())) {
+        quads_ = true;
+        keptTriangles_ = static_cast<int>(triangles);
+        aabbMin_ = ToBt(lo);
+        aabbMax_ = ToBt(hi);
+        ChooseGrid();
+        return 0;
+    }
+
     const auto count = static_cast<std::int64_t>(vertices.size());
     BuildScratch& work = scratch;
     work.source.clear();
-    // A chunk's corners all lie on the lattice: then point i is vertex i, each corner is usable
-    // by construction, and nothing needs mapping.
-    const bool inOrder = points_.AddAll(vertices);
     if (!inOrder) {
         work.point.assign(vertices.size(), -1);
         points_.Begin(vertices.size());
     }
     kept_.Assign(3 * triangles, PointList::LargestId(vertices.size()));
-    glm::vec3 lo(BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT);
+    lo = glm::vec3(BT_LARGE_FLOAT);
+    hi = glm::vec3(-BT_LARGE_FLOAT);
     bool leftOut = false;
     for (std::size_t t = 0; t < triangles; ++t) {
         const std::int32_t a = indices[3 * t], b = indices[3 * t + 1], c = indices[3 * t + 2];
@@ -169,7 +277,7 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
         btVector3 v[3];
         for (int k = 0; k < 3; ++k)
             v[k] = ToBt(vertices[static_cast<std::size_t>(indices[3 * t + k])]);
-        if ((!inOrder && !Usable(v)) || (v[1] - v[0]).cross(v[2] - v[0]).length2() == 0) {
+        if ((!inOrder && !Usable(v)) || !HasArea(v[0], v[1], v[2])) {
             ++skipped;
             continue;
         }
@@ -224,10 +332,18 @@ std::uint32_t CellMeshShape::PointOf(const glm::vec3& corner, std::int32_t& know
     return static_cast<std::uint32_t>(known);
 }
 
+std::uint32_t CellMeshShape::KeptPoint(std::size_t kept, std::size_t k) const {
+    if (!quads_)
+        return kept_[3 * kept + k];
+    // Triangles 2q and 2q + 1 are (0, 1, 2) and (0, 2, 3) over vertices 4q to 4q + 3.
+    const std::size_t second = kept & 1;
+    return PointList::InOrderId(2 * (kept - second) + (k == 0 ? 0 : k + second));
+}
+
 void CellMeshShape::LoadKept(std::size_t kept, btVector3* v) const {
     for (std::size_t k = 0; k < 3; ++k) {
         float point[3];
-        points_.Get(kept_[3 * kept + k], point);
+        points_.Get(KeptPoint(kept, k), point);
         v[k] = {point[0], point[1], point[2]};
     }
 }
@@ -282,7 +398,7 @@ void CellMeshShape::BuildGrid() {
 
     // Triangles too large for the cells follow the bucketed ones and are always tested.
     firstLarge_ = static_cast<int>(stored);
-    corners_.Assign(3 * (stored + large), kept_.Limit());
+    corners_.Assign(3 * (stored + large), quads_ ? PointList::LargestId(2 * kept) : kept_.Limit());
     sourceIndex_.Assign(stored + large, givenTriangles_);
     int nextLarge = firstLarge_;
     work.cursor.assign(perCell.begin(), perCell.end() - 1);
@@ -291,7 +407,7 @@ void CellMeshShape::BuildGrid() {
             keptSource_.empty() ? static_cast<std::uint32_t>(t) : keptSource_[t];
         auto store = [&](int slot) {
             for (std::size_t k = 0; k < 3; ++k)
-                corners_.Set(3 * static_cast<std::size_t>(slot) + k, kept_[3 * t + k]);
+                corners_.Set(3 * static_cast<std::size_t>(slot) + k, KeptPoint(t, k));
             sourceIndex_.Set(static_cast<std::size_t>(slot), source);
         };
         auto place = [&](int into) {
@@ -316,6 +432,7 @@ void CellMeshShape::BuildGrid() {
     }
     kept_.Release();
     keptSource_.Release();
+    quads_ = false;
     if (points_.AllSmall())
         points_.Reorder(corners_, work.point);
     visitStamp_.assign(hasSpanningTriangles_ ? givenTriangles_ : 0, 0);

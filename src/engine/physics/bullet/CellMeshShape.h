@@ -119,12 +119,14 @@ private:
             v[k] = {point[0], point[1], point[2]};
         }
     }
+    std::uint32_t KeptPoint(std::size_t kept, std::size_t k) const;
     void LoadKept(std::size_t kept, btVector3 * v) const;
     // The point of a corner not yet stored is stored; `known` remembers it for the vertex.
     std::uint32_t PointOf(const glm::vec3& corner, std::int32_t& known);
 
     PointList points_;      // every corner a kept triangle names, once per vertex given
     IndexList kept_;        // three points per kept triangle, in the given order, until sorted
+    bool quads_ = false;    // kept_ is implied: the kept triangles are the quads of the points
     IndexList keptSource_;  // kept triangle -> triangle given; empty while none was left out
     IndexList corners_;     // three points per stored triangle, grouped by cell
     IndexList sourceIndex_; // stored triangle -> triangle given

@@ -10,6 +10,10 @@
 #include <span>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::physics {
 
 // Corner points of a collider, each kept exactly as it was given. Block corners are whole,
@@ -52,25 +56,36 @@ public:
         exact_.shrink_to_fit();
     }
     // Stores every point in order when all lie on the lattice (vertex i is then the point of
-    // InOrderId(i)); otherwise stores nothing and returns false.
-    bool AddAll(std::span<const glm::vec3> points) {
+    // InOrderId(i)) and writes their bounds; otherwise stores nothing and returns false.
+    bool AddAll(std::span<const glm::vec3> points, glm::vec3& lo, glm::vec3& hi) {
         static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
         exact_.clear();
         const std::size_t coordinates = 3 * points.size();
         small_.resize(coordinates);
         const float* from = points.empty() ? nullptr : &points[0].x;
         std::int16_t* steps = small_.data();
-        // One flat pass without a way out, so that it runs as wide as the machine allows.
+        float least[3] = {kFar, kFar, kFar}, most[3] = {-kFar, -kFar, -kFar};
+        // One pass without a way out, so that it runs as wide as the machine allows. The
+        // bounds are of no use unless every point is on the lattice: then no coordinate is a
+        // NaN or a negative zero, and the order of the comparisons does not matter.
         unsigned off = 0;
-        for (std::size_t i = 0; i < coordinates; ++i)
+        std::size_t i = AddWide(from, steps, coordinates, off, least, most);
+        for (; i < coordinates; ++i) {
             off |= OffLattice(from[i], steps[i]);
+            least[i % 3] = std::min(least[i % 3], from[i]);
+            most[i % 3] = std::max(most[i % 3], from[i]);
+        }
         const bool all = off == 0;
         smallCount_ = all ? points.size() : 0;
         if (!all)
             small_.clear();
         small_.shrink_to_fit();
+        lo = {least[0], least[1], least[2]};
+        hi = {most[0], most[1], most[2]};
         return all;
     }
+    // The points AddAll stored, x, y, z in lattice steps.
+    std::span<const std::int16_t> Steps() const { return small_; }
     static std::uint32_t InOrderId(std::size_t index) {
         return static_cast<std::uint32_t>(index) << 1;
     }
@@ -123,6 +138,63 @@ public:
 
 private:
     static constexpr float kStep = 1.0f / kStepsPerUnit;
+    static constexpr float kFar = 3.4e38f;
+
+    // AddAll's pass four coordinates at a time, as far as whole groups of four points go: the
+    // same test as OffLattice, lane by lane. Returns the coordinates it covered.
+    static std::size_t AddWide(const float* from, std::int16_t* steps, std::size_t coordinates,
+                               unsigned& off, float* least, float* most) {
+#if defined(__SSE2__)
+        constexpr std::size_t kGroup = 12; // four points: lane j of vector v is axis (4v + j) % 3
+        const __m128 scale = _mm_set1_ps(kStepsPerUnit), low = _mm_set1_ps(-32767.0f),
+                     high = _mm_set1_ps(32767.0f), rounder = _mm_set1_ps(12582912.0f);
+        const __m128i negativeZero = _mm_set1_epi32(static_cast<std::int32_t>(kNegativeZero));
+        __m128 offLanes = _mm_setzero_ps();
+        __m128i zeroLanes = _mm_setzero_si128();
+        __m128 lo[3], hi[3];
+        for (std::size_t v = 0; v < 3; ++v) {
+            lo[v] = _mm_set1_ps(kFar);
+            hi[v] = _mm_set1_ps(-kFar);
+        }
+        std::size_t i = 0;
+        for (; i + kGroup <= coordinates; i += kGroup) {
+            __m128i whole[3];
+            for (std::size_t v = 0; v < 3; ++v) {
+                const __m128 coordinate = _mm_loadu_ps(from + i + 4 * v);
+                const __m128 scaled = _mm_mul_ps(coordinate, scale);
+                // max and min give their second operand for a NaN, as OffLattice's clamp does.
+                const __m128 clamped = _mm_min_ps(_mm_max_ps(scaled, low), high);
+                const __m128 rounded = _mm_sub_ps(_mm_add_ps(clamped, rounder), rounder);
+                offLanes = _mm_or_ps(offLanes, _mm_cmpneq_ps(rounded, scaled));
+                zeroLanes = _mm_or_si128(
+                    zeroLanes, _mm_cmpeq_epi32(_mm_castps_si128(coordinate), negativeZero));
+                whole[v] = _mm_cvttps_epi32(clamped);
+                lo[v] = _mm_min_ps(lo[v], coordinate);
+                hi[v] = _mm_max_ps(hi[v], coordinate);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + i),
+                             _mm_packs_epi32(whole[0], whole[1]));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(steps + i + 8),
+                             _mm_packs_epi32(whole[2], whole[2]));
+        }
+        off |= static_cast<unsigned>(_mm_movemask_ps(offLanes) |
+                                     _mm_movemask_ps(_mm_castsi128_ps(zeroLanes)));
+        for (std::size_t v = 0; v < 3; ++v) {
+            float lanesLo[4], lanesHi[4];
+            _mm_storeu_ps(lanesLo, lo[v]);
+            _mm_storeu_ps(lanesHi, hi[v]);
+            for (std::size_t j = 0; j < 4; ++j) {
+                const std::size_t axis = (4 * v + j) % 3;
+                least[axis] = std::min(least[axis], lanesLo[j]);
+                most[axis] = std::max(most[axis], lanesHi[j]);
+            }
+        }
+        return i;
+#else
+        (void)from, (void)steps, (void)coordinates, (void)off, (void)least, (void)most;
+        return 0;
+#endif
+    }
 
     // Not zero when the coordinate is off the lattice; writes its steps, which are of no use
     // then. No branch: NaN and anything out of range are clamped first, and then differ from
