@@ -130,9 +130,13 @@ flat in vec2 vCell;
 in vec2 vPlace;
 // The atlas cell repeated over the place. The mip level comes from the place before the repeat:
 // its jumps at the cells' edges would otherwise pick the smallest level along every edge.
+// A place a hair below a whole number (inside a face over several cells) has a fraction so near
+// 1 that the cell plus it rounds up to the next cell's first texel: held a hair inside the cell,
+// it keeps the cell's last texel at every level.
 uniform float uCellSize;
 vec4 SampleCells() {
-    return textureGrad(uTexture, (vCell + fract(vPlace)) * uCellSize, dFdx(vPlace) * uCellSize,
+    vec2 within = clamp(fract(vPlace), vec2(CELL_INSET * 0.5), vec2(1.0 - CELL_INSET * 0.5));
+    return textureGrad(uTexture, (vCell + within) * uCellSize, dFdx(vPlace) * uCellSize,
                        dFdy(vPlace) * uCellSize);
 }
 #elif TEXTURED
