@@ -199,7 +199,8 @@ void GlRenderer::DrawToTexture(engine::Camera& camera) {
     if (texture.sharedDepth && texture.depthBits() > 0)
         target.UseDepth(depths_->For(target.width(), target.height(), texture.depthBits()));
     DrawView(camera, {0, 0, target.width(), target.height()}, 0.0f);
-    target.MarkDrawn();
+    if (texture.readBack)
+        target.MarkDrawn();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     texture.NoteRendered();
 }
