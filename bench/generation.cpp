@@ -273,6 +273,8 @@ WorldBytes CountWorldBytes(const World& world) {
     return bytes;
 }
 
+constexpr int kSettleFrames = 80;
+
 // The game's world scene from a fresh start, headless and built as the game builds it (the game
 // manager drives the streaming), frame by frame until the loading overlay hides (the first full
 // sweep), then on until the last chunk mesh is built. Frame times are the whole engine frame:
@@ -340,6 +342,11 @@ void FirstSweep(benchmark::State& state) {
             static_cast<double>(physics.Insertions() - insertionsBefore);
         state.counters["broadphase_removals"] =
             static_cast<double>(physics.Removals() - removalsBefore);
+        // Light frames come while work spread over frames is still under way (rebuilds of 100
+        // blocks a frame, the palette's buttons a few a frame), so memory read at once would
+        // follow the machine's speed; it is read once the scene has settled.
+        for (int frame = 0; frame < kSettleFrames; ++frame)
+            engine.Frame(1.0f / 60.0f);
         // Everything the streamed world holds, divided over its blocks: slots, block objects,
         // meshes, colliders and the chunk objects themselves, with the scene's fixed cost.
         const double blocks = NonEmptyBlocks(*world);
