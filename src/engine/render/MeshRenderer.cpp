@@ -25,7 +25,11 @@ Material& MeshRenderer::material() {
 }
 
 MeshFilter* MeshRenderer::filter() const {
-    return gameObject().GetComponent<MeshFilter>();
+    if (MeshFilter* known = filter_.get(); known && !known->removed())
+        return known;
+    MeshFilter* found = gameObject().GetComponent<MeshFilter>();
+    filter_ = found;
+    return found;
 }
 
 void MeshRenderer::OnEnable() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/render/Material.h"
 
 #include <memory>
@@ -30,6 +31,9 @@ public:
 private:
     std::shared_ptr<Material> material_;
     bool ownsCopy_ = false;
+    // Every view asks for the filter of every renderer: kept once found, until it is removed
+    // (a filter added later comes after it, so it would not be the one found).
+    mutable Weak<MeshFilter> filter_;
 };
 
 } // namespace engine
