@@ -25,11 +25,10 @@ Material& MeshRenderer::material() {
 }
 
 MeshFilter* MeshRenderer::filter() const {
-    if (MeshFilter* known = filter_.get(); known && !known->removed())
-        return known;
-    MeshFilter* found = gameObject().GetComponent<MeshFilter>();
-    filter_ = found;
-    return found;
+    if (MeshFilter* kept = filter_.get(); kept != nullptr && !kept->removed())
+        return kept;
+    filter_ = gameObject().GetComponent<MeshFilter>();
+    return filter_.get();
 }
 
 void MeshRenderer::OnEnable() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/render/Material.h"
 
 #include <memory>
@@ -31,8 +30,8 @@ public:
 private:
     std::shared_ptr<Material> material_;
     bool ownsCopy_ = false;
-    // Every view asks for the filter of every renderer: kept once found, until it is removed
-    // (a filter added later comes after it, so it would not be the one found).
+    // Every camera's every frame asks each renderer for it; looking it up among the object's
+    // components each time was a good part of gathering a frame's draws.
     mutable Weak<MeshFilter> filter_;
 };
 
