@@ -23,10 +23,6 @@ constexpr int kMostCells = 64;
 constexpr int kDirections = 6;
 constexpr int kGroups = kDirections + 1;
 constexpr int kOtherGroup = kDirections;
-// How far grid faces reach past their edges when they overlap: enough to cover the rasteriser's
-// rounding at a joint out to the far end of the view, a pixel at most with the eye at a block's
-// edge.
-constexpr float kOverlap = 1.0f / 2048.0f;
 
 // A face as it will be drawn: three or four corners, its atlas cell and each corner's place on
 // it, counted in cells.
@@ -153,28 +149,38 @@ bool AsGridFace(const Piece& piece, int group, glm::vec2 cell, GridFace& face) {
     return true;
 }
 
-// The face covering `width` x `height` grid cells from (a, b), wound as `face`, its edges
-// pushed out by `grow` (the uvs stay those of the cells).
-Piece Spread(const GridFace& face, int a, int b, int width, int height, float grow) {
+// A joined face: `width` x `height` grid cells from (a, b), showing `face`'s cell as it does.
+struct Rect {
+    const GridFace* face = nullptr;
+    int a = 0, b = 0, width = 0, height = 0;
+};
+
+// The corner of `rect` at (da, db) grid steps from its least corner, with its place in the
+// cell: the cell's axes follow the face as they do on `rect.face`.
+void PlaceCorner(const Rect& rect, glm::ivec2 at, glm::vec3& corner, glm::vec2& local) {
+    const GridFace& face = *rect.face;
     const int axis = face.group / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
+    corner[axis] = face.plane;
+    corner[u] = static_cast<float>(rect.a + at.x) - 0.5f;
+    corner[w] = static_cast<float>(rect.b + at.y) - 0.5f;
     const std::array<int, 2> follows = {face.orientation / 4, face.orientation % 4};
+    for (std::size_t c = 0; c < 2; ++c) {
+        const int way = follows[c];
+        const int along = way < 2 ? at.x : at.y;
+        const int span = way < 2 ? rect.width : rect.height;
+        local[static_cast<glm::length_t>(c)] =
+            static_cast<float>(way % 2 == 0 ? along : span - along);
+    }
+}
+
+// The whole of `rect` as one face, wound as its source faces.
+Piece Spread(const Rect& rect) {
     Piece piece;
-    piece.cell = face.cell;
+    piece.cell = rect.face->cell;
     for (std::size_t i = 0; i < 4; ++i) {
-        const glm::ivec2 step = face.steps[i];
-        glm::vec3& corner = piece.corners[i];
-        corner[axis] = face.plane;
-        corner[u] = static_cast<float>(a + step.x * width) - 0.5f + (step.x ? grow : -grow);
-        corner[w] = static_cast<float>(b + step.y * height) - 0.5f + (step.y ? grow : -grow);
-        glm::vec2 local;
-        for (std::size_t c = 0; c < 2; ++c) {
-            const int way = follows[c];
-            const int stepOn = way < 2 ? step.x : step.y;
-            const int span = way < 2 ? width : height;
-            local[static_cast<glm::length_t>(c)] =
-                static_cast<float>(way % 2 == 0 ? stepOn * span : (1 - stepOn) * span);
-        }
-        piece.local[i] = local;
+        const glm::ivec2 step = rect.face->steps[i];
+        PlaceCorner(rect, {step.x * rect.width, step.y * rect.height}, piece.corners[i],
+                    piece.local[i]);
     }
     return piece;
 }
@@ -182,8 +188,7 @@ Piece Spread(const GridFace& face, int a, int b, int width, int height, float gr
 // Greedy rectangles over faces of one key: rows along a first, then as many whole rows as
 // match. A cell listed twice (two faces in one place) is drawn twice, as before.
 void MergeRun(const GridFace* faces, std::size_t count, const MergeOptions& options,
-              std::vector<Piece>& out) {
-    const float grow = options.overlapEdges ? kOverlap : 0.0f;
+              std::vector<Rect>& out) {
     const int most = std::clamp(options.largestJoin, 1, kMostCells);
     int minA = faces[0].a, maxA = faces[0].a, minB = faces[0].b, maxB = faces[0].b;
     for (std::size_t i = 1; i < count; ++i) {
@@ -198,7 +203,7 @@ void MergeRun(const GridFace* faces, std::size_t count, const MergeOptions& opti
         // so): no grid for them. The faces come sorted by row and place, as the grid would
         // give them back.
         for (std::size_t i = 0; i < count; ++i)
-            out.push_back(Spread(faces[0], faces[i].a, faces[i].b, 1, 1, grow));
+            out.push_back({&faces[0], faces[i].a, faces[i].b, 1, 1});
         return;
     }
     std::vector<std::uint16_t> left(static_cast<std::size_t>(spanA * spanB), 0);
@@ -225,25 +230,218 @@ void MergeRun(const GridFace* faces, std::size_t count, const MergeOptions& opti
                 for (int row = b; row < b + height; ++row)
                     for (int k = 0; k < width; ++k)
                         --at(a + k, row);
-                out.push_back(Spread(faces[0], a, b, width, height, grow));
+                out.push_back({&faces[0], a, b, width, height});
             }
         }
     }
 }
 
+// The points where some face of the mesh has a corner, kept where they lie on the half-block
+// grid (every corner of a block face does).
+class Corners {
+public:
+    void Add(const glm::vec3& point) {
+        std::array<int, 3> key{};
+        for (int axis = 0; axis < 3; ++axis) {
+            const float twice = point[axis] * 2.0f;
+            if (!(std::fabs(twice) < 1.0e6f) || twice != std::floor(twice))
+                return;
+            key[static_cast<std::size_t>(axis)] = static_cast<int>(twice);
+        }
+        points_.push_back(key);
+    }
+    void Seal() {
+        std::sort(points_.begin(), points_.end());
+        points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+    }
+    bool Has(const glm::vec3& point) const {
+        const std::array<int, 3> key = {static_cast<int>(point.x * 2.0f),
+                                        static_cast<int>(point.y * 2.0f),
+                                        static_cast<int>(point.z * 2.0f)};
+        return std::binary_search(points_.begin(), points_.end(), key);
+    }
+
+private:
+    std::vector<std::array<int, 3>> points_;
+};
+
+// A corner of a joined face, in grid steps from its least corner.
+using Step = glm::ivec2;
+
+// Positive where p, q, r turn counter-clockwise in the plane's (a, b).
+int Turn(Step p, Step q, Step r) {
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+}
+
+// The outline of `rect` in the turning sense of its source face, from its least corner, with a
+// corner wherever another face has one part way along an edge.
+std::vector<Step> Outline(const Rect& rect, const Corners& corners) {
+    const int w = rect.width, h = rect.height;
+    std::vector<Step> outline;
+    // Counter-clockwise in (a, b): along b = 0, up a = w, back along b = h, down a = 0.
+    const std::array<Step, 4> from = {Step{0, 0}, Step{w, 0}, Step{w, h}, Step{0, h}};
+    const std::array<Step, 4> dir = {Step{1, 0}, Step{0, 1}, Step{-1, 0}, Step{0, -1}};
+    for (std::size_t e = 0; e < 4; ++e) {
+        outline.push_back(from[e]);
+        const int length = e % 2 == 0 ? w : h;
+        for (int k = 1; k < length; ++k) {
+            const Step p = from[e] + dir[e] * k;
+            glm::vec3 point;
+            glm::vec2 local;
+            PlaceCorner(rect, p, point, local);
+            if (corners.Has(point))
+                outline.push_back(p);
+        }
+    }
+    if (Turn(rect.face->steps[0], rect.face->steps[1], rect.face->steps[2]) < 0)
+        std::reverse(outline.begin() + 1, outline.end());
+    return outline;
+}
+
+// Triangles over an outline with corners part way along its edges, every piece of every edge
+// the side of one triangle (so each meets its neighbour corner to corner), none of them flat:
+// a fan from a grid point inside, or, in a face one cell across, a ladder between its long
+// sides. Written as quads of two triangles each (the second of a lone one flat), so the mesh
+// keeps its shared quad indices.
+void Stitch(const Rect& rect, const std::vector<Step>& outline, std::vector<Piece>& out) {
+    std::vector<std::array<Step, 3>> triangles;
+    const int w = rect.width, h = rect.height;
+    if (w >= 2 && h >= 2) {
+        const Step centre{w / 2, h / 2};
+        for (std::size_t i = 0; i < outline.size(); ++i)
+            triangles.push_back({centre, outline[i], outline[(i + 1) % outline.size()]});
+    } else {
+        // The two long sides, each from one end to the other.
+        const bool acrossA = w == 1;
+        auto along = [&](Step p) {
+            return acrossA ? p.y : p.x;
+        };
+        auto across = [&](Step p) {
+            return acrossA ? p.x : p.y;
+        };
+        std::array<std::vector<Step>, 2> sides;
+        for (Step p : outline)
+            sides[static_cast<std::size_t>(across(p))].push_back(p);
+        for (auto& side : sides)
+            std::sort(side.begin(), side.end(),
+                      [&](Step x, Step y) { return along(x) < along(y); });
+        std::size_t i = 0, j = 0;
+        while (i + 1 < sides[0].size() || j + 1 < sides[1].size()) {
+            const bool stepFirst =
+                j + 1 >= sides[1].size() ||
+                (i + 1 < sides[0].size() && along(sides[0][i + 1]) <= along(sides[1][j + 1]));
+            if (stepFirst) {
+                triangles.push_back({sides[0][i], sides[1][j], sides[0][i + 1]});
+                ++i;
+            } else {
+                triangles.push_back({sides[0][i], sides[1][j], sides[1][j + 1]});
+                ++j;
+            }
+        }
+    }
+    // Each triangle turned as the source face turns.
+    const bool counterClockwise =
+        Turn(rect.face->steps[0], rect.face->steps[1], rect.face->steps[2]) > 0;
+    for (auto& t : triangles)
+        if ((Turn(t[0], t[1], t[2]) > 0) != counterClockwise)
+            std::swap(t[1], t[2]);
+    // Neighbours in the list share a side: (p, q, s) and (p, s, x) make the quad (p, q, s, x).
+    for (std::size_t i = 0; i < triangles.size();) {
+        const auto& first = triangles[i];
+        std::array<Step, 4> quad = {first[0], first[1], first[2], first[2]};
+        bool paired = false;
+        if (i + 1 < triangles.size()) {
+            const auto& second = triangles[i + 1];
+            for (std::size_t r = 0; r < 3 && !paired; ++r) {
+                const Step p = first[r], q = first[(r + 1) % 3], s = first[(r + 2) % 3];
+                for (std::size_t k = 0; k < 3 && !paired; ++k)
+                    if (second[k] == p && second[(k + 1) % 3] == s) {
+                        quad = {p, q, s, second[(k + 2) % 3]};
+                        paired = true;
+                    }
+            }
+        }
+        i += paired ? 2 : 1;
+        Piece piece;
+        piece.cell = rect.face->cell;
+        for (std::size_t k = 0; k < 4; ++k)
+            PlaceCorner(rect, quad[k], piece.corners[k], piece.local[k]);
+        out.push_back(piece);
+    }
+}
+
+// Every grid point along the edges of `rect` that lie on a side of the chunk, or along all its
+// edges when it lies in one: the next chunk's faces may have corners at any of them, and faces
+// of this chunk that reach the side meet them.
+void AddChunkSidePoints(const Rect& rect, glm::ivec3 chunkSize, Corners& corners) {
+    const int axis = rect.face->group / 2;
+    const glm::ivec2 sides = {chunkSize[(axis + 1) % 3], chunkSize[(axis + 2) % 3]};
+    auto onSide = [](float line, int side) {
+        return side > 0 && (line == -0.5f || line == static_cast<float>(side) - 0.5f);
+    };
+    const bool inSide = onSide(rect.face->plane, chunkSize[axis]);
+    glm::vec3 point;
+    glm::vec2 local;
+    for (int edge : {0, rect.height})
+        if (inSide || onSide(static_cast<float>(rect.b + edge) - 0.5f, sides.y))
+            for (int k = 1; k < rect.width; ++k) {
+                PlaceCorner(rect, {k, edge}, point, local);
+                corners.Add(point);
+            }
+    for (int edge : {0, rect.width})
+        if (inSide || onSide(static_cast<float>(rect.a + edge) - 0.5f, sides.x))
+            for (int k = 1; k < rect.height; ++k) {
+                PlaceCorner(rect, {edge, k}, point, local);
+                corners.Add(point);
+            }
+}
+
+// Joins the grid faces key by key, then writes each joined face stitched to its neighbours:
+// a corner wherever another face of the mesh, in its plane or across the edge, has one part way
+// along its edges.
 void MergeGridFaces(std::vector<GridFace>& faces, const MergeOptions& options,
                     std::array<std::vector<Piece>, kGroups>& groups) {
     std::sort(faces.begin(), faces.end(), [](const GridFace& x, const GridFace& y) {
         return std::tie(x.group, x.plane, x.cell.x, x.cell.y, x.orientation, x.b, x.a) <
                std::tie(y.group, y.plane, y.cell.x, y.cell.y, y.orientation, y.b, y.a);
     });
+    std::vector<Rect> rects;
+    bool joined = false;
     for (std::size_t start = 0; start < faces.size();) {
         std::size_t end = start + 1;
         while (end < faces.size() && faces[end].Key() == faces[start].Key())
             ++end;
-        MergeRun(&faces[start], end - start, options,
-                 groups[static_cast<std::size_t>(faces[start].group)]);
+        const std::size_t first = rects.size();
+        MergeRun(&faces[start], end - start, options, rects);
+        for (std::size_t r = first; r < rects.size() && !joined; ++r)
+            joined = rects[r].width > 1 || rects[r].height > 1;
         start = end;
+    }
+    // With no face joined every corner meets its neighbours' already.
+    Corners corners;
+    if (joined) {
+        for (const Rect& rect : rects) {
+            for (const glm::vec3& corner : Spread(rect).corners)
+                corners.Add(corner);
+            AddChunkSidePoints(rect, options.chunkSize, corners);
+        }
+        for (const std::vector<Piece>& group : groups)
+            for (const Piece& piece : group)
+                for (int k = 0; k < piece.cornerCount; ++k)
+                    corners.Add(piece.corners[static_cast<std::size_t>(k)]);
+        corners.Seal();
+    }
+    for (const Rect& rect : rects) {
+        std::vector<Piece>& out = groups[static_cast<std::size_t>(rect.face->group)];
+        if (!joined) {
+            out.push_back(Spread(rect));
+            continue;
+        }
+        const std::vector<Step> outline = Outline(rect, corners);
+        if (outline.size() == 4)
+            out.push_back(Spread(rect));
+        else
+            Stitch(rect, outline, out);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 class MeshData;
 namespace engine {
 class Mesh;
@@ -17,11 +19,11 @@ struct MergeOptions {
     // The most cells a joined face covers along each side (1: faces stay as they are, but are
     // still grouped and cell-coded).
     int largestJoin = 64;
-    // A larger face may meet its neighbours part way along an edge, where the rasteriser may
-    // round the joint apart and let a pixel of what lies behind show through. Set, every grid
-    // face reaches a hair past its edges so that neighbours overlap instead; for opaque and
-    // cut-out surfaces only, since blended ones would show the overlap twice.
-    bool overlapEdges = false;
+    // The chunk's size in blocks (0 along an axis: not known). A joined face that meets its
+    // neighbours part way along an edge gets a corner there too, since the rasteriser rounds
+    // such a joint apart now and then and lets a pixel of what lies behind show through; on the
+    // chunk's sides, where the next chunk's faces may have corners anywhere, every block.
+    glm::ivec3 chunkSize{0};
 };
 
 // Faces carrying vertex colours are kept as they are. The collision lists are not read.

@@ -8,6 +8,7 @@
 #include "engine/render/PackedMesh.h"
 #include "engine/render/atlas/AtlasLayout.h"
 
+#include <algorithm>
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
@@ -101,10 +102,9 @@ protected:
     }
 
     // Every point of every unmerged face is covered by a merged face looking the same way that
-    // samples the same texel, no more area is drawn than before but for the overlaps at the
-    // edges, and each facing range holds only faces of its direction, on the side of its plane.
-    static void ExpectSamePicture(const MeshData& unmerged, const engine::Mesh& mesh,
-                                  bool overlapping) {
+    // samples the same texel, no more area is drawn than before, outer edges meet corner to
+    // corner, and each facing range holds only faces of its direction, on the side of its plane.
+    static void ExpectSamePicture(const MeshData& unmerged, const engine::Mesh& mesh) {
         const Drawn merged = Unpack(mesh);
         ASSERT_EQ(unmerged.vertices.size() % 4, 0u);
         const std::array<glm::vec2, 3> samples = {{{0.3f, 0.6f}, {0.8f, 0.15f}, {0.5f, 0.5f}}};
@@ -128,12 +128,8 @@ protected:
         }
         const float before = Area(unmerged.vertices, unmerged.triangles);
         const float after = Area(merged.v, merged.t);
-        if (overlapping) {
-            EXPECT_GT(after, before - 1e-3f);
-            EXPECT_LT(after, before * 1.01f);
-        } else {
-            EXPECT_NEAR(after, before, 1e-3f);
-        }
+        EXPECT_NEAR(after, before, 1e-3f);
+        ExpectOuterEdgesMeetCornerToCorner(merged);
 
         std::size_t covered = 0;
         for (const engine::FacingRange& range : mesh.facingRanges()) {
@@ -146,13 +142,66 @@ protected:
                 const glm::vec3 a = v[static_cast<std::size_t>(t[i])];
                 const glm::vec3 n = glm::cross(v[static_cast<std::size_t>(t[i + 1])] - a,
                                                v[static_cast<std::size_t>(t[i + 2])] - a);
-                if (range.normal == glm::vec3(0.0f))
+                // A stitched face's lone triangle pads its quad with a flat one.
+                if (range.normal == glm::vec3(0.0f) || glm::length(n) < 1e-6f)
                     continue;
                 EXPECT_GT(glm::dot(glm::normalize(n), range.normal), 0.999f);
                 EXPECT_GE(glm::dot(range.normal, a), range.plane);
             }
         }
         EXPECT_EQ(covered, merged.t.size());
+    }
+
+    // Where the outer edges of two faces run along one line, they meet corner to corner: no end
+    // of one lies part way along the other, where the rasteriser could round the joint open.
+    // (Block shapes off the half-block grid, a stair's steps, meet their neighbours part way
+    // along as they always have.)
+    static void ExpectOuterEdgesMeetCornerToCorner(const Drawn& mesh) {
+        struct Edge {
+            glm::vec3 from, to;
+        };
+        std::vector<Edge> edges;
+        for (std::size_t i = 0; i + 2 < mesh.t.size(); i += 3) {
+            const std::array<glm::vec3, 3> c = {mesh.v[static_cast<std::size_t>(mesh.t[i])],
+                                                mesh.v[static_cast<std::size_t>(mesh.t[i + 1])],
+                                                mesh.v[static_cast<std::size_t>(mesh.t[i + 2])]};
+            if (glm::length(glm::cross(c[1] - c[0], c[2] - c[0])) < 1e-6f)
+                continue;
+            for (std::size_t e = 0; e < 3; ++e)
+                edges.push_back({c[e], c[(e + 1) % 3]});
+        }
+        auto onGrid = [](glm::vec3 p) {
+            const glm::vec3 twice = p * 2.0f;
+            return !glm::any(
+                glm::greaterThan(glm::abs(twice - glm::round(twice)), glm::vec3(1e-4f)));
+        };
+        // Outer: no triangle runs the same edge the other way.
+        std::vector<Edge> outer;
+        for (const Edge& e : edges)
+            if (std::none_of(edges.begin(), edges.end(), [&](const Edge& other) {
+                    return other.from == e.to && other.to == e.from;
+                }))
+                outer.push_back(e);
+        for (const Edge& e : outer) {
+            const glm::vec3 dir = e.to - e.from;
+            const float length2 = glm::dot(dir, dir);
+            for (const Edge& other : outer)
+                for (const glm::vec3& end : {other.from, other.to}) {
+                    if (!onGrid(end))
+                        continue;
+                    const float along = glm::dot(end - e.from, dir) / length2;
+                    const glm::vec3 off = end - (e.from + dir * along);
+                    const glm::vec3 otherDir = other.to - other.from;
+                    const bool sameLine =
+                        glm::length(glm::cross(otherDir, dir)) < 1e-5f * std::sqrt(length2);
+                    EXPECT_FALSE(sameLine && along > 1e-4f && along < 1.0f - 1e-4f &&
+                                 glm::dot(off, off) < 1e-8f)
+                        << "a corner at (" << end.x << ", " << end.y << ", " << end.z
+                        << ") lies along the edge from (" << e.from.x << ", " << e.from.y << ", "
+                        << e.from.z << ") to (" << e.to.x << ", " << e.to.y << ", " << e.to.z
+                        << ")";
+                }
+        }
     }
 
     Chunk* chunk = nullptr;
@@ -202,12 +251,23 @@ TEST_F(MergedRenderMeshTest, FacesJoinOnlyWhereTheyShowTheSameCellTheSameWay) {
                                            : BlockRef(MakeRef<BlockGravel>()));
          },
          0},
-        {"a glass wall beside a sand wall: blended faces join without overlapping",
+        {"a glass wall beside a sand wall",
          [this] {
              for (int x = 2; x <= 4; ++x)
                  for (int y = 1; y <= 3; ++y) {
                      Fill(x, y, 7, MakeRef<BlockGlass>());
                      Fill(x, y, 8, MakeRef<BlockSand>());
+                 }
+         },
+         0},
+        {"a grass floor from side to side round a strip and specks of sand",
+         [this] {
+             for (int x = 0; x < Chunk::chunkSizeX; ++x)
+                 for (int z = 0; z < 6; ++z) {
+                     const bool sand =
+                         (x == 4 && z >= 1 && z <= 4) || (x == 2 && z == 3) || (x == 7 && z == 2);
+                     Fill(x, 1, z,
+                          sand ? BlockRef(MakeRef<BlockSand>()) : BlockRef(MakeRef<BlockGrass>()));
                  }
          },
          0},
@@ -227,7 +287,7 @@ TEST_F(MergedRenderMeshTest, FacesJoinOnlyWhereTheyShowTheSameCellTheSameWay) {
         chunk->blocks.assign(chunk->blocks.size(), nullptr);
         c.build();
         chunk->RebuildMeshesNow();
-        // As the chunk draws them, and joined as far as they go, with and without overlaps.
+        // As the chunk draws them: joined as far as they go.
         using Picks = bool (*)(Block&);
         const std::array<std::pair<Picks, engine::MeshFilter*>, 3> meshes = {
             {{Solid, chunk->filter},
@@ -237,14 +297,9 @@ TEST_F(MergedRenderMeshTest, FacesJoinOnlyWhereTheyShowTheSameCellTheSameWay) {
             if (!filter || filter->mesh().vertexCount() == 0)
                 continue;
             const MeshData unmerged = Unmerged(picks);
-            ExpectSamePicture(unmerged, filter->mesh(), true);
-            for (bool overlap : {false, true}) {
-                engine::Mesh joined;
-                WriteMergedRenderMesh(unmerged, joined, {64, overlap});
-                ExpectSamePicture(unmerged, joined, overlap);
-                if (picks == Solid && c.solidVertices != 0) {
-                    EXPECT_EQ(joined.vertexCount(), c.solidVertices);
-                }
+            ExpectSamePicture(unmerged, filter->mesh());
+            if (picks == Solid && c.solidVertices != 0) {
+                EXPECT_EQ(filter->mesh().vertexCount(), c.solidVertices);
             }
         }
     }
