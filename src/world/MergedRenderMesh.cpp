@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -23,6 +28,34 @@ constexpr int kMostCells = 64;
 constexpr int kDirections = 6;
 constexpr int kGroups = kDirections + 1;
 constexpr int kOtherGroup = kDirections;
+// How far grid faces reach past their edges when they overlap: enough to cover the rasteriser's
+// rounding at a joint out to the far end of the view, a pixel at most with the eye at a block's
+// edge.
+constexpr float kOverlap = 1.0f / 2048.0f;
+
+// Which per-vertex lists the mesh takes: those that cover every vertex.
+struct Lists {
+    bool tinted = false;
+    bool waved = false;
+};
+
+// A unit face on the block grid that may join its neighbours.
+struct GridFace {
+    int group = 0;
+    float plane = 0.0f;
+    glm::vec2 cell{0.0f};
+    glm::vec4 tint{1.0f}; // at every corner
+    // How the cell's u and v follow the face: 0 = along a, 1 = against a, 2 = along b,
+    // 3 = against b; u's choice times 4 plus v's.
+    int orientation = 0;
+    int a = 0, b = 0; // the face's cell in the plane's two axes
+    // Corner i sits at (a, b) + steps[i] (each 0 or 1): the winding of the source face.
+    std::array<glm::ivec2, 4> steps{};
+
+    auto Key() const {
+        return std::tie(group, plane, cell.x, cell.y, tint.r, tint.g, tint.b, tint.a, orientation);
+    }
+};
 
 // A face as it will be drawn: three or four corners, its atlas cell and each corner's place on
 // it, counted in cells.
@@ -31,22 +64,12 @@ struct Piece {
     glm::vec2 cell{0.0f};
     std::array<glm::vec2, 4> local{};
     std::array<glm::vec4, 4> colors{};
+    std::array<float, 4> waves{}; // MeshData::waves, where the lists carry them
     int cornerCount = 4;
-};
-
-// A unit face on the block grid that may join its neighbours.
-struct GridFace {
-    int group = 0;
-    float plane = 0.0f;
-    glm::vec2 cell{0.0f};
-    // How the cell's u and v follow the face: 0 = along a, 1 = against a, 2 = along b,
-    // 3 = against b; u's choice times 4 plus v's.
-    int orientation = 0;
-    int a = 0, b = 0; // the face's cell in the plane's two axes
-    // Corner i sits at (a, b) + steps[i] (each 0 or 1): the winding of the source face.
-    std::array<glm::ivec2, 4> steps{};
-
-    auto Key() const { return std::tie(group, plane, cell.x, cell.y, orientation); }
+    // A face spread over grid cells: the unit face it was spread from, moved to its first cell,
+    // and how many cells it covers (0: not one).
+    GridFace grid;
+    int width = 0, height = 0;
 };
 
 // The axis direction a flat face looks along; a face at a slant, or not flat, is "other".
@@ -149,38 +172,50 @@ bool AsGridFace(const Piece& piece, int group, glm::vec2 cell, GridFace& face) {
     return true;
 }
 
-// A joined face: `width` x `height` grid cells from (a, b), showing `face`'s cell as it does.
-struct Rect {
-    const GridFace* face = nullptr;
-    int a = 0, b = 0, width = 0, height = 0;
-};
-
-// The corner of `rect` at (da, db) grid steps from its least corner, with its place in the
-// cell: the cell's axes follow the face as they do on `rect.face`.
-void PlaceCorner(const Rect& rect, glm::ivec2 at, glm::vec3& corner, glm::vec2& local) {
-    const GridFace& face = *rect.face;
+// A grid point of a face spread over `size` cells from `face`'s cell, `offset` cells from that
+// cell's corner: its place in the plane and in the atlas cell.
+glm::vec3 GridPoint(const GridFace& face, glm::ivec2 offset) {
     const int axis = face.group / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
-    corner[axis] = face.plane;
-    corner[u] = static_cast<float>(rect.a + at.x) - 0.5f;
-    corner[w] = static_cast<float>(rect.b + at.y) - 0.5f;
+    glm::vec3 point;
+    point[axis] = face.plane;
+    point[u] = static_cast<float>(face.a + offset.x) - 0.5f;
+    point[w] = static_cast<float>(face.b + offset.y) - 0.5f;
+    return point;
+}
+
+glm::vec2 GridLocal(const GridFace& face, glm::ivec2 size, glm::ivec2 offset) {
     const std::array<int, 2> follows = {face.orientation / 4, face.orientation % 4};
+    glm::vec2 local;
     for (std::size_t c = 0; c < 2; ++c) {
         const int way = follows[c];
-        const int along = way < 2 ? at.x : at.y;
-        const int span = way < 2 ? rect.width : rect.height;
+        const int along = way < 2 ? offset.x : offset.y;
+        const int span = way < 2 ? size.x : size.y;
         local[static_cast<glm::length_t>(c)] =
             static_cast<float>(way % 2 == 0 ? along : span - along);
     }
+    return local;
 }
 
-// The whole of `rect` as one face, wound as its source faces.
-Piece Spread(const Rect& rect) {
+// The face covering `width` x `height` grid cells from (a, b), wound as `face`, its edges
+// pushed out by `grow` (the uvs stay those of the cells).
+Piece Spread(const GridFace& face, int a, int b, int width, int height, float grow) {
+    const int axis = face.group / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
     Piece piece;
-    piece.cell = rect.face->cell;
+    piece.cell = face.cell;
+    piece.colors.fill(face.tint);
+    piece.grid = face;
+    piece.grid.a = a;
+    piece.grid.b = b;
+    piece.width = width;
+    piece.height = height;
     for (std::size_t i = 0; i < 4; ++i) {
-        const glm::ivec2 step = rect.face->steps[i];
-        PlaceCorner(rect, {step.x * rect.width, step.y * rect.height}, piece.corners[i],
-                    piece.local[i]);
+        const glm::ivec2 step = face.steps[i];
+        const glm::ivec2 offset = step * glm::ivec2(width, height);
+        glm::vec3& corner = piece.corners[i];
+        corner = GridPoint(piece.grid, offset);
+        corner[u] += step.x ? grow : -grow;
+        corner[w] += step.y ? grow : -grow;
+        piece.local[i] = GridLocal(face, {width, height}, offset);
     }
     return piece;
 }
@@ -188,7 +223,8 @@ Piece Spread(const Rect& rect) {
 // Greedy rectangles over faces of one key: rows along a first, then as many whole rows as
 // match. A cell listed twice (two faces in one place) is drawn twice, as before.
 void MergeRun(const GridFace* faces, std::size_t count, const MergeOptions& options,
-              std::vector<Rect>& out) {
+              std::vector<Piece>& out) {
+    const float grow = options.overlapEdges ? kOverlap : 0.0f;
     const int most = std::clamp(options.largestJoin, 1, kMostCells);
     int minA = faces[0].a, maxA = faces[0].a, minB = faces[0].b, maxB = faces[0].b;
     for (std::size_t i = 1; i < count; ++i) {
@@ -203,7 +239,7 @@ void MergeRun(const GridFace* faces, std::size_t count, const MergeOptions& opti
         // so): no grid for them. The faces come sorted by row and place, as the grid would
         // give them back.
         for (std::size_t i = 0; i < count; ++i)
-            out.push_back({&faces[0], faces[i].a, faces[i].b, 1, 1});
+            out.push_back(Spread(faces[0], faces[i].a, faces[i].b, 1, 1, grow));
         return;
     }
     std::vector<std::uint16_t> left(static_cast<std::size_t>(spanA * spanB), 0);
@@ -230,218 +266,25 @@ void MergeRun(const GridFace* faces, std::size_t count, const MergeOptions& opti
                 for (int row = b; row < b + height; ++row)
                     for (int k = 0; k < width; ++k)
                         --at(a + k, row);
-                out.push_back({&faces[0], a, b, width, height});
+                out.push_back(Spread(faces[0], a, b, width, height, grow));
             }
         }
     }
 }
 
-// The points where some face of the mesh has a corner, kept where they lie on the half-block
-// grid (every corner of a block face does).
-class Corners {
-public:
-    void Add(const glm::vec3& point) {
-        std::array<int, 3> key{};
-        for (int axis = 0; axis < 3; ++axis) {
-            const float twice = point[axis] * 2.0f;
-            if (!(std::fabs(twice) < 1.0e6f) || twice != std::floor(twice))
-                return;
-            key[static_cast<std::size_t>(axis)] = static_cast<int>(twice);
-        }
-        points_.push_back(key);
-    }
-    void Seal() {
-        std::sort(points_.begin(), points_.end());
-        points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
-    }
-    bool Has(const glm::vec3& point) const {
-        const std::array<int, 3> key = {static_cast<int>(point.x * 2.0f),
-                                        static_cast<int>(point.y * 2.0f),
-                                        static_cast<int>(point.z * 2.0f)};
-        return std::binary_search(points_.begin(), points_.end(), key);
-    }
-
-private:
-    std::vector<std::array<int, 3>> points_;
-};
-
-// A corner of a joined face, in grid steps from its least corner.
-using Step = glm::ivec2;
-
-// Positive where p, q, r turn counter-clockwise in the plane's (a, b).
-int Turn(Step p, Step q, Step r) {
-    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
-}
-
-// The outline of `rect` in the turning sense of its source face, from its least corner, with a
-// corner wherever another face has one part way along an edge.
-std::vector<Step> Outline(const Rect& rect, const Corners& corners) {
-    const int w = rect.width, h = rect.height;
-    std::vector<Step> outline;
-    // Counter-clockwise in (a, b): along b = 0, up a = w, back along b = h, down a = 0.
-    const std::array<Step, 4> from = {Step{0, 0}, Step{w, 0}, Step{w, h}, Step{0, h}};
-    const std::array<Step, 4> dir = {Step{1, 0}, Step{0, 1}, Step{-1, 0}, Step{0, -1}};
-    for (std::size_t e = 0; e < 4; ++e) {
-        outline.push_back(from[e]);
-        const int length = e % 2 == 0 ? w : h;
-        for (int k = 1; k < length; ++k) {
-            const Step p = from[e] + dir[e] * k;
-            glm::vec3 point;
-            glm::vec2 local;
-            PlaceCorner(rect, p, point, local);
-            if (corners.Has(point))
-                outline.push_back(p);
-        }
-    }
-    if (Turn(rect.face->steps[0], rect.face->steps[1], rect.face->steps[2]) < 0)
-        std::reverse(outline.begin() + 1, outline.end());
-    return outline;
-}
-
-// Triangles over an outline with corners part way along its edges, every piece of every edge
-// the side of one triangle (so each meets its neighbour corner to corner), none of them flat:
-// a fan from a grid point inside, or, in a face one cell across, a ladder between its long
-// sides. Written as quads of two triangles each (the second of a lone one flat), so the mesh
-// keeps its shared quad indices.
-void Stitch(const Rect& rect, const std::vector<Step>& outline, std::vector<Piece>& out) {
-    std::vector<std::array<Step, 3>> triangles;
-    const int w = rect.width, h = rect.height;
-    if (w >= 2 && h >= 2) {
-        const Step centre{w / 2, h / 2};
-        for (std::size_t i = 0; i < outline.size(); ++i)
-            triangles.push_back({centre, outline[i], outline[(i + 1) % outline.size()]});
-    } else {
-        // The two long sides, each from one end to the other.
-        const bool acrossA = w == 1;
-        auto along = [&](Step p) {
-            return acrossA ? p.y : p.x;
-        };
-        auto across = [&](Step p) {
-            return acrossA ? p.x : p.y;
-        };
-        std::array<std::vector<Step>, 2> sides;
-        for (Step p : outline)
-            sides[static_cast<std::size_t>(across(p))].push_back(p);
-        for (auto& side : sides)
-            std::sort(side.begin(), side.end(),
-                      [&](Step x, Step y) { return along(x) < along(y); });
-        std::size_t i = 0, j = 0;
-        while (i + 1 < sides[0].size() || j + 1 < sides[1].size()) {
-            const bool stepFirst =
-                j + 1 >= sides[1].size() ||
-                (i + 1 < sides[0].size() && along(sides[0][i + 1]) <= along(sides[1][j + 1]));
-            if (stepFirst) {
-                triangles.push_back({sides[0][i], sides[1][j], sides[0][i + 1]});
-                ++i;
-            } else {
-                triangles.push_back({sides[0][i], sides[1][j], sides[1][j + 1]});
-                ++j;
-            }
-        }
-    }
-    // Each triangle turned as the source face turns.
-    const bool counterClockwise =
-        Turn(rect.face->steps[0], rect.face->steps[1], rect.face->steps[2]) > 0;
-    for (auto& t : triangles)
-        if ((Turn(t[0], t[1], t[2]) > 0) != counterClockwise)
-            std::swap(t[1], t[2]);
-    // Neighbours in the list share a side: (p, q, s) and (p, s, x) make the quad (p, q, s, x).
-    for (std::size_t i = 0; i < triangles.size();) {
-        const auto& first = triangles[i];
-        std::array<Step, 4> quad = {first[0], first[1], first[2], first[2]};
-        bool paired = false;
-        if (i + 1 < triangles.size()) {
-            const auto& second = triangles[i + 1];
-            for (std::size_t r = 0; r < 3 && !paired; ++r) {
-                const Step p = first[r], q = first[(r + 1) % 3], s = first[(r + 2) % 3];
-                for (std::size_t k = 0; k < 3 && !paired; ++k)
-                    if (second[k] == p && second[(k + 1) % 3] == s) {
-                        quad = {p, q, s, second[(k + 2) % 3]};
-                        paired = true;
-                    }
-            }
-        }
-        i += paired ? 2 : 1;
-        Piece piece;
-        piece.cell = rect.face->cell;
-        for (std::size_t k = 0; k < 4; ++k)
-            PlaceCorner(rect, quad[k], piece.corners[k], piece.local[k]);
-        out.push_back(piece);
-    }
-}
-
-// Every grid point along the edges of `rect` that lie on a side of the chunk, or along all its
-// edges when it lies in one: the next chunk's faces may have corners at any of them, and faces
-// of this chunk that reach the side meet them.
-void AddChunkSidePoints(const Rect& rect, glm::ivec3 chunkSize, Corners& corners) {
-    const int axis = rect.face->group / 2;
-    const glm::ivec2 sides = {chunkSize[(axis + 1) % 3], chunkSize[(axis + 2) % 3]};
-    auto onSide = [](float line, int side) {
-        return side > 0 && (line == -0.5f || line == static_cast<float>(side) - 0.5f);
-    };
-    const bool inSide = onSide(rect.face->plane, chunkSize[axis]);
-    glm::vec3 point;
-    glm::vec2 local;
-    for (int edge : {0, rect.height})
-        if (inSide || onSide(static_cast<float>(rect.b + edge) - 0.5f, sides.y))
-            for (int k = 1; k < rect.width; ++k) {
-                PlaceCorner(rect, {k, edge}, point, local);
-                corners.Add(point);
-            }
-    for (int edge : {0, rect.width})
-        if (inSide || onSide(static_cast<float>(rect.a + edge) - 0.5f, sides.x))
-            for (int k = 1; k < rect.height; ++k) {
-                PlaceCorner(rect, {edge, k}, point, local);
-                corners.Add(point);
-            }
-}
-
-// Joins the grid faces key by key, then writes each joined face stitched to its neighbours:
-// a corner wherever another face of the mesh, in its plane or across the edge, has one part way
-// along its edges.
 void MergeGridFaces(std::vector<GridFace>& faces, const MergeOptions& options,
                     std::array<std::vector<Piece>, kGroups>& groups) {
     std::sort(faces.begin(), faces.end(), [](const GridFace& x, const GridFace& y) {
-        return std::tie(x.group, x.plane, x.cell.x, x.cell.y, x.orientation, x.b, x.a) <
-               std::tie(y.group, y.plane, y.cell.x, y.cell.y, y.orientation, y.b, y.a);
+        return std::tuple_cat(x.Key(), std::tie(x.b, x.a)) <
+               std::tuple_cat(y.Key(), std::tie(y.b, y.a));
     });
-    std::vector<Rect> rects;
-    bool joined = false;
     for (std::size_t start = 0; start < faces.size();) {
         std::size_t end = start + 1;
         while (end < faces.size() && faces[end].Key() == faces[start].Key())
             ++end;
-        const std::size_t first = rects.size();
-        MergeRun(&faces[start], end - start, options, rects);
-        for (std::size_t r = first; r < rects.size() && !joined; ++r)
-            joined = rects[r].width > 1 || rects[r].height > 1;
+        MergeRun(&faces[start], end - start, options,
+                 groups[static_cast<std::size_t>(faces[start].group)]);
         start = end;
-    }
-    // With no face joined every corner meets its neighbours' already.
-    Corners corners;
-    if (joined) {
-        for (const Rect& rect : rects) {
-            for (const glm::vec3& corner : Spread(rect).corners)
-                corners.Add(corner);
-            AddChunkSidePoints(rect, options.chunkSize, corners);
-        }
-        for (const std::vector<Piece>& group : groups)
-            for (const Piece& piece : group)
-                for (int k = 0; k < piece.cornerCount; ++k)
-                    corners.Add(piece.corners[static_cast<std::size_t>(k)]);
-        corners.Seal();
-    }
-    for (const Rect& rect : rects) {
-        std::vector<Piece>& out = groups[static_cast<std::size_t>(rect.face->group)];
-        if (!joined) {
-            out.push_back(Spread(rect));
-            continue;
-        }
-        const std::vector<Step> outline = Outline(rect, corners);
-        if (outline.size() == 4)
-            out.push_back(Spread(rect));
-        else
-            Stitch(rect, outline, out);
     }
 }
 
@@ -467,7 +310,7 @@ bool LaidOutInQuads(const MeshData& data) {
 }
 
 // Lists not made of whole quads (no block makes them so): each triangle on its own, unmerged.
-void CollectTriangles(const MeshData& data, bool tinted,
+void CollectTriangles(const MeshData& data, Lists lists,
                       std::array<std::vector<Piece>, kGroups>& groups) {
     static bool warned = false;
     if (!warned) {
@@ -484,14 +327,24 @@ void CollectTriangles(const MeshData& data, bool tinted,
                 return;
             piece.corners[k] = data.vertices[index];
             uvs[k] = index < data.uv.size() ? data.uv[index] : glm::vec2(0.0f);
-            piece.colors[k] = tinted ? data.colors[index] : glm::vec4(1.0f);
+            piece.colors[k] = lists.tinted ? data.colors[index] : glm::vec4(1.0f);
+            piece.waves[k] = lists.waved ? data.waves[index] : 0.0f;
         }
         CodeCell(uvs.data(), 3, piece.cell, piece.local);
         groups[kOtherGroup].push_back(piece);
     }
 }
 
-void CollectQuads(const MeshData& data, bool tinted, const MergeOptions& options,
+// A face joins others only where nothing but its place changes over it: one tint at every
+// corner, and no corner moving with a wave (a joined face's inside would not follow it).
+bool Even(const Piece& piece) {
+    for (std::size_t k = 0; k < 4; ++k)
+        if (piece.colors[k] != piece.colors[0] || piece.waves[k] != 0.0f)
+            return false;
+    return true;
+}
+
+void CollectQuads(const MeshData& data, Lists lists, const MergeOptions& options,
                   std::array<std::vector<Piece>, kGroups>& groups) {
     std::vector<GridFace> gridFaces;
     gridFaces.reserve(data.vertices.size() / 4);
@@ -507,62 +360,282 @@ void CollectQuads(const MeshData& data, bool tinted, const MergeOptions& options
         } else {
             CodeCell(&data.uv[v], 4, piece.cell, piece.local);
         }
+        for (std::size_t k = 0; k < 4; ++k) {
+            piece.colors[k] = lists.tinted ? data.colors[v + k] : glm::vec4(1.0f);
+            piece.waves[k] = lists.waved ? data.waves[v + k] : 0.0f;
+        }
         const int group = GroupOf(piece);
         GridFace face;
-        if (!tinted && AsGridFace(piece, group, piece.cell, face)) {
+        if (Even(piece) && AsGridFace(piece, group, piece.cell, face)) {
+            face.tint = piece.colors[0];
             gridFaces.push_back(face);
             continue;
         }
-        for (std::size_t k = 0; k < 4; ++k)
-            piece.colors[k] = tinted ? data.colors[v + k] : glm::vec4(1.0f);
         groups[static_cast<std::size_t>(group)].push_back(piece);
     }
     MergeGridFaces(gridFaces, options, groups);
 }
 
+// Where a joined face must take a corner part way along an edge: wherever another face of the
+// mesh has a corner (in its plane, or across the edge: the faces of a block's corner meet along
+// it) and where the faces beyond the chunk's side may have one.
+class GridCorners {
+public:
+    GridCorners(const std::array<std::vector<Piece>, kGroups>& groups, glm::ivec3 chunkSize)
+        : chunkSize_(chunkSize) {
+        for (const std::vector<Piece>& pieces : groups)
+            for (const Piece& piece : pieces) {
+                for (int k = 0; k < piece.cornerCount; ++k)
+                    AddPoint(piece.corners[static_cast<std::size_t>(k)]);
+                if (SidesKnown())
+                    AddChunkSidePoints(piece);
+                else
+                    AddToBounds(piece);
+            }
+        std::sort(points_.begin(), points_.end());
+        points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+    }
+
+    // Whether the joined face `piece` must have a corner `offset` cells from its first cell, on
+    // an edge along a (or b). With the chunk's size unknown, every grid point of an edge on the
+    // bounds of its plane's faces counts as on the chunk's side.
+    bool Needs(const Piece& piece, glm::ivec2 offset, bool alongA) const {
+        if (std::binary_search(points_.begin(), points_.end(), Key(GridPoint(piece.grid, offset))))
+            return true;
+        if (SidesKnown())
+            return false;
+        const auto found = planes_.find({piece.grid.group, piece.grid.plane});
+        if (found == planes_.end())
+            return false;
+        const Bounds& p = found->second;
+        const glm::ivec2 point = glm::ivec2(piece.grid.a, piece.grid.b) + offset;
+        return alongA ? point.y == p.least.y || point.y == p.most.y
+                      : point.x == p.least.x || point.x == p.most.x;
+    }
+
+private:
+    // Positions as written: corners made from the same grid point come out the same.
+    using Point = std::array<float, 3>;
+    struct Bounds {
+        glm::ivec2 least{INT_MAX}, most{INT_MIN};
+    };
+
+    static Point Key(const glm::vec3& position) { return {position.x, position.y, position.z}; }
+
+    bool SidesKnown() const { return chunkSize_ != glm::ivec3(0); }
+
+    void AddPoint(const glm::vec3& position) {
+        if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z))
+            points_.push_back(Key(position));
+    }
+
+    // Every grid point of a joined face's edges that lie on a side of the chunk, or of all its
+    // edges when it lies in one: the next chunk's faces may have corners at any of them.
+    void AddChunkSidePoints(const Piece& piece) {
+        if (piece.width * piece.height <= 1)
+            return;
+        const GridFace& face = piece.grid;
+        const int axis = face.group / 2;
+        auto onSide = [](int line, int size) {
+            return size > 0 && (line == 0 || line == size);
+        };
+        const float plane = face.plane + 0.5f;
+        const bool inSide =
+            plane == std::floor(plane) && onSide(static_cast<int>(plane), chunkSize_[axis]);
+        const int sideA = chunkSize_[(axis + 1) % 3], sideB = chunkSize_[(axis + 2) % 3];
+        for (int edge : {0, piece.height})
+            if (inSide || onSide(face.b + edge, sideB))
+                for (int k = 1; k < piece.width; ++k)
+                    AddPoint(GridPoint(face, {k, edge}));
+        for (int edge : {0, piece.width})
+            if (inSide || onSide(face.a + edge, sideA))
+                for (int k = 1; k < piece.height; ++k)
+                    AddPoint(GridPoint(face, {edge, k}));
+    }
+
+    void AddToBounds(const Piece& piece) {
+        const int group = GroupOf(piece);
+        if (group == kOtherGroup)
+            return;
+        const int axis = group / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
+        for (int k = 0; k < piece.cornerCount; ++k) {
+            const glm::vec3& corner = piece.corners[static_cast<std::size_t>(k)];
+            const float a = corner[u] + 0.5f, b = corner[w] + 0.5f;
+            if (a != std::floor(a) || b != std::floor(b) || !(std::fabs(a) < 1.0e6f) ||
+                !(std::fabs(b) < 1.0e6f))
+                continue;
+            Bounds& bounds = planes_[{group, corner[axis]}];
+            const glm::ivec2 point(static_cast<int>(a), static_cast<int>(b));
+            bounds.least = glm::min(bounds.least, point);
+            bounds.most = glm::max(bounds.most, point);
+        }
+    }
+
+    glm::ivec3 chunkSize_;
+    std::vector<Point> points_;
+    std::map<std::pair<int, float>, Bounds> planes_;
+};
+
+// The outline of a joined face in grid offsets from its first cell, in its winding: its corners
+// and, between them, each point where a neighbour must meet it.
+std::vector<glm::ivec2> Outline(const Piece& piece, const GridCorners& corners) {
+    std::vector<glm::ivec2> outline;
+    const glm::ivec2 size(piece.width, piece.height);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const glm::ivec2 from = piece.grid.steps[i] * size;
+        const glm::ivec2 to = piece.grid.steps[(i + 1) % 4] * size;
+        const glm::ivec2 step = glm::sign(to - from);
+        const int length = std::abs(to.x - from.x) + std::abs(to.y - from.y);
+        outline.push_back(from);
+        for (int t = 1; t < length; ++t) {
+            const glm::ivec2 point = from + step * t;
+            if (corners.Needs(piece, point, step.y == 0))
+                outline.push_back(point);
+        }
+    }
+    return outline;
+}
+
+long long Cross(glm::ivec2 a, glm::ivec2 b) {
+    return static_cast<long long>(a.x) * b.y - static_cast<long long>(a.y) * b.x;
+}
+
+// Triangles over a convex outline some of whose points lie on the line between their
+// neighbours, none of them flat and no point of the outline on the inside of an edge: ears cut
+// off one at a time. Empty if none is found (not for a convex outline).
+std::vector<std::array<std::size_t, 3>> CutEars(const std::vector<glm::ivec2>& outline) {
+    std::vector<std::size_t> left(outline.size());
+    std::iota(left.begin(), left.end(), std::size_t{0});
+    std::vector<std::array<std::size_t, 3>> triangles;
+    auto holds = [&](std::size_t a, std::size_t b, std::size_t c, std::size_t point) {
+        const glm::ivec2 p = outline[point];
+        const long long ab = Cross(outline[b] - outline[a], p - outline[a]);
+        const long long bc = Cross(outline[c] - outline[b], p - outline[b]);
+        const long long ca = Cross(outline[a] - outline[c], p - outline[c]);
+        return (ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0);
+    };
+    while (left.size() >= 3) {
+        bool cut = false;
+        for (std::size_t i = 0; i < left.size() && !cut; ++i) {
+            const std::size_t n = left.size();
+            const std::size_t a = left[(i + n - 1) % n], b = left[i], c = left[(i + 1) % n];
+            if (Cross(outline[b] - outline[a], outline[c] - outline[b]) == 0)
+                continue;
+            bool empty = true;
+            for (std::size_t other : left)
+                if (other != a && other != b && other != c && holds(a, b, c, other))
+                    empty = false;
+            if (!empty)
+                continue;
+            triangles.push_back({a, b, c});
+            left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+            cut = true;
+        }
+        if (!cut)
+            return left.size() < 3 ? triangles : std::vector<std::array<std::size_t, 3>>{};
+    }
+    return triangles;
+}
+
+// The lists being written, and the facing range being filled.
+class Writer {
+public:
+    explicit Writer(Lists lists) : lists_(lists) {}
+
+    void BeginRange(int group) {
+        range_ = {};
+        range_.firstIndex = static_cast<std::uint32_t>(triangles_.size());
+        range_.normal = GroupNormal(group);
+        range_.plane = INFINITY;
+    }
+    void EndRange() {
+        range_.indexCount = static_cast<std::uint32_t>(triangles_.size()) - range_.firstIndex;
+        ranges_.push_back(range_);
+    }
+
+    void Write(const Piece& piece) {
+        const auto base = static_cast<std::int32_t>(vertices_.size());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(piece.cornerCount); ++i)
+            Corner(piece.corners[i], piece.cell, piece.local[i], piece.colors[i], piece.waves[i]);
+        if (piece.cornerCount == 4)
+            triangles_.insert(triangles_.end(),
+                              {base, base + 1, base + 2, base, base + 2, base + 3});
+        else
+            triangles_.insert(triangles_.end(), {base, base + 1, base + 2});
+    }
+
+    // A joined face drawn over every point of its outline; false if it cannot be cut up.
+    bool WriteOutline(const Piece& piece, const std::vector<glm::ivec2>& outline) {
+        const std::vector<std::array<std::size_t, 3>> cut = CutEars(outline);
+        if (cut.empty())
+            return false;
+        const auto base = static_cast<std::int32_t>(vertices_.size());
+        const glm::ivec2 size(piece.width, piece.height);
+        for (glm::ivec2 point : outline)
+            Corner(GridPoint(piece.grid, point), piece.cell, GridLocal(piece.grid, size, point),
+                   piece.colors[0], 0.0f);
+        for (const auto& triangle : cut)
+            for (std::size_t corner : triangle)
+                triangles_.push_back(base + static_cast<std::int32_t>(corner));
+        return true;
+    }
+
+    void Finish(engine::Mesh& mesh) {
+        mesh.SetPacked(vertices_, triangles_, uv_, colors_,
+                       1.0f / static_cast<float>(engine::atlas::kCellsPerSide), waves_);
+        mesh.SetFacingRanges(ranges_);
+    }
+
+private:
+    void Corner(glm::vec3 position, glm::vec2 cell, glm::vec2 local, glm::vec4 colour, float wave) {
+        vertices_.push_back(position);
+        uv_.push_back(Packed(cell, local));
+        if (lists_.tinted)
+            colors_.push_back(colour);
+        if (lists_.waved)
+            waves_.push_back(wave);
+        range_.plane = std::min(range_.plane, glm::dot(range_.normal, position));
+    }
+
+    Lists lists_;
+    std::vector<glm::vec3> vertices_;
+    std::vector<glm::u8vec4> uv_;
+    std::vector<glm::vec4> colors_;
+    std::vector<float> waves_;
+    std::vector<std::int32_t> triangles_;
+    std::vector<engine::FacingRange> ranges_;
+    engine::FacingRange range_;
+};
+
 } // namespace
 
 void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh, const MergeOptions& options) {
-    const bool tinted = !data.colors.empty() && data.colors.size() == data.vertices.size();
+    const Lists lists{!data.colors.empty() && data.colors.size() == data.vertices.size(),
+                      !data.waves.empty() && data.waves.size() == data.vertices.size()};
     std::array<std::vector<Piece>, kGroups> groups;
     if (LaidOutInQuads(data))
-        CollectQuads(data, tinted, options, groups);
+        CollectQuads(data, lists, options, groups);
     else
-        CollectTriangles(data, tinted, groups);
+        CollectTriangles(data, lists, groups);
 
-    std::vector<glm::vec3> vertices;
-    std::vector<glm::u8vec4> uv;
-    std::vector<glm::vec4> colors;
-    std::vector<std::int32_t> triangles;
-    std::vector<engine::FacingRange> ranges;
+    Writer writer(lists);
+    std::optional<GridCorners> corners;
+    if (options.seamless && !options.overlapEdges)
+        corners.emplace(groups, options.chunkSize);
     for (int group = 0; group < kGroups; ++group) {
         const std::vector<Piece>& pieces = groups[static_cast<std::size_t>(group)];
         if (pieces.empty())
             continue;
-        engine::FacingRange range;
-        range.firstIndex = static_cast<std::uint32_t>(triangles.size());
-        range.normal = GroupNormal(group);
-        range.plane = INFINITY;
+        writer.BeginRange(group);
         for (const Piece& piece : pieces) {
-            const auto base = static_cast<std::int32_t>(vertices.size());
-            for (int k = 0; k < piece.cornerCount; ++k) {
-                const auto i = static_cast<std::size_t>(k);
-                vertices.push_back(piece.corners[i]);
-                uv.push_back(Packed(piece.cell, piece.local[i]));
-                if (tinted)
-                    colors.push_back(piece.colors[i]);
-                range.plane = std::min(range.plane, glm::dot(range.normal, piece.corners[i]));
+            if (corners && piece.width * piece.height > 1) {
+                const std::vector<glm::ivec2> outline = Outline(piece, *corners);
+                if (outline.size() > 4 && writer.WriteOutline(piece, outline))
+                    continue;
             }
-            if (piece.cornerCount == 4)
-                triangles.insert(triangles.end(),
-                                 {base, base + 1, base + 2, base, base + 2, base + 3});
-            else
-                triangles.insert(triangles.end(), {base, base + 1, base + 2});
+            writer.Write(piece);
         }
-        range.indexCount = static_cast<std::uint32_t>(triangles.size()) - range.firstIndex;
-        ranges.push_back(range);
+        writer.EndRange();
     }
-    mesh.SetPacked(vertices, triangles, uv, colors,
-                   1.0f / static_cast<float>(engine::atlas::kCellsPerSide));
-    mesh.SetFacingRanges(ranges);
+    writer.Finish(mesh);
 }

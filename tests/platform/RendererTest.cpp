@@ -648,3 +648,29 @@ TEST_F(RendererTest, PackedMeshesDrawAsTheirFloatForm) {
         drawn.gameObject().SetActive(false);
     }
 }
+
+// A waving surface bobs each corner as far as its packed mesh says, and every corner fully
+// where the mesh says nothing. The quad stands where the wave lifts it most at time 0.
+TEST_F(RendererTest, AWavingSurfaceBobsEachCornerAsFarAsItsMeshSays) {
+    auto material = Flat({1, 0, 0, 1});
+    material->waveAmplitude = 1.0f;
+    const std::vector<glm::vec3> corners = {
+        {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    const std::int32_t quad[] = {0, 1, 2, 0, 2, 3};
+    struct Case {
+        const char* name;
+        std::vector<float> waves;
+        bool lifted;
+    };
+    for (const Case& c : {Case{"still", {0, 0, 0, 0}, false}, Case{"fully", {1, 1, 1, 1}, true},
+                          Case{"not given", {}, true}}) {
+        SCOPED_TRACE(c.name);
+        auto mesh = std::make_shared<Mesh>();
+        mesh->SetPacked(corners, quad, {}, {}, 1.0f, c.waves);
+        auto& shown = Add(mesh, material, {0, 0, 2.25f});
+        const Image image = Frame();
+        EXPECT_EQ(Centre(image) == (Rgba8{255, 0, 0, 255}), !c.lifted);
+        EXPECT_EQ(image.At(32, 2) == (Rgba8{255, 0, 0, 255}), c.lifted) << "near the top";
+        shown.gameObject().SetActive(false);
+    }
+}
