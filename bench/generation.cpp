@@ -258,7 +258,7 @@ WorldBytes CountWorldBytes(const World& world) {
     WorldBytes bytes;
     std::set<const Block*> seen;
     for (const auto& [origin, chunk] : world.chunks) {
-        bytes.slots += static_cast<double>(chunk->blocks.capacity() * sizeof(BlockRef));
+        bytes.slots += static_cast<double>(chunk->blocks.Bytes());
         for (const BlockRef& block : chunk->blocks)
             if (block && seen.insert(block.get()).second)
                 bytes.blockObjects +=

@@ -35,6 +35,11 @@ bool Draw(engine::Camera* camera) {
     return true;
 }
 
+bool Finished() {
+    engine::Renderer* renderer = engine::Renderer::Active();
+    return !renderer || !Target() || renderer->DrawingFinished(*Target());
+}
+
 engine::Image Read() {
     engine::Renderer* renderer = engine::Renderer::Active();
     if (!renderer || !Target())

@@ -17,9 +17,13 @@ inline constexpr int depthBits = 24;
 inline constexpr float pictureDistance = 40.0f;
 
 // Draws the view into the picture's own target now (false when nothing can be drawn); Read, in
-// a later frame, collects it, by when the drawing is finished and reading does not wait for it.
+// a later frame once Finished, collects it without waiting for the drawing.
 bool Draw(engine::Camera* camera);
+bool Finished();
 engine::Image Read();
+// The frames after the drawing to wait for it to be finished; a busy machine's driver takes a
+// few, and past these the reading waits for it.
+inline constexpr int framesToFinish = 8;
 // Both at once, for a picture wanted in this frame.
 engine::Image Capture(engine::Camera* camera);
 

@@ -84,8 +84,7 @@ void RestorePointKeeper::BeginPoint(bool skipIfUnchanged, const char* reason) {
 engine::Routine RestorePointKeeper::MakePoint(RestorePointRequest request, bool picture,
                                               std::string reason) {
     if (picture) {
-        // Read a frame after it was drawn, so the reading does not wait for the drawing.
-        co_await engine::NextFrame{};
+        co_await WaitForPicture();
         const auto started = Clock::now();
         request.picture = RestorePicture::Read();
         mainThreadMilliseconds_[1] = MillisecondsSince(started);
@@ -101,6 +100,14 @@ engine::Routine RestorePointKeeper::MakePoint(RestorePointRequest request, bool 
     Finish(work_.get(), reason);
 }
 
+// Read a frame or more after it was drawn, so the reading does not wait for the drawing.
+engine::Routine RestorePointKeeper::WaitForPicture() {
+    co_await engine::NextFrame{};
+    for (int frame = 1; frame < RestorePicture::framesToFinish && !RestorePicture::Finished();
+         ++frame)
+        co_await engine::NextFrame{};
+}
+
 engine::Routine RestorePointKeeper::TakeLatePicture() {
     making_ = true;
     const RestorePoint point = *std::exchange(waitingForPicture_, std::nullopt);
@@ -110,7 +117,7 @@ engine::Routine RestorePointKeeper::TakeLatePicture() {
         co_return;
     }
     const float drawn = MillisecondsSince(started);
-    co_await engine::NextFrame{};
+    co_await WaitForPicture();
     started = Clock::now();
     engine::Image view = RestorePicture::Read();
     engine::log::Info("restore",

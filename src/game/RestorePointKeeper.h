@@ -45,6 +45,7 @@ private:
     void BeginPoint(bool skipIfUnchanged, const char* reason);
     engine::Routine MakePoint(RestorePointRequest request, bool picture, std::string reason);
     engine::Routine TakeLatePicture();
+    static engine::Routine WaitForPicture();
     void Finish(RestorePoints::Made made, const std::string& reason);
 
     std::future<RestorePoints::Made> work_;

@@ -112,15 +112,50 @@ void InventoryController::BuildPalette() {
     blockObjsList = blockObjs;
     blockButtons.clear();
     ponyButtons.clear();
-    if (renderCam)
-        renderCam->SetEnabled(true);
-    for (BlockObj* entry : blockObjsList)
-        MakePaletteButton(*entry);
-    if (renderCam)
-        renderCam->SetEnabled(false);
+    buttonsMade_ = 0;
+    // 112 buttons were 1 to 2 ms of the first world frame. What they show is settled now all the
+    // same, in the order it always was: the models (see ShowBlockIcon) and the starter unlocks.
+    settled_ = icons && renderCam && blockButtonPrefab &&
+               std::ranges::none_of(blockObjsList,
+                                    [](const BlockObj* entry) { return entry->rt != nullptr; });
+    if (settled_) {
+        for (BlockObj* entry : blockObjsList) {
+            entry->MenuIconTexture();
+            entry->MakeAndDropModel();
+            if (IsStarter(entry->type))
+                Serialization::SetBlockUnlocked(*entry, true);
+        }
+        StartRoutine(MakeButtonsOverFrames());
+    } else {
+        FinishPalette();
+    }
     BuildCreatureButtons();
     LogPalette();
     FillQuickBar();
+}
+
+void InventoryController::FinishPalette() {
+    MakeNextButtons(blockObjsList.size());
+}
+
+engine::Routine InventoryController::MakeButtonsOverFrames() {
+    // A wait for the next frame started before this frame's Update would end in this frame.
+    co_await engine::EndOfFrame{};
+    while (buttonsMade_ < blockObjsList.size()) {
+        co_await engine::NextFrame{};
+        MakeNextButtons(paletteButtonsPerFrame);
+    }
+}
+
+void InventoryController::MakeNextButtons(std::size_t count) {
+    if (buttonsMade_ >= blockObjsList.size())
+        return;
+    if (renderCam)
+        renderCam->SetEnabled(true);
+    for (; count > 0 && buttonsMade_ < blockObjsList.size(); --count)
+        MakePaletteButton(*blockObjsList[buttonsMade_++]);
+    if (renderCam)
+        renderCam->SetEnabled(false);
 }
 
 void InventoryController::LogPalette() const {
@@ -157,7 +192,7 @@ void InventoryController::MakePaletteButton(BlockObj& entry) {
         }
     }
     blockButtons[entry.type] = &button;
-    if (IsStarter(entry.type))
+    if (!settled_ && IsStarter(entry.type))
         Serialization::SetBlockUnlocked(entry, true);
     ShowLockState(entry, Serialization::GetBlockUnlocked(entry, false));
 }
@@ -166,12 +201,13 @@ void InventoryController::MakePaletteButton(BlockObj& entry) {
 // same, where the icons were always drawn: making it may draw from the global generator (a
 // torch's flame seeds its sparks), and a seeded run must draw the same numbers in the same order.
 void InventoryController::ShowBlockIcon(BlockObj& entry, engine::ui::RawImage& image) {
-    if (!icons || entry.rt) {
+    if (!settled_ && (!icons || entry.rt)) {
         entry.CreateMenuIcon(*renderCam, image);
         return;
     }
     image.texture = entry.MenuIconTexture();
-    entry.MakeAndDropModel();
+    if (!settled_)
+        entry.MakeAndDropModel();
     icons->Queue(
         [entry = engine::Weak<BlockObj>(&entry), camera = engine::Weak<engine::Camera>(renderCam)] {
             if (!entry || !camera)
@@ -200,7 +236,7 @@ engine::GameObject* InventoryController::HolderOf(BlockCategory category) const 
 // White without a badge only for what is unlocked; a locked entry keeps its tint and counts
 // the videos still missing, 0 when the counter has passed it without flagging it.
 void InventoryController::ShowLockState(const BlockObj& entry, bool unlocked) const {
-    engine::GameObject* button = BlockButton(entry.type);
+    engine::GameObject* button = BuiltButton(entry.type);
     if (!button)
         return;
     if (auto* image = button->GetComponentInChildren<engine::ui::RawImage>(true))
@@ -215,7 +251,12 @@ void InventoryController::ShowLockState(const BlockObj& entry, bool unlocked) co
             std::max(0, entry.videosToUnlock - Serialization::GetVideosWatched(entry.category)));
 }
 
-engine::GameObject* InventoryController::BlockButton(BlockType type) const {
+engine::GameObject* InventoryController::BlockButton(BlockType type) {
+    FinishPalette();
+    return BuiltButton(type);
+}
+
+engine::GameObject* InventoryController::BuiltButton(BlockType type) const {
     auto found = blockButtons.find(type);
     return found == blockButtons.end() ? nullptr : found->second;
 }
@@ -288,6 +329,8 @@ bool InventoryController::IsOpen() const {
 void InventoryController::ToggleInventory() {
     PublisherBridge::Send("ADShowNative", nativeAdvertSlot);
     const bool open = !IsOpen();
+    if (open)
+        FinishPalette();
     if (open && icons)
         icons->DrawAll();
     if (InventoryPanel)

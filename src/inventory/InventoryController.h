@@ -106,8 +106,12 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // The palette, built once at start: buttons, lock display, then the quick-bar fill.
+    // The palette, built once at start: buttons, lock display, then the quick-bar fill. With the
+    // icons drawn over frames (MenuIcons) the buttons follow a few a frame, under the loading
+    // overlay; opening the menu or asking for a button finishes them.
     void BuildPalette();
+    static constexpr std::size_t paletteButtonsPerFrame = 16;
+    void FinishPalette();
     // Equips the entry of quick-bar slot `slot` and marks the slot selected.
     void SelectBlockPress(int slot);
     // Puts an unlocked entry into the slot and equips it; offers a video for a locked one.
@@ -118,7 +122,7 @@ public:
     // (-1: none); the first call settles the video category state on Basic.
     void GetBlockRender(engine::GameObject& button, int index);
     int NumberBlocksInCategory(BlockCategory category) const;
-    engine::GameObject* BlockButton(BlockType type) const;
+    engine::GameObject* BlockButton(BlockType type);
 
     // The creature tab: one button per dragon kind, white when owned and black when not.
     // Renders a dragon of the kind onto the raw image in `button`'s children, after putting
@@ -174,6 +178,9 @@ private:
     void LeaveFirstVideoCountersThatUnlockedNothing();
     void MakePaletteButton(BlockObj& entry);
     void ShowBlockIcon(BlockObj& entry, engine::ui::RawImage& image);
+    void MakeNextButtons(std::size_t count);
+    engine::Routine MakeButtonsOverFrames();
+    engine::GameObject* BuiltButton(BlockType type) const;
     void ShowCreatureIcon(Creature::CreatureType type, engine::ui::RawImage& image);
     engine::GameObject* HolderOf(BlockCategory category) const;
     void ShowLockState(const BlockObj& entry, bool unlocked) const;
@@ -196,5 +203,8 @@ private:
     void LogPalette() const;
 
     static inline InventoryController* instance = nullptr;
-    bool quiet_ = false; // the quick-bar fill logs once, as a whole
+    bool quiet_ = false;          // the quick-bar fill logs once, as a whole
+    std::size_t buttonsMade_ = 0; // of blockObjsList, in its order
+    // The buttons come later: each entry's model was made and its starter unlock given at once.
+    bool settled_ = false;
 };

@@ -18,9 +18,7 @@ bool IsAirBlock(const BlockRef& block) {
 
 } // namespace
 
-Chunk::Chunk()
-    : blocks(static_cast<std::size_t>(chunkSizeX * chunkSizeY * chunkSizeZ),
-             static_cast<std::size_t>(chunkSizeX * chunkSizeZ)) {}
+Chunk::Chunk() : blocks(static_cast<std::size_t>(chunkSizeX * chunkSizeY * chunkSizeZ)) {}
 
 BlockRef Chunk::GetBlock(int x, int y, int z) {
     if (InRange(x, y, z))
@@ -102,7 +100,7 @@ void Chunk::RaiseHeights(int x, int y, int z) {
 }
 
 void Chunk::SetBlocksUnmodified() {
-    for (BlockRef& block : blocks)
+    for (const BlockRef& block : blocks)
         if (block)
             block->changed = false;
 }
@@ -175,6 +173,8 @@ void Chunk::FinishRebuild(Rebuild& rebuild) {
         ApplyNoWalkMesh(*rebuild.noWalk);
         hadNoWalkTransparency = false;
     }
+    // The writes this rebuild shows are done: the slots they opened are packed again.
+    blocks.Pack();
 }
 
 void Chunk::RebuildMeshesNow() {

@@ -34,7 +34,7 @@ public:
     Chunk();
 
     // Slot (x, y, z) is blocks[Index(x, y, z)]; null means empty.
-    ChunkSlots blocks;
+    ChunkSlots<chunkSizeX * chunkSizeZ> blocks;
     // Per column [x][z], the highest y that may hold a block; meshing visits y up to
     // min(height, 69). Never lowered; may exceed 69.
     std::array<std::array<int, chunkSizeZ>, chunkSizeX> BlockHeights{};

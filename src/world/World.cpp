@@ -87,7 +87,7 @@ void World::CreateChunk(int x, int y, int z) {
     chunk->SetBlocksUnmodified();
     if (loadChunk)
         loadChunk(*chunk);
-    chunk->blocks.Trim();
+    chunk->blocks.Pack();
     BlockFence::ChunkLoaded(*chunk);
 }
 

@@ -5,6 +5,8 @@
 #include "player/SettingsPanel.h"
 #include "world/BlockCatalogue.h"
 
+#include <map>
+
 namespace {
 
 using B = BlockType;
@@ -83,6 +85,41 @@ TEST_F(InventoryTest, IconsWaitForLaterFramesAndOpeningTheMenuDrawsTheRestWithou
     EXPECT_EQ(engine::Random::value(), next) << "drawing the icons moved the generator";
     Frames(3);
     EXPECT_EQ(made, 20) << "nothing is drawn twice";
+}
+
+// The world's first frame settles what the palette shows (the log line, the starters, the quick
+// bar); its buttons follow a few a frame, in catalogue order, and opening the menu makes the rest.
+TEST_F(InventoryTest, PaletteButtonsFollowAFewAFrameInOrderAndOpeningTheMenuMakesTheRest) {
+    std::vector<CatalogueRow> rows;
+    for (const CatalogueEntry& entry : BlockCatalogue::Entries())
+        rows.push_back({entry.type, entry.category, entry.videosToUnlock});
+    Build(rows);
+    const std::size_t perFrame = InventoryController::paletteButtonsPerFrame;
+    ASSERT_GT(rows.size(), 3 * perFrame);
+    EXPECT_TRUE(inventory_->blockButtons.empty());
+    EXPECT_EQ(Equipped(), B::Sand);
+    for (const BlockObj* entry : inventory_->blockObjs)
+        EXPECT_NE(entry->rt, nullptr) << BlockTypeName(entry->type);
+    Frames(2);
+    EXPECT_EQ(inventory_->blockButtons.size(), 2 * perFrame);
+    inventory_->ToggleInventory();
+    EXPECT_EQ(inventory_->blockButtons.size(), rows.size());
+    Frames(2);
+    EXPECT_EQ(inventory_->blockButtons.size(), rows.size()) << "none is made twice";
+
+    // Under each tab the buttons stand in sorted catalogue order, as when made all at once.
+    std::map<const engine::Transform*, std::vector<std::string>> expected;
+    for (const BlockObj* entry : inventory_->blockObjs) {
+        const engine::Transform* holder =
+            inventory_->BlockButton(entry->type)->transform().parent();
+        expected[holder].emplace_back(BlockTypeName(entry->type));
+    }
+    for (const auto& [holder, names] : expected) {
+        std::vector<std::string> shown;
+        for (int i = 0; i < holder->childCount(); ++i)
+            shown.push_back(holder->GetChild(i)->gameObject().name());
+        EXPECT_EQ(shown, names);
+    }
 }
 
 TEST_F(InventoryTest, AFirstVideoCounterGoesBackToZeroOnlyWhenItUnlockedNothing) {

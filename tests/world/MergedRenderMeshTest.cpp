@@ -224,8 +224,7 @@ TEST_F(MergedRenderMeshTest, FacesJoinOnlyWhereTheyShowTheSameCellTheSameWay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (BlockRef& slot : chunk->blocks)
-            slot = nullptr;
+        chunk->blocks.assign(chunk->blocks.size(), nullptr);
         c.build();
         chunk->RebuildMeshesNow();
         // As the chunk draws them, and joined as far as they go, with and without overlaps.

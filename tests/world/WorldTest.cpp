@@ -41,21 +41,21 @@ TEST_F(WorldTest, UnloadedPositionsReadAsFreshAirAndDropWrites) {
 // Land fills the bottom of a chunk: the slots above the highest write take no memory, reads
 // of them store nothing, and every stored slot survives a later, higher write.
 TEST_F(WorldTest, SlotsAreStoredOnlyUpToTheHighestWrittenLayer) {
-    constexpr std::size_t layer = Chunk::chunkSizeX * Chunk::chunkSizeZ;
     Chunk& chunk = AddChunk(0, 0);
     EXPECT_EQ(chunk.GetBlock(3, 69, 3), nullptr);
-    EXPECT_EQ(chunk.blocks.capacity(), 0u) << "a read stores nothing";
+    EXPECT_EQ(chunk.blocks.StoredLayers(), 0u) << "a read stores nothing";
     chunk.SetBlock(3, 40, 3, MakeRef<BlockSand>());
-    EXPECT_EQ(chunk.blocks.capacity(), 41 * layer);
+    EXPECT_EQ(chunk.blocks.StoredLayers(), 41u);
     chunk.Slot(3, 40, 3).reset();
-    chunk.blocks.Trim();
-    EXPECT_EQ(chunk.blocks.capacity(), 0u);
+    chunk.blocks.Pack();
+    EXPECT_EQ(chunk.blocks.StoredLayers(), 0u);
+    EXPECT_EQ(chunk.blocks.Bytes(), 0u);
 
     chunk.SetBlock(3, 5, 4, MakeRef<BlockSand>());
-    EXPECT_GE(chunk.blocks.capacity(), 6 * layer);
-    EXPECT_LT(chunk.blocks.capacity(), 12 * layer);
+    EXPECT_GE(chunk.blocks.StoredLayers(), 6u);
+    EXPECT_LT(chunk.blocks.StoredLayers(), 12u);
     world->SetBlockFromUser(9, 69, 9, MakeRef<BlockGlass>());
-    EXPECT_EQ(chunk.blocks.capacity(), chunk.blocks.size());
+    EXPECT_EQ(chunk.blocks.StoredLayers(), 70u);
     EXPECT_TRUE(dynamic_cast<BlockSand*>(chunk.Peek(3, 5, 4).get()));
     EXPECT_TRUE(dynamic_cast<BlockGlass*>(chunk.Peek(9, 69, 9).get()));
     EXPECT_EQ(std::count_if(chunk.blocks.begin(), chunk.blocks.end(),
@@ -63,8 +63,8 @@ TEST_F(WorldTest, SlotsAreStoredOnlyUpToTheHighestWrittenLayer) {
               2);
 
     chunk.Slot(9, 69, 9).reset();
-    chunk.blocks.Trim();
-    EXPECT_EQ(chunk.blocks.capacity(), 6 * layer);
+    chunk.blocks.Pack();
+    EXPECT_EQ(chunk.blocks.StoredLayers(), 6u);
     EXPECT_TRUE(dynamic_cast<BlockSand*>(chunk.Peek(3, 5, 4).get()));
 }
 

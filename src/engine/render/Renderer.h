@@ -39,6 +39,9 @@ public:
     // The pixels of a render texture, or of the window's last frame when target is null; row 0
     // at the top, alpha opaque. An empty image when the texture was never drawn into.
     virtual Image ReadBack(const RenderTexture* target = nullptr) = 0;
+    // The drawing last sent into the target is done (a driver may still be drawing it a frame
+    // later), so reading it back would not wait for it.
+    virtual bool DrawingFinished(const RenderTexture& /*target*/) { return true; }
     // Counting shader runs takes a little of every frame, so it is off until asked for.
     virtual void CountWork(bool /*on*/) {}
     // The last frame whose work is known (one or two frames behind when counting).
@@ -46,7 +49,8 @@ public:
     // Ahead of the frame that first draws it, makes ready what a draw of a surface would make on
     // the spot: its program, and the driver's code for its state, for a draw with that many
     // point lights reaching it into the target (the screen when null). Nothing is drawn. One call
-    // may take a driver's compile, so callers spread them over frames. `packed`: the meshes drawn
+    // may take a driver's compile, so callers make them ready before frames that must stay short.
+    // `packed`: the meshes drawn
     // with it are packed (PackedMesh), which their own program draws.
     virtual void PrepareSurface(const Material& /*material*/, int /*pointLights*/,
                                 const RenderTexture* /*target*/, bool /*packed*/) {}

@@ -195,6 +195,7 @@ void GlRenderer::DrawToTexture(engine::Camera& camera) {
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
     DrawView(camera, {0, 0, target.width(), target.height()}, 0.0f);
+    target.MarkDrawn();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     texture.NoteRendered();
 }
@@ -295,6 +296,11 @@ void GlRenderer::DrawForeground(float time) {
 
 void GlRenderer::RequestScreenshot(const std::filesystem::path& path) {
     screenshot_ = path;
+}
+
+bool GlRenderer::DrawingFinished(const engine::RenderTexture& target) {
+    auto* gpu = dynamic_cast<GlRenderTarget*>(target.gpu.get());
+    return gpu == nullptr || gpu->Finished();
 }
 
 engine::Image GlRenderer::ReadBack(const engine::RenderTexture* target) {

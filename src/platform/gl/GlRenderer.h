@@ -35,6 +35,7 @@ public:
     int height() const override { return size_.y; }
 
     engine::Image ReadBack(const engine::RenderTexture* target = nullptr) override;
+    bool DrawingFinished(const engine::RenderTexture& target) override;
     // One eye's part of the screen: all of it, or in the headset mode one half of it side by
     // side, seen from the camera moved sideways by eyeOffset.
     struct EyeView {

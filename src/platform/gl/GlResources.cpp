@@ -323,8 +323,27 @@ GlRenderTarget::GlRenderTarget(QueueRef queue, int width, int height, int depthB
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderTarget::MarkDrawn() {
+    if (drawn_ != nullptr)
+        glDeleteSync(drawn_);
+    drawn_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+bool GlRenderTarget::Finished() {
+    if (drawn_ == nullptr)
+        return true;
+    const GLenum state = glClientWaitSync(drawn_, GL_SYNC_FLUSH_COMMANDS_BIT, 0);
+    if (state == GL_TIMEOUT_EXPIRED)
+        return false;
+    glDeleteSync(drawn_);
+    drawn_ = nullptr;
+    return true;
+}
+
 GlRenderTarget::~GlRenderTarget() {
     if (auto queue = queue_.lock()) {
+        if (drawn_ != nullptr)
+            glDeleteSync(drawn_);
         queue->Framebuffer(framebuffer_);
         queue->Texture(colour_);
         if (depth_ != 0)

@@ -123,11 +123,16 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool complete() const { return complete_; }
+    // After each drawing into the target: Finished then tells whether the drawing is done, so
+    // that reading the picture back would not wait for it.
+    void MarkDrawn();
+    bool Finished();
 
 private:
     QueueRef queue_;
     int width_, height_;
     GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
+    GLsync drawn_ = nullptr;
     bool complete_ = false;
 };
 

@@ -1,5 +1,9 @@
 #include "engine/physics/bullet/SweepTests.h"
 
+#include "engine/physics/bullet/SegmentTriangle.h"
+
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cmath>
@@ -7,14 +11,16 @@
 namespace engine::physics {
 namespace {
 
-// Bullet's per-triangle cast behind a cheap plane test: most triangles near a moving body are
-// parallel to its motion (the floor under a walk, the walls beside a fall) or out of reach.
+// Bullet's per-triangle cast behind cheap tests: most triangles near a moving body are parallel
+// to its motion (the floor under a walk, the walls beside a fall) or out of its reach.
 class CulledTriangleCast : public btTriangleConvexcastCallback {
 public:
     CulledTriangleCast(const ConvexSweep& sweep, const btTransform& from, const btTransform& to)
         : btTriangleConvexcastCallback(sweep.shape, from, to, btTransform::getIdentity(), 0),
           motion_(to.getOrigin() - from.getOrigin()), startOverlapHits_(sweep.startOverlapHits) {
         m_hitFraction = 1.0f;
+        if (sweep.skipOutOfReach)
+            FindCore();
     }
 
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
@@ -26,6 +32,8 @@ public:
         const btScalar farthest = n.dot(Support(n) - triangle[0]);
         if (nearest + n.dot(motion_) > kSlack || farthest < 0)
             return; // stops short of the plane, or wholly behind it
+        if (OutOfReach(triangle))
+            return;
         triangleNormal_ = n;
         btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
     }
@@ -49,6 +57,47 @@ public:
 
 private:
     static constexpr btScalar kSlack = 1e-3f;
+    // Bullet's cast reports a hit only where it finds the shapes within 1e-3 of each other: a
+    // triangle that the shape stays farther than this from, over all of the motion that could
+    // still beat the best hit so far, needs no cast.
+    static constexpr btScalar kReach = 1e-2f;
+
+    // A sphere or capsule is a core segment and a radius around it; other shapes have none,
+    // and every triangle is cast against them.
+    void FindCore() {
+        const int type = m_convexShape->getShapeType();
+        if (type == SPHERE_SHAPE_PROXYTYPE) {
+            radius_ = static_cast<const btSphereShape*>(m_convexShape)->getRadius();
+            const btScalar length = motion_.length();
+            axis_ = length > 0 ? motion_ / length : btVector3(0, 1, 0);
+        } else if (type == CAPSULE_SHAPE_PROXYTYPE) {
+            const auto* capsule = static_cast<const btCapsuleShape*>(m_convexShape);
+            radius_ = capsule->getRadius();
+            half_ = capsule->getHalfHeight();
+            axis_ = m_convexShapeFrom.getBasis().getColumn(capsule->getUpAxis());
+        } else {
+            return;
+        }
+        hasCore_ = true;
+        along_ = motion_.dot(axis_);
+        across_ = motion_ - axis_ * along_;
+        acrossLength_ = across_.length();
+    }
+
+    // Whether the shape, moving to the fraction it still has to beat, stays well clear of the
+    // triangle. Over that part of the motion the core sweeps a parallelogram; that lies within
+    // half its width of one segment along the axis, which is what is measured.
+    bool OutOfReach(const btVector3* triangle) const {
+        if (!hasCore_)
+            return false;
+        const btScalar reach = m_hitFraction;
+        const btVector3 middle = m_convexShapeFrom.getOrigin() + across_ * (0.5f * reach);
+        const btScalar stretch = reach * along_;
+        const btVector3 p = middle + axis_ * (std::min(btScalar(0), stretch) - half_);
+        const btVector3 q = middle + axis_ * (std::max(btScalar(0), stretch) + half_);
+        const btScalar clear = radius_ + 0.5f * reach * acrossLength_ + kReach;
+        return SegmentTriangleDistance2(p, q, triangle) > clear * clear;
+    }
 
     // The shape's extreme point along `direction` where the sweep starts.
     btVector3 Support(const btVector3& direction) const {
@@ -60,6 +109,13 @@ private:
     btVector3 motion_;
     btVector3 triangleNormal_{0, 0, 0};
     bool startOverlapHits_;
+    bool hasCore_ = false;
+    btScalar radius_ = 0;
+    btScalar half_ = 0;
+    btVector3 axis_{0, 1, 0};
+    btScalar along_ = 0;        // the motion along the axis
+    btVector3 across_{0, 0, 0}; // and the rest of it
+    btScalar acrossLength_ = 0;
 };
 
 bool SweepMesh(const Body& body, const ConvexSweep& sweep, SweepResult& result) {

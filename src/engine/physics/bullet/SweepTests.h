@@ -12,6 +12,9 @@ struct ConvexSweep {
     btTransform to;
     // Whether touching or overlapping at the start counts (a moving body) or not (a query).
     bool startOverlapHits = true;
+    // Whether mesh triangles that a sphere or capsule stays well clear of go uncast. They
+    // could never be hit; only tests that show it cast them all.
+    bool skipOutOfReach = true;
 };
 
 struct SweepResult {
