@@ -480,6 +480,36 @@ TEST_F(RendererTest, WaterMirrorsTheSkySeenAcrossItButNotFromAbove) {
     RenderSettings::fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
 }
 
+// A blended surface whose colour is fully clear (the stars by day) would change no pixel: it is
+// not drawn at all, and shows again once it has colour. Water's grazing look makes its own
+// alpha, so clear water is still drawn.
+TEST_F(RendererTest, FullyClearBlendedSurfacesAreLeftOutUntilTheyHaveColour) {
+    const Rgba8 background{0, 0, 255, 255};
+    auto additive = Flat({1, 0, 0, 0}, BlendMode::Additive);
+    auto transparent = Flat({0, 1, 0, 0}, BlendMode::Transparent);
+    Add(Quad(1.0f), additive, {-0.6f, 0, 5});
+    Add(Quad(1.0f), transparent, {0.6f, 0, 5});
+    auto& renderer = display_->renderer();
+    const Image clear = Frame();
+    EXPECT_EQ(renderer.LastFrameWork().drawCalls, 0);
+    for (int y = 0; y < clear.height(); ++y)
+        for (int x = 0; x < clear.width(); ++x)
+            ASSERT_EQ(clear.At(x, y), background) << x << ", " << y;
+
+    additive->color.a = 0.5f;
+    transparent->color.a = 0.5f;
+    const Image shown = Frame();
+    EXPECT_EQ(renderer.LastFrameWork().drawCalls, 2);
+    EXPECT_NEAR(shown.At(26, 32).r, 128, 1) << "half the red added";
+    EXPECT_NEAR(shown.At(38, 32).g, 128, 1) << "half green over the blue";
+
+    auto water = Flat({0, 1, 0, 0}, BlendMode::Transparent);
+    water->fresnel = 1.0f;
+    Add(Quad(1.0f), water, {0, 1.2f, 5});
+    Frame();
+    EXPECT_EQ(renderer.LastFrameWork().drawCalls, 3);
+}
+
 // Made ready ahead, a picture too big for one step and a surface on the screen and in a target
 // draw exactly as they would have drawn unprepared, and the preparing (particles too) draws
 // nothing.

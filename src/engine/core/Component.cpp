@@ -33,6 +33,8 @@ void Component::RefreshActive() {
     if (now == active_)
         return;
     active_ = now;
+    if (now && !started_ && Engine::HasCurrent())
+        Engine::Current().NoteActivated();
     if (now) {
         OnEnable();
     } else {

@@ -62,6 +62,7 @@ void Engine::Unregister(Component* component) {
 
 void Engine::QueueStart(Component* component) {
     pendingStart_.emplace_back(component);
+    startsWaiting_ = true;
 }
 
 void Engine::QueueDestroy(GameObject* object) {
@@ -73,6 +74,9 @@ void Engine::QueueDestroy(Component* component) {
 }
 
 void Engine::RunStarts() {
+    if (!startsWaiting_)
+        return;
+    startsWaiting_ = false;
     // Start may add components; those wait for the next round.
     std::vector<Weak<Component>> waiting = std::exchange(pendingStart_, {});
     for (Weak<Component>& entry : waiting) {

@@ -61,6 +61,8 @@ private:
     void Register(Component* component);
     void Unregister(Component* component);
     void QueueStart(Component* component);
+    // A component not yet started became active: the next start pass has work.
+    void NoteActivated() { startsWaiting_ = true; }
     void QueueDestroy(GameObject* object);
     void QueueDestroy(Component* component);
 
@@ -78,6 +80,9 @@ private:
     std::vector<Component*> components_;
     std::size_t liveComponents_ = 0;
     std::vector<Weak<Component>> pendingStart_;
+    // Most of the waiting components sit on inactive objects (hidden screens) for a long time;
+    // until one is queued or activated, a start pass would only look at them again.
+    bool startsWaiting_ = false;
     std::vector<Weak<GameObject>> destroyObjects_;
     std::vector<Weak<Component>> destroyComponents_;
     std::vector<std::pair<Hook, std::function<void()>>> hooks_;

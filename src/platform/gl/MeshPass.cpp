@@ -19,6 +19,14 @@ bool Bindable(const engine::Texture* texture) {
            dynamic_cast<const engine::RenderTexture*>(texture) != nullptr;
 }
 
+// Blending a fully clear colour leaves every pixel as it was (nothing is written to the
+// depth buffer either); only the water's grazing look raises the alpha it is given.
+bool LeavesNoTrace(const engine::Material& material) {
+    const bool blended = material.blend == engine::BlendMode::Transparent ||
+                         material.blend == engine::BlendMode::Additive;
+    return blended && material.color.a <= 0.0f && material.fresnel <= 0.0f;
+}
+
 } // namespace
 
 void ApplyBlend(engine::BlendMode blend) {
@@ -150,10 +158,16 @@ void MeshPass::ApplyMaterial(const engine::Material& m, bool textured) {
 }
 
 void MeshPass::Draw(const engine::MeshDraw& draw, RenderStats& stats) {
+    GlMesh& mesh = MeshOnGpu(*draw.mesh, queue_, quads_);
+    // The stars by day: the driver would still shade and bin each of their triangles.
+    if (!LeavesNoTrace(*draw.material))
+        Submit(draw, mesh, stats);
+}
+
+void MeshPass::Submit(const engine::MeshDraw& draw, GlMesh& mesh, RenderStats& stats) {
     const engine::Material& material = *draw.material;
     const bool textured = Bindable(material.mainTexture.get());
     const int pointLights = std::popcount(draw.lights);
-    GlMesh& mesh = MeshOnGpu(*draw.mesh, queue_, quads_);
     MeshPrograms::Entry& entry =
         programs_.For(MeshProgramKey::For(material, textured, pointLights, mesh.packed));
     if (!entry.program->valid())
@@ -186,7 +200,8 @@ void MeshPass::Prepare(const engine::Material& material, int pointLights, bool p
     draw.lights = static_cast<std::uint8_t>((1u << lights) - 1u);
     RenderStats unseen;
     Begin(unseen_, 0.0f);
-    Draw(draw, unseen);
+    // Even a material that is clear for now: it is the variant that is wanted ready.
+    Submit(draw, MeshOnGpu(*draw.mesh, queue_, quads_), unseen);
     End();
 }
 

@@ -36,6 +36,7 @@ public:
     bool BindTexture(const engine::Texture* texture);
 
 private:
+    void Submit(const engine::MeshDraw& draw, GlMesh& mesh, RenderStats& stats);
     void Use(MeshPrograms::Entry& entry, RenderStats& stats);
     void SetViewUniforms(GlProgram& program);
     void SetPointLights(MeshPrograms::Entry& entry, std::uint8_t lights);
