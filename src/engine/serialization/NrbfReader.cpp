@@ -72,28 +72,9 @@ struct Layout {
     std::vector<std::uint8_t> primitive;
     std::vector<std::uint8_t> width; // of each member, when fixedBytes is not 0
     std::size_t fixedBytes = 0;
-    bool watched = false;                // every record
-    std::vector<NumberRange> ranges;     // records with one of these out of range
-    std::vector<std::uint8_t> rangeTest; // per range: how its member's declared type is tested
+    bool watched = false;            // every record
+    std::vector<NumberRange> ranges; // records with one of these out of range
 };
-
-// How a range's test reads its member: a member declared a 32-bit integer or a Single, or of a
-// type the range never holds outside, needs no look at the value's type.
-enum RangeTest : std::uint8_t { kTestAny, kTestInt32, kTestSingle, kTestNone };
-
-RangeTest TestFor(const NumberRange& range, std::uint8_t declared) {
-    if (declared == 0) {
-        return kTestAny; // not a typed number: a record of its own, a reference or null
-    }
-    const auto type = static_cast<PrimitiveType>(declared);
-    if (range.real) {
-        return type == PrimitiveType::Single ? kTestSingle : kTestNone;
-    }
-    if (type == PrimitiveType::Int32) {
-        return kTestInt32;
-    }
-    return IsInteger(type) ? kTestAny : kTestNone;
-}
 
 // The parser's tables, kept from one read to the next on a thread, with the storage of the last
 // read's class records, which the next read fills in place: streams are read one chunk file after
@@ -486,10 +467,6 @@ private:
         std::uint32_t classIndex = graph_.AddClass(std::move(info));
         layout.watched = watcher_ != nullptr &&
                          watcher_->Watch(classIndex, graph_.classes[classIndex], layout.ranges);
-        layout.rangeTest.clear();
-        for (const NumberRange& range : layout.ranges) {
-            layout.rangeTest.push_back(TestFor(range, layout.primitive[range.member]));
-        }
         return ReadMembers(classIndex, id, start, depth);
     }
 
@@ -577,26 +554,8 @@ private:
         const Layout& layout = layouts_[classIndex];
         Value* values = graph_.values.data() + first;
         bool show = layout.watched;
-        for (std::size_t r = 0; r < layout.ranges.size(); ++r) {
-            const NumberRange& range = layout.ranges[r];
-            const Value& value = values[range.member];
-            switch (layout.rangeTest[r]) {
-            case kTestInt32: {
-                const auto v = static_cast<std::int32_t>(value.bits);
-                show = show || v < range.lowest || v > range.highest;
-                break;
-            }
-            case kTestSingle: {
-                const float v = std::bit_cast<float>(static_cast<std::uint32_t>(value.bits));
-                show = show || !(v >= range.lowestReal && v <= range.highestReal);
-                break;
-            }
-            case kTestNone:
-                break;
-            default:
-                show = show || !range.Holds(value);
-                break;
-            }
+        for (const NumberRange& range : layout.ranges) {
+            show = show || !range.Holds(values[range.member]);
         }
         if (show) {
             watcher_->Read(index, classIndex, values);
