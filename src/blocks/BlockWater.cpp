@@ -32,9 +32,18 @@ bool ColumnKnown(RuVoxel::Chunk* chunk, int x, int z) {
            chunk->world->GetChunk(chunk->worldPos.x + x, 0, chunk->worldPos.z + z) != nullptr;
 }
 
+// What the surface does at each of its corners, in the order of the up face: (-x, +z),
+// (+x, +z), (+x, -z), (-x, -z).
+struct Corners {
+    std::array<float, 4> depths{};
+    std::array<float, 4> waves{};
+};
+
 // Each corner averages the four columns that meet there, land counting as no depth, so the tint
-// runs smoothly across cells and thins to clear at the shore.
-std::array<float, 4> CornerDepths(RuVoxel::Chunk* chunk, int x, int y, int z) {
+// runs smoothly across cells and thins to clear at the shore. A corner bobs with the wave only
+// where one of those columns is not water: nothing meets the open surface for its bob to show
+// against, and left level there, it may be drawn in large pieces.
+Corners CornersOf(RuVoxel::Chunk* chunk, int x, int y, int z) {
     const int own = ColumnDepth(chunk, x, y, z);
     std::array<std::array<int, 3>, 3> depth{};
     for (int dx = -1; dx <= 1; ++dx)
@@ -43,23 +52,31 @@ std::array<float, 4> CornerDepths(RuVoxel::Chunk* chunk, int x, int y, int z) {
                 (dx == 0 && dz == 0) || !ColumnKnown(chunk, x + dx, z + dz)
                     ? own
                     : ColumnDepth(chunk, x + dx, y, z + dz);
-    // Corners in the order of the up face: (-x, +z), (+x, +z), (+x, -z), (-x, -z).
     const std::array<std::array<int, 2>, 4> corners = {{{0, 1}, {1, 1}, {1, 0}, {0, 0}}};
-    std::array<float, 4> result{};
+    Corners result;
     for (std::size_t i = 0; i < corners.size(); ++i) {
         auto cx = static_cast<std::size_t>(corners[i][0]),
              cz = static_cast<std::size_t>(corners[i][1]);
-        int sum = depth[cx][cz] + depth[cx + 1][cz] + depth[cx][cz + 1] + depth[cx + 1][cz + 1];
-        result[i] = static_cast<float>(sum) * 0.25f;
+        const std::array<int, 4> meeting = {depth[cx][cz], depth[cx + 1][cz], depth[cx][cz + 1],
+                                            depth[cx + 1][cz + 1]};
+        int sum = 0;
+        for (int column : meeting)
+            sum += column;
+        result.depths[i] = static_cast<float>(sum) * 0.25f;
+        result.waves[i] = *std::min_element(meeting.begin(), meeting.end()) == 0 ? 1.0f : 0.0f;
     }
     return result;
 }
 
-// Vertices of blocks before this one carry no tint of their own: white keeps them as they are.
-void TintLastQuad(MeshData& data, const std::array<float, 4>& depths) {
+// Vertices of blocks before this one carry no tint of their own (white keeps them as they are)
+// and bob fully, as they would without the lists.
+void TintLastQuad(MeshData& data, const Corners& corners) {
     data.colors.resize(data.vertices.size() - 4, glm::vec4(1.0f));
-    for (float depth : depths)
-        data.colors.push_back(BlockWater::DepthColour(depth));
+    data.waves.resize(data.vertices.size() - 4, 1.0f);
+    for (std::size_t i = 0; i < 4; ++i) {
+        data.colors.push_back(BlockWater::DepthColour(corners.depths[i]));
+        data.waves.push_back(corners.waves[i]);
+    }
 }
 
 } // namespace
@@ -98,6 +115,6 @@ MeshData* BlockWater::BlockData(RuVoxel::Chunk* chunk, int x, int y, int z, Mesh
                             {c.x + h, top, c.z - h},
                             {c.x - h, top, c.z - h}}},
                           meshData);
-    TintLastQuad(*meshData, CornerDepths(chunk, x, y, z));
+    TintLastQuad(*meshData, CornersOf(chunk, x, y, z));
     return meshData;
 }

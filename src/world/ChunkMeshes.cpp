@@ -8,6 +8,7 @@
 #include "world/Chunk.h"
 #include "world/MergedRenderMesh.h"
 
+#include <algorithm>
 #include <glm/mat4x4.hpp>
 #include <span>
 
@@ -26,24 +27,13 @@ void WriteMergedMesh(engine::MeshFilter& filter, const MeshData& data, bool blen
     WriteMergedRenderMesh(data, mesh, {kChunkFaceJoin, kChunkFaceJoin > 1 && !blended});
 }
 
-// Water keeps a vertex per cell corner: its surface bobs at every vertex.
-void WriteRenderMesh(engine::MeshFilter& filter, const MeshData& data) {
+// Open water, level and of one tint, joins across the whole chunk; cells by the shore, which
+// bob or shade, stay apart. Blended, it must not overlap itself.
+void WriteWaterMesh(engine::MeshFilter& filter, const MeshData& data) {
     engine::Mesh& mesh = filter.mesh();
     mesh.releaseListsAfterUpload = true;
-    const bool coloured = !data.colors.empty() && data.colors.size() == data.vertices.size();
-    const std::span<const glm::vec4> colors =
-        coloured ? std::span<const glm::vec4>(data.colors) : std::span<const glm::vec4>();
-    if (data.atlasUv.size() == data.vertices.size()) {
-        mesh.SetPacked(data.vertices, data.triangles, data.atlasUv, colors, Block::tileSizeX);
-        return;
-    }
-    mesh.Clear();
-    mesh.SetVertices(data.vertices);
-    mesh.SetTriangles(data.triangles);
-    mesh.SetUVs(data.uv);
-    if (coloured)
-        mesh.SetColors(data.colors);
-    mesh.RecalculateNormals();
+    WriteMergedRenderMesh(data, mesh,
+                          {std::max(Chunk::chunkSizeX, Chunk::chunkSizeZ), false, true});
 }
 
 // Appends `data`'s collision lists to the combined lists, moved by `transform` into the
@@ -89,7 +79,7 @@ void Chunk::ApplySolidMesh(const MeshData& solid, const MeshData& transparent,
 
 void Chunk::ApplyWaterMesh(const MeshData& data) {
     if (waterFilter)
-        WriteRenderMesh(*waterFilter, data);
+        WriteWaterMesh(*waterFilter, data);
 }
 
 void Chunk::ApplyTransparentMesh(const MeshData& data) {

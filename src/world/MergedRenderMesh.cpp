@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -28,14 +33,10 @@ constexpr int kOtherGroup = kDirections;
 // edge.
 constexpr float kOverlap = 1.0f / 2048.0f;
 
-// A face as it will be drawn: three or four corners, its atlas cell and each corner's place on
-// it, counted in cells.
-struct Piece {
-    std::array<glm::vec3, 4> corners{};
-    glm::vec2 cell{0.0f};
-    std::array<glm::vec2, 4> local{};
-    std::array<glm::vec4, 4> colors{};
-    int cornerCount = 4;
+// Which per-vertex lists the mesh takes: those that cover every vertex.
+struct Lists {
+    bool tinted = false;
+    bool waved = false;
 };
 
 // A unit face on the block grid that may join its neighbours.
@@ -43,6 +44,7 @@ struct GridFace {
     int group = 0;
     float plane = 0.0f;
     glm::vec2 cell{0.0f};
+    glm::vec4 tint{1.0f}; // at every corner
     // How the cell's u and v follow the face: 0 = along a, 1 = against a, 2 = along b,
     // 3 = against b; u's choice times 4 plus v's.
     int orientation = 0;
@@ -50,7 +52,24 @@ struct GridFace {
     // Corner i sits at (a, b) + steps[i] (each 0 or 1): the winding of the source face.
     std::array<glm::ivec2, 4> steps{};
 
-    auto Key() const { return std::tie(group, plane, cell.x, cell.y, orientation); }
+    auto Key() const {
+        return std::tie(group, plane, cell.x, cell.y, tint.r, tint.g, tint.b, tint.a, orientation);
+    }
+};
+
+// A face as it will be drawn: three or four corners, its atlas cell and each corner's place on
+// it, counted in cells.
+struct Piece {
+    std::array<glm::vec3, 4> corners{};
+    glm::vec2 cell{0.0f};
+    std::array<glm::vec2, 4> local{};
+    std::array<glm::vec4, 4> colors{};
+    std::array<float, 4> waves{}; // MeshData::waves, where the lists carry them
+    int cornerCount = 4;
+    // A face spread over grid cells: the unit face it was spread from, moved to its first cell,
+    // and how many cells it covers (0: not one).
+    GridFace grid;
+    int width = 0, height = 0;
 };
 
 // The axis direction a flat face looks along; a face at a slant, or not flat, is "other".
@@ -153,28 +172,50 @@ bool AsGridFace(const Piece& piece, int group, glm::vec2 cell, GridFace& face) {
     return true;
 }
 
+// A grid point of a face spread over `size` cells from `face`'s cell, `offset` cells from that
+// cell's corner: its place in the plane and in the atlas cell.
+glm::vec3 GridPoint(const GridFace& face, glm::ivec2 offset) {
+    const int axis = face.group / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
+    glm::vec3 point;
+    point[axis] = face.plane;
+    point[u] = static_cast<float>(face.a + offset.x) - 0.5f;
+    point[w] = static_cast<float>(face.b + offset.y) - 0.5f;
+    return point;
+}
+
+glm::vec2 GridLocal(const GridFace& face, glm::ivec2 size, glm::ivec2 offset) {
+    const std::array<int, 2> follows = {face.orientation / 4, face.orientation % 4};
+    glm::vec2 local;
+    for (std::size_t c = 0; c < 2; ++c) {
+        const int way = follows[c];
+        const int along = way < 2 ? offset.x : offset.y;
+        const int span = way < 2 ? size.x : size.y;
+        local[static_cast<glm::length_t>(c)] =
+            static_cast<float>(way % 2 == 0 ? along : span - along);
+    }
+    return local;
+}
+
 // The face covering `width` x `height` grid cells from (a, b), wound as `face`, its edges
 // pushed out by `grow` (the uvs stay those of the cells).
 Piece Spread(const GridFace& face, int a, int b, int width, int height, float grow) {
     const int axis = face.group / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
-    const std::array<int, 2> follows = {face.orientation / 4, face.orientation % 4};
     Piece piece;
     piece.cell = face.cell;
+    piece.colors.fill(face.tint);
+    piece.grid = face;
+    piece.grid.a = a;
+    piece.grid.b = b;
+    piece.width = width;
+    piece.height = height;
     for (std::size_t i = 0; i < 4; ++i) {
         const glm::ivec2 step = face.steps[i];
+        const glm::ivec2 offset = step * glm::ivec2(width, height);
         glm::vec3& corner = piece.corners[i];
-        corner[axis] = face.plane;
-        corner[u] = static_cast<float>(a + step.x * width) - 0.5f + (step.x ? grow : -grow);
-        corner[w] = static_cast<float>(b + step.y * height) - 0.5f + (step.y ? grow : -grow);
-        glm::vec2 local;
-        for (std::size_t c = 0; c < 2; ++c) {
-            const int way = follows[c];
-            const int stepOn = way < 2 ? step.x : step.y;
-            const int span = way < 2 ? width : height;
-            local[static_cast<glm::length_t>(c)] =
-                static_cast<float>(way % 2 == 0 ? stepOn * span : (1 - stepOn) * span);
-        }
-        piece.local[i] = local;
+        corner = GridPoint(piece.grid, offset);
+        corner[u] += step.x ? grow : -grow;
+        corner[w] += step.y ? grow : -grow;
+        piece.local[i] = GridLocal(face, {width, height}, offset);
     }
     return piece;
 }
@@ -234,8 +275,8 @@ void MergeRun(const GridFace* faces, std::size_t count, const MergeOptions& opti
 void MergeGridFaces(std::vector<GridFace>& faces, const MergeOptions& options,
                     std::array<std::vector<Piece>, kGroups>& groups) {
     std::sort(faces.begin(), faces.end(), [](const GridFace& x, const GridFace& y) {
-        return std::tie(x.group, x.plane, x.cell.x, x.cell.y, x.orientation, x.b, x.a) <
-               std::tie(y.group, y.plane, y.cell.x, y.cell.y, y.orientation, y.b, y.a);
+        return std::tuple_cat(x.Key(), std::tie(x.b, x.a)) <
+               std::tuple_cat(y.Key(), std::tie(y.b, y.a));
     });
     for (std::size_t start = 0; start < faces.size();) {
         std::size_t end = start + 1;
@@ -269,7 +310,7 @@ bool LaidOutInQuads(const MeshData& data) {
 }
 
 // Lists not made of whole quads (no block makes them so): each triangle on its own, unmerged.
-void CollectTriangles(const MeshData& data, bool tinted,
+void CollectTriangles(const MeshData& data, Lists lists,
                       std::array<std::vector<Piece>, kGroups>& groups) {
     static bool warned = false;
     if (!warned) {
@@ -286,14 +327,24 @@ void CollectTriangles(const MeshData& data, bool tinted,
                 return;
             piece.corners[k] = data.vertices[index];
             uvs[k] = index < data.uv.size() ? data.uv[index] : glm::vec2(0.0f);
-            piece.colors[k] = tinted ? data.colors[index] : glm::vec4(1.0f);
+            piece.colors[k] = lists.tinted ? data.colors[index] : glm::vec4(1.0f);
+            piece.waves[k] = lists.waved ? data.waves[index] : 0.0f;
         }
         CodeCell(uvs.data(), 3, piece.cell, piece.local);
         groups[kOtherGroup].push_back(piece);
     }
 }
 
-void CollectQuads(const MeshData& data, bool tinted, const MergeOptions& options,
+// A face joins others only where nothing but its place changes over it: one tint at every
+// corner, and no corner moving with a wave (a joined face's inside would not follow it).
+bool Even(const Piece& piece) {
+    for (std::size_t k = 0; k < 4; ++k)
+        if (piece.colors[k] != piece.colors[0] || piece.waves[k] != 0.0f)
+            return false;
+    return true;
+}
+
+void CollectQuads(const MeshData& data, Lists lists, const MergeOptions& options,
                   std::array<std::vector<Piece>, kGroups>& groups) {
     std::vector<GridFace> gridFaces;
     gridFaces.reserve(data.vertices.size() / 4);
@@ -309,62 +360,229 @@ void CollectQuads(const MeshData& data, bool tinted, const MergeOptions& options
         } else {
             CodeCell(&data.uv[v], 4, piece.cell, piece.local);
         }
+        for (std::size_t k = 0; k < 4; ++k) {
+            piece.colors[k] = lists.tinted ? data.colors[v + k] : glm::vec4(1.0f);
+            piece.waves[k] = lists.waved ? data.waves[v + k] : 0.0f;
+        }
         const int group = GroupOf(piece);
         GridFace face;
-        if (!tinted && AsGridFace(piece, group, piece.cell, face)) {
+        if (Even(piece) && AsGridFace(piece, group, piece.cell, face)) {
+            face.tint = piece.colors[0];
             gridFaces.push_back(face);
             continue;
         }
-        for (std::size_t k = 0; k < 4; ++k)
-            piece.colors[k] = tinted ? data.colors[v + k] : glm::vec4(1.0f);
         groups[static_cast<std::size_t>(group)].push_back(piece);
     }
     MergeGridFaces(gridFaces, options, groups);
 }
 
+// Grid points where the faces of a group have a corner, by plane, and their bounds there.
+class GridCorners {
+public:
+    explicit GridCorners(const std::vector<Piece>& pieces) {
+        for (const Piece& piece : pieces) {
+            const int group = GroupOf(piece);
+            if (group == kOtherGroup)
+                continue;
+            const int axis = group / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
+            for (int k = 0; k < piece.cornerCount; ++k) {
+                const glm::vec3& corner = piece.corners[static_cast<std::size_t>(k)];
+                const float a = corner[u] + 0.5f, b = corner[w] + 0.5f;
+                if (a != std::floor(a) || b != std::floor(b) || !(std::fabs(a) < 1.0e6f) ||
+                    !(std::fabs(b) < 1.0e6f))
+                    continue;
+                Plane& plane = planes_[corner[axis]];
+                const glm::ivec2 point(static_cast<int>(a), static_cast<int>(b));
+                plane.points.insert({point.x, point.y});
+                plane.least = glm::min(plane.least, point);
+                plane.most = glm::max(plane.most, point);
+            }
+        }
+    }
+
+    // Whether a face meeting `point` part way along its edge in `plane` must have a corner there:
+    // another face has one, or the edge runs along the bounds of the plane's faces, where the
+    // neighbouring mesh (beyond the chunk's side) may have one.
+    bool Needs(float plane, glm::ivec2 point, bool alongA) const {
+        const auto found = planes_.find(plane);
+        if (found == planes_.end())
+            return false;
+        const Plane& p = found->second;
+        if (p.points.count({point.x, point.y}) != 0)
+            return true;
+        return alongA ? point.y == p.least.y || point.y == p.most.y
+                      : point.x == p.least.x || point.x == p.most.x;
+    }
+
+private:
+    struct Plane {
+        std::set<std::pair<int, int>> points;
+        glm::ivec2 least{INT_MAX}, most{INT_MIN};
+    };
+    std::map<float, Plane> planes_;
+};
+
+// The outline of a joined face in grid offsets from its first cell, in its winding: its corners
+// and, between them, each point where a neighbour must meet it.
+std::vector<glm::ivec2> Outline(const Piece& piece, const GridCorners& corners) {
+    std::vector<glm::ivec2> outline;
+    const glm::ivec2 size(piece.width, piece.height), origin(piece.grid.a, piece.grid.b);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const glm::ivec2 from = piece.grid.steps[i] * size;
+        const glm::ivec2 to = piece.grid.steps[(i + 1) % 4] * size;
+        const glm::ivec2 step = glm::sign(to - from);
+        const int length = std::abs(to.x - from.x) + std::abs(to.y - from.y);
+        outline.push_back(from);
+        for (int t = 1; t < length; ++t) {
+            const glm::ivec2 point = from + step * t;
+            if (corners.Needs(piece.grid.plane, origin + point, step.y == 0))
+                outline.push_back(point);
+        }
+    }
+    return outline;
+}
+
+long long Cross(glm::ivec2 a, glm::ivec2 b) {
+    return static_cast<long long>(a.x) * b.y - static_cast<long long>(a.y) * b.x;
+}
+
+// Triangles over a convex outline some of whose points lie on the line between their
+// neighbours, none of them flat and no point of the outline on the inside of an edge: ears cut
+// off one at a time. Empty if none is found (not for a convex outline).
+std::vector<std::array<std::size_t, 3>> CutEars(const std::vector<glm::ivec2>& outline) {
+    std::vector<std::size_t> left(outline.size());
+    std::iota(left.begin(), left.end(), std::size_t{0});
+    std::vector<std::array<std::size_t, 3>> triangles;
+    auto holds = [&](std::size_t a, std::size_t b, std::size_t c, std::size_t point) {
+        const glm::ivec2 p = outline[point];
+        const long long ab = Cross(outline[b] - outline[a], p - outline[a]);
+        const long long bc = Cross(outline[c] - outline[b], p - outline[b]);
+        const long long ca = Cross(outline[a] - outline[c], p - outline[c]);
+        return (ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0);
+    };
+    while (left.size() >= 3) {
+        bool cut = false;
+        for (std::size_t i = 0; i < left.size() && !cut; ++i) {
+            const std::size_t n = left.size();
+            const std::size_t a = left[(i + n - 1) % n], b = left[i], c = left[(i + 1) % n];
+            if (Cross(outline[b] - outline[a], outline[c] - outline[b]) == 0)
+                continue;
+            bool empty = true;
+            for (std::size_t other : left)
+                if (other != a && other != b && other != c && holds(a, b, c, other))
+                    empty = false;
+            if (!empty)
+                continue;
+            triangles.push_back({a, b, c});
+            left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+            cut = true;
+        }
+        if (!cut)
+            return left.size() < 3 ? triangles : std::vector<std::array<std::size_t, 3>>{};
+    }
+    return triangles;
+}
+
+// The lists being written, and the facing range being filled.
+class Writer {
+public:
+    explicit Writer(Lists lists) : lists_(lists) {}
+
+    void BeginRange(int group) {
+        range_ = {};
+        range_.firstIndex = static_cast<std::uint32_t>(triangles_.size());
+        range_.normal = GroupNormal(group);
+        range_.plane = INFINITY;
+    }
+    void EndRange() {
+        range_.indexCount = static_cast<std::uint32_t>(triangles_.size()) - range_.firstIndex;
+        ranges_.push_back(range_);
+    }
+
+    void Write(const Piece& piece) {
+        const auto base = static_cast<std::int32_t>(vertices_.size());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(piece.cornerCount); ++i)
+            Corner(piece.corners[i], piece.cell, piece.local[i], piece.colors[i], piece.waves[i]);
+        if (piece.cornerCount == 4)
+            triangles_.insert(triangles_.end(),
+                              {base, base + 1, base + 2, base, base + 2, base + 3});
+        else
+            triangles_.insert(triangles_.end(), {base, base + 1, base + 2});
+    }
+
+    // A joined face drawn over every point of its outline; false if it cannot be cut up.
+    bool WriteOutline(const Piece& piece, const std::vector<glm::ivec2>& outline) {
+        const std::vector<std::array<std::size_t, 3>> cut = CutEars(outline);
+        if (cut.empty())
+            return false;
+        const auto base = static_cast<std::int32_t>(vertices_.size());
+        const glm::ivec2 size(piece.width, piece.height);
+        for (glm::ivec2 point : outline)
+            Corner(GridPoint(piece.grid, point), piece.cell, GridLocal(piece.grid, size, point),
+                   piece.colors[0], 0.0f);
+        for (const auto& triangle : cut)
+            for (std::size_t corner : triangle)
+                triangles_.push_back(base + static_cast<std::int32_t>(corner));
+        return true;
+    }
+
+    void Finish(engine::Mesh& mesh) {
+        mesh.SetPacked(vertices_, triangles_, uv_, colors_,
+                       1.0f / static_cast<float>(engine::atlas::kCellsPerSide), waves_);
+        mesh.SetFacingRanges(ranges_);
+    }
+
+private:
+    void Corner(glm::vec3 position, glm::vec2 cell, glm::vec2 local, glm::vec4 colour, float wave) {
+        vertices_.push_back(position);
+        uv_.push_back(Packed(cell, local));
+        if (lists_.tinted)
+            colors_.push_back(colour);
+        if (lists_.waved)
+            waves_.push_back(wave);
+        range_.plane = std::min(range_.plane, glm::dot(range_.normal, position));
+    }
+
+    Lists lists_;
+    std::vector<glm::vec3> vertices_;
+    std::vector<glm::u8vec4> uv_;
+    std::vector<glm::vec4> colors_;
+    std::vector<float> waves_;
+    std::vector<std::int32_t> triangles_;
+    std::vector<engine::FacingRange> ranges_;
+    engine::FacingRange range_;
+};
+
 } // namespace
 
 void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh, const MergeOptions& options) {
-    const bool tinted = !data.colors.empty() && data.colors.size() == data.vertices.size();
+    const Lists lists{!data.colors.empty() && data.colors.size() == data.vertices.size(),
+                      !data.waves.empty() && data.waves.size() == data.vertices.size()};
     std::array<std::vector<Piece>, kGroups> groups;
     if (LaidOutInQuads(data))
-        CollectQuads(data, tinted, options, groups);
+        CollectQuads(data, lists, options, groups);
     else
-        CollectTriangles(data, tinted, groups);
+        CollectTriangles(data, lists, groups);
 
-    std::vector<glm::vec3> vertices;
-    std::vector<glm::u8vec4> uv;
-    std::vector<glm::vec4> colors;
-    std::vector<std::int32_t> triangles;
-    std::vector<engine::FacingRange> ranges;
+    Writer writer(lists);
+    const bool seamless = options.seamless && !options.overlapEdges;
     for (int group = 0; group < kGroups; ++group) {
         const std::vector<Piece>& pieces = groups[static_cast<std::size_t>(group)];
         if (pieces.empty())
             continue;
-        engine::FacingRange range;
-        range.firstIndex = static_cast<std::uint32_t>(triangles.size());
-        range.normal = GroupNormal(group);
-        range.plane = INFINITY;
+        writer.BeginRange(group);
+        std::optional<GridCorners> corners;
+        if (seamless && group != kOtherGroup)
+            corners.emplace(pieces);
         for (const Piece& piece : pieces) {
-            const auto base = static_cast<std::int32_t>(vertices.size());
-            for (int k = 0; k < piece.cornerCount; ++k) {
-                const auto i = static_cast<std::size_t>(k);
-                vertices.push_back(piece.corners[i]);
-                uv.push_back(Packed(piece.cell, piece.local[i]));
-                if (tinted)
-                    colors.push_back(piece.colors[i]);
-                range.plane = std::min(range.plane, glm::dot(range.normal, piece.corners[i]));
+            if (corners && piece.width * piece.height > 1) {
+                const std::vector<glm::ivec2> outline = Outline(piece, *corners);
+                if (outline.size() > 4 && writer.WriteOutline(piece, outline))
+                    continue;
             }
-            if (piece.cornerCount == 4)
-                triangles.insert(triangles.end(),
-                                 {base, base + 1, base + 2, base, base + 2, base + 3});
-            else
-                triangles.insert(triangles.end(), {base, base + 1, base + 2});
+            writer.Write(piece);
         }
-        range.indexCount = static_cast<std::uint32_t>(triangles.size()) - range.firstIndex;
-        ranges.push_back(range);
+        writer.EndRange();
     }
-    mesh.SetPacked(vertices, triangles, uv, colors,
-                   1.0f / static_cast<float>(engine::atlas::kCellsPerSide));
-    mesh.SetFacingRanges(ranges);
+    writer.Finish(mesh);
 }

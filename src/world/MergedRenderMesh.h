@@ -22,7 +22,15 @@ struct MergeOptions {
     // face reaches a hair past its edges so that neighbours overlap instead; for opaque and
     // cut-out surfaces only, since blended ones would show the overlap twice.
     bool overlapEdges = false;
+    // Where a joined face meets a neighbour's corner part way along its edge, the rasteriser may
+    // round the neighbour's edge off the joined one's and leave a pixel undrawn. Set, a joined
+    // face takes a corner of its own at each such point (and at every grid point of an edge on
+    // the bounds of its plane's faces, where the next chunk's faces may meet it) and is drawn as
+    // triangles over them: for blended surfaces, which may not overlap. Ignored with
+    // `overlapEdges`.
+    bool seamless = false;
 };
 
-// Faces carrying vertex colours are kept as they are. The collision lists are not read.
+// A face joins others only where it has one tint at all four corners and none of them moves with
+// a wave (MeshData::waves); the tint must match too. The collision lists are not read.
 void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh, const MergeOptions& options);

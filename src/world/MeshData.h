@@ -21,6 +21,9 @@ public:
     // A tint per render vertex, or empty. Only kinds that shade their faces by where they lie
     // fill it (water by its depth); the mesh takes it only when it covers every vertex.
     std::vector<glm::vec4> colors;
+    // How far each render vertex moves with a waving surface's bob (1: fully, 0: it stays put),
+    // or empty: every vertex fully. Water fills it: its bob is seen only where it meets the shore.
+    std::vector<float> waves;
     std::vector<glm::vec3> colliderVertices;
     std::vector<std::int32_t> colliderTriangles;
     // While set, every vertex and triangle added also goes into the collision lists. Each block

@@ -185,6 +185,53 @@ TEST_F(RendererTest, AFaceOverSeveralCellsRepeatsItsAtlasCellOncePerCell) {
     EXPECT_EQ(runs, ".rgrgrgrg.");
 }
 
+TEST_F(RendererTest, AFaceOverManyCellsNeverShowsTheNextAtlasCell) {
+    // Atlas cell (58, 58) red, every other cell green. Inside a face over 64 x 64 cells the
+    // place crosses a whole number at every cell edge; a place a hair below one must still
+    // sample this cell, not the first texel of the next.
+    const int cellPixels = 2, side = atlas::kCellsPerSide * cellPixels;
+    Image picture(side, side);
+    const int top = side - 59 * cellPixels;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool inCell =
+                x >= 58 * cellPixels && x < 59 * cellPixels && y >= top && y < top + cellPixels;
+            picture.Set(x, y, inCell ? Rgba8{255, 0, 0, 255} : Rgba8{0, 255, 0, 255});
+        }
+    auto material = Materials::Textured(std::make_shared<Texture2D>(picture));
+    material->lit = false;
+    material->cellUvs = true;
+    auto mesh = std::make_shared<Mesh>();
+    // Tilted away from the eye, so the place changes unevenly from pixel to pixel.
+    const glm::vec3 v[] = {{-6, -6, 0}, {-6, 6, 9}, {6, 6, 9}, {6, -6, 0}};
+    const glm::u8vec4 uv[] = {{58, 58, 64, 0}, {58, 58, 64, 64}, {58, 58, 0, 64}, {58, 58, 0, 0}};
+    const std::int32_t t[] = {0, 1, 2, 0, 2, 3};
+    mesh->SetPacked(v, t, uv, {}, 1.0f / static_cast<float>(atlas::kCellsPerSide));
+    ASSERT_TRUE(mesh->packed());
+    Add(mesh, material, {0, 0, 1000 + 3});
+    GameObject* eye = GameObject::Create("big camera");
+    eye->transform().SetPosition({0, 0, 1000});
+    auto& big = eye->AddComponent<Camera>();
+    big.SetEnabled(false);
+    auto target = std::make_shared<RenderTexture>(1024, 1024, 16);
+    target->Create();
+    big.SetTargetTexture(target);
+    int red = 0, green = 0;
+    for (float x : {0.0f, 0.013f, 0.029f, 0.047f}) {
+        eye->transform().SetPosition({x, x * 0.7f, 1000});
+        big.Render();
+        const Image image = display_->renderer().ReadBack(target.get());
+        for (int y = 0; y < image.height(); ++y)
+            for (int px = 0; px < image.width(); ++px) {
+                const Rgba8 c = image.At(px, y);
+                red += c == Rgba8{255, 0, 0, 255} ? 1 : 0;
+                green += c == Rgba8{0, 255, 0, 255} ? 1 : 0;
+            }
+    }
+    EXPECT_GT(red, 4 * 1024 * 1024 / 2) << "the face fills most of the picture";
+    EXPECT_EQ(green, 0);
+}
+
 TEST_F(RendererTest, FacingRangesTurnedAwayAreLeftOutAndTheRestDrawnTogether) {
     // Three quads side by side; the middle one's range says it faces away, so it is skipped
     // while the outer two, ranges apart in the index list, are drawn.
@@ -599,5 +646,31 @@ TEST_F(RendererTest, PackedMeshesDrawAsTheirFloatForm) {
         const Image image = Frame();
         EXPECT_TRUE(std::ranges::equal(image.bytes(), expected.bytes()));
         drawn.gameObject().SetActive(false);
+    }
+}
+
+// A waving surface bobs each corner as far as its packed mesh says, and every corner fully
+// where the mesh says nothing. The quad stands where the wave lifts it most at time 0.
+TEST_F(RendererTest, AWavingSurfaceBobsEachCornerAsFarAsItsMeshSays) {
+    auto material = Flat({1, 0, 0, 1});
+    material->waveAmplitude = 1.0f;
+    const std::vector<glm::vec3> corners = {
+        {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    const std::int32_t quad[] = {0, 1, 2, 0, 2, 3};
+    struct Case {
+        const char* name;
+        std::vector<float> waves;
+        bool lifted;
+    };
+    for (const Case& c : {Case{"still", {0, 0, 0, 0}, false}, Case{"fully", {1, 1, 1, 1}, true},
+                          Case{"not given", {}, true}}) {
+        SCOPED_TRACE(c.name);
+        auto mesh = std::make_shared<Mesh>();
+        mesh->SetPacked(corners, quad, {}, {}, 1.0f, c.waves);
+        auto& shown = Add(mesh, material, {0, 0, 2.25f});
+        const Image image = Frame();
+        EXPECT_EQ(Centre(image) == (Rgba8{255, 0, 0, 255}), !c.lifted);
+        EXPECT_EQ(image.At(32, 2) == (Rgba8{255, 0, 0, 255}), c.lifted) << "near the top";
+        shown.gameObject().SetActive(false);
     }
 }

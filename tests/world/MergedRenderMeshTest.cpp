@@ -2,12 +2,14 @@
 
 #include "WorldFixture.h"
 #include "blocks/BlockStairs.h"
+#include "blocks/BlockWater.h"
 #include "blocks/CubeBlocks.h"
 #include "blocks/PlantBlocks.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/PackedMesh.h"
 #include "engine/render/atlas/AtlasLayout.h"
 
+#include <algorithm>
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
@@ -17,21 +19,30 @@ using RuVoxel::Chunk;
 
 namespace {
 
-// A packed mesh read back: positions, indices and each corner's atlas cell and place in it.
+// A packed mesh read back: positions, indices and each corner's atlas cell and place in it,
+// tint and wave (where the mesh has them).
 struct Drawn {
     std::vector<glm::vec3> v;
     std::vector<std::int32_t> t;
     std::vector<glm::vec2> cell, place;
+    std::vector<glm::vec4> tint;
+    std::vector<float> wave;
 };
 
-Drawn Unpack(const engine::Mesh& mesh) {
+Drawn Unpack(const engine::Mesh& mesh, glm::vec3 offset = glm::vec3(0.0f)) {
     EXPECT_TRUE(mesh.packed());
     const engine::PackedMesh& packed = mesh.packedLists();
-    Drawn drawn{packed.Positions(), packed.Indices(), {}, {}};
+    Drawn drawn{packed.Positions(), packed.Indices(), {}, {}, {}, {}};
+    for (glm::vec3& v : drawn.v)
+        v += offset;
     for (const engine::PackedVertex& vertex : packed.vertices) {
         drawn.cell.emplace_back(vertex.uv[0], vertex.uv[1]);
         drawn.place.emplace_back(vertex.uv[2], vertex.uv[3]);
     }
+    for (const auto& c : packed.colors)
+        drawn.tint.push_back(glm::vec4(c[0], c[1], c[2], c[3]) / 65535.0f);
+    for (std::uint8_t wave : packed.waves)
+        drawn.wave.push_back(static_cast<float>(wave) / 255.0f);
     return drawn;
 }
 
@@ -42,11 +53,16 @@ constexpr float kPackingStep = 4e-3f;
 struct Hit {
     bool found = false;
     glm::vec2 uv{0.0f}; // in the atlas, as the shader samples it
+    glm::vec4 tint{1.0f};
+    float wave = 0.0f;
+    bool atCorner = false; // the point is a corner of the triangle
 };
 
-// The triangle of `mesh` that holds `point` and faces along `normal`, with the atlas coordinate
-// the shader samples there: the cell repeated over the place.
-Hit Find(const Drawn& mesh, glm::vec3 point, glm::vec3 normal) {
+// The triangles of `mesh` that hold `point` and face along `normal`, each with the atlas
+// coordinate the shader samples there (the cell repeated over the place, where the mesh has
+// cells), the tint and the wave.
+std::vector<Hit> Hits(const Drawn& mesh, glm::vec3 point, glm::vec3 normal) {
+    std::vector<Hit> hits;
     const auto& v = mesh.v;
     const auto& t = mesh.t;
     for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
@@ -62,13 +78,27 @@ Hit Find(const Drawn& mesh, glm::vec3 point, glm::vec3 normal) {
         const float wc = 1.0f - wa - wb;
         if (wa < -kPackingStep || wb < -kPackingStep || wc < -kPackingStep)
             continue;
-        EXPECT_EQ(mesh.cell[a], mesh.cell[b]);
-        EXPECT_EQ(mesh.cell[a], mesh.cell[c]);
-        const glm::vec2 place = mesh.place[a] * wa + mesh.place[b] * wb + mesh.place[c] * wc;
-        return {true, (mesh.cell[a] + glm::fract(place)) /
-                          static_cast<float>(engine::atlas::kCellsPerSide)};
+        Hit hit{true};
+        hit.atCorner = std::max({wa, wb, wc}) > 1.0f - kPackingStep;
+        if (!mesh.cell.empty()) {
+            EXPECT_EQ(mesh.cell[a], mesh.cell[b]);
+            EXPECT_EQ(mesh.cell[a], mesh.cell[c]);
+            const glm::vec2 place = mesh.place[a] * wa + mesh.place[b] * wb + mesh.place[c] * wc;
+            hit.uv = (mesh.cell[a] + glm::fract(place)) /
+                     static_cast<float>(engine::atlas::kCellsPerSide);
+        }
+        if (!mesh.tint.empty())
+            hit.tint = mesh.tint[a] * wa + mesh.tint[b] * wb + mesh.tint[c] * wc;
+        if (!mesh.wave.empty())
+            hit.wave = mesh.wave[a] * wa + mesh.wave[b] * wb + mesh.wave[c] * wc;
+        hits.push_back(hit);
     }
-    return {};
+    return hits;
+}
+
+Hit Find(const Drawn& mesh, glm::vec3 point, glm::vec3 normal) {
+    const std::vector<Hit> hits = Hits(mesh, point, normal);
+    return hits.empty() ? Hit{} : hits.front();
 }
 
 float Area(const std::vector<glm::vec3>& v, const std::vector<std::int32_t>& t) {
@@ -89,23 +119,28 @@ protected:
         RunFrames(1);
     }
 
-    // The unmerged lists of every block the filter picks, as each block appends them.
-    MeshData Unmerged(const std::function<bool(Block&)>& picks) {
+    // The unmerged lists of every block of `of` (the test's chunk by default) that the filter
+    // picks, as each block appends them.
+    MeshData Unmerged(const std::function<bool(Block&)>& picks, Chunk* of = nullptr) {
+        of = of ? of : chunk;
         MeshData data;
         for (int x = 0; x < Chunk::chunkSizeX; ++x)
             for (int z = 0; z < Chunk::chunkSizeZ; ++z)
                 for (int y = 0; y < Chunk::chunkSizeY; ++y)
-                    if (const BlockRef& block = chunk->Peek(x, y, z); block && picks(*block))
-                        block->BlockData(chunk, x, y, z, &data);
+                    if (const BlockRef& block = of->Peek(x, y, z); block && picks(*block))
+                        block->BlockData(of, x, y, z, &data);
         return data;
     }
 
     // Every point of every unmerged face is covered by a merged face looking the same way that
-    // samples the same texel, no more area is drawn than before but for the overlaps at the
-    // edges, and each facing range holds only faces of its direction, on the side of its plane.
+    // samples the same texel with the same tint and wave, no more area is drawn than before but for
+    // the overlaps at the edges, and each facing range holds only faces of its direction, on the
+    // side of its plane.
     static void ExpectSamePicture(const MeshData& unmerged, const engine::Mesh& mesh,
                                   bool overlapping) {
         const Drawn merged = Unpack(mesh);
+        const Drawn listed{unmerged.vertices, unmerged.triangles, {}, {},
+                           unmerged.colors,   unmerged.waves};
         ASSERT_EQ(unmerged.vertices.size() % 4, 0u);
         const std::array<glm::vec2, 3> samples = {{{0.3f, 0.6f}, {0.8f, 0.15f}, {0.5f, 0.5f}}};
         for (std::size_t q = 0; q < unmerged.vertices.size(); q += 4) {
@@ -124,6 +159,10 @@ protected:
                 const glm::vec2 expected = blend(uv), got = hit.uv;
                 EXPECT_NEAR(got.x, expected.x, 1e-4f) << "face " << q / 4;
                 EXPECT_NEAR(got.y, expected.y, 1e-4f) << "face " << q / 4;
+                // Tints and waves are interpolated over each triangle as drawn.
+                const Hit before = Find(listed, point, normal);
+                EXPECT_LT(glm::length(hit.tint - before.tint), 1e-3f) << "face " << q / 4;
+                EXPECT_NEAR(hit.wave, before.wave, 1e-3f) << "face " << q / 4;
             }
         }
         const float before = Area(unmerged.vertices, unmerged.triangles);
@@ -149,7 +188,7 @@ protected:
                 if (range.normal == glm::vec3(0.0f))
                     continue;
                 EXPECT_GT(glm::dot(glm::normalize(n), range.normal), 0.999f);
-                EXPECT_GE(glm::dot(range.normal, a), range.plane);
+                EXPECT_GE(glm::dot(range.normal, a), range.plane - kPackingStep);
             }
         }
         EXPECT_EQ(covered, merged.t.size());
@@ -160,6 +199,9 @@ protected:
 
 bool Solid(Block& block) {
     return !block.IsWater() && !block.IsTransparent();
+}
+bool Water(Block& block) {
+    return block.IsWater();
 }
 bool NoWalk(Block& block) {
     return block.IsTransparent() && !block.ShouldCollide();
@@ -267,4 +309,45 @@ TEST(MergedRenderMesh, ListsNotMadeOfQuadsAreStillDrawnWithTheirCells) {
     EXPECT_EQ(drawn.place, (std::vector<glm::vec2>{{0, 0}, {0, 1}, {1, 1}}));
     ASSERT_EQ(mesh.facingRanges().size(), 1u);
     EXPECT_EQ(mesh.facingRanges()[0].normal, glm::vec3(0.0f)) << "always drawn";
+}
+
+// Open water joins into large level faces; by the shore each corner keeps its tint and bobs as
+// before. No corner may lie along another face's edge, in a chunk or across the border to the
+// next: the rasteriser could round the edges apart and leave a pixel undrawn, and a bobbing
+// corner would open a crack.
+TEST_F(MergedRenderMeshTest, OpenWaterJoinsLevelAndMeetsTheBobbingShoreWithoutACrack) {
+    Chunk* east = &AddChunk(Chunk::chunkSizeX, 0);
+    RunFrames(1);
+    const int y = 5;
+    for (int x = 0; x < 2 * Chunk::chunkSizeX; ++x)
+        for (int z = 0; z < Chunk::chunkSizeZ; ++z)
+            Fill(x, y, z, MakeRef<BlockWater>());
+    // An island, a shore on each side of the border and a rock in the east chunk.
+    for (glm::ivec2 land : {glm::ivec2(3, 3), {3, 4}, {4, 4}, {9, 6}, {10, 2}, {15, 8}})
+        Fill(land.x, y, land.y, MakeRef<BlockSand>());
+    std::vector<Drawn> surfaces;
+    for (Chunk* of : {chunk, east}) {
+        SCOPED_TRACE(of == chunk ? "west" : "east");
+        of->RebuildMeshesNow();
+        const MeshData unmerged = Unmerged(Water, of);
+        const engine::Mesh& mesh = of->waterFilter->mesh();
+        ExpectSamePicture(unmerged, mesh, false);
+        EXPECT_LT(mesh.vertexCount() * 2, unmerged.vertices.size()) << "open water joins";
+        surfaces.push_back(Unpack(mesh, {of->worldPos.x, of->worldPos.y, of->worldPos.z}));
+    }
+    const glm::vec3 up(0, 1, 0);
+    for (const Drawn& surface : surfaces)
+        for (std::size_t i = 0; i < surface.v.size(); ++i)
+            for (const Drawn& other : surfaces)
+                for (const Hit& hit : Hits(other, surface.v[i], up)) {
+                    ASSERT_TRUE(hit.atCorner)
+                        << "(" << surface.v[i].x << ", " << surface.v[i].z << ") along an edge";
+                    ASSERT_NEAR(hit.wave, surface.wave[i], 1e-3f)
+                        << "at (" << surface.v[i].x << ", " << surface.v[i].z << ")";
+                }
+    std::size_t bobbing = 0;
+    for (const Drawn& surface : surfaces)
+        bobbing +=
+            static_cast<std::size_t>(std::count(surface.wave.begin(), surface.wave.end(), 1.0f));
+    EXPECT_GT(bobbing, 0u) << "the shore bobs";
 }

@@ -79,7 +79,7 @@ void Mesh::SetTriangles(std::span<const std::int32_t> triangles) {
 
 void Mesh::SetPacked(std::span<const glm::vec3> vertices, std::span<const std::int32_t> triangles,
                      std::span<const glm::u8vec4> atlasUv, std::span<const glm::vec4> colors,
-                     float cellSize) {
+                     float cellSize, std::span<const float> waves) {
     const int shift = PositionShiftFor(vertices);
     if (shift < 0) {
         log::Warning("render", "a mesh reaches too far for packed positions; kept as floats");
@@ -99,8 +99,8 @@ void Mesh::SetPacked(std::span<const glm::vec3> vertices, std::span<const std::i
     }
     Clear();
     const std::vector<std::int32_t> valid = ValidTriangles(triangles, vertices.size());
-    packedLists_ =
-        Pack(vertices, SmoothNormals(vertices, valid), atlasUv, colors, valid, shift, cellSize);
+    packedLists_ = Pack(vertices, SmoothNormals(vertices, valid), atlasUv, colors, valid, shift,
+                        cellSize, waves);
     packed_ = true;
     vertexCount_ = vertices.size();
     indexCount_ = valid.size();

@@ -43,10 +43,11 @@ public:
     void SetFacingRanges(std::span<const FacingRange> ranges);
     static constexpr std::size_t kMaxFacingRanges = 8; // fits MeshDraw::ranges
     // Replaces the content with the packed form (PackedMesh) of these lists, normals worked out
-    // as RecalculateNormals does. Positions too far out for 16 bits keep the float form.
+    // as RecalculateNormals does. Positions too far out for 16 bits keep the float form, in
+    // which every vertex follows a waving material fully. `waves`: PackedMesh::waves, 0 to 1.
     void SetPacked(std::span<const glm::vec3> vertices, std::span<const std::int32_t> triangles,
                    std::span<const glm::u8vec4> atlasUv, std::span<const glm::vec4> colors,
-                   float cellSize);
+                   float cellSize, std::span<const float> waves = {});
 
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
     const std::vector<std::int32_t>& triangles() const { return triangles_; }

@@ -113,7 +113,8 @@ std::array<std::uint16_t, 4> PackColor(const glm::vec4& color) {
 
 PackedMesh Pack(std::span<const glm::vec3> positions, std::span<const glm::vec3> normals,
                 std::span<const glm::u8vec4> atlasUv, std::span<const glm::vec4> colors,
-                std::span<const std::int32_t> triangles, int shift, float cellSize) {
+                std::span<const std::int32_t> triangles, int shift, float cellSize,
+                std::span<const float> waves) {
     PackedMesh packed;
     packed.positionShift = shift;
     packed.cellSize = cellSize;
@@ -131,6 +132,12 @@ PackedMesh Pack(std::span<const glm::vec3> positions, std::span<const glm::vec3>
         packed.colors.reserve(colors.size());
         for (const glm::vec4& c : colors)
             packed.colors.push_back(PackColor(c));
+    }
+    if (waves.size() == positions.size()) {
+        packed.waves.reserve(waves.size());
+        for (float wave : waves)
+            packed.waves.push_back(
+                static_cast<std::uint8_t>(std::lround(std::clamp(wave, 0.0f, 1.0f) * 255.0f)));
     }
     if (AreQuads(triangles, positions.size()))
         packed.quads = true;

@@ -27,6 +27,9 @@ struct PackedMesh {
     std::vector<PackedVertex> vertices;
     // RGBA, 16 bits a channel (so blended tints come out as the float form's), per vertex or none.
     std::vector<std::array<std::uint16_t, 4>> colors;
+    // How far each vertex follows a waving material's bob, 0 (stays put) to 255 (fully), or none:
+    // every vertex fully.
+    std::vector<std::uint8_t> waves;
     std::vector<std::uint16_t> shortIndices; // when every index fits in 16 bits
     std::vector<std::uint32_t> longIndices;  // otherwise
     // Every four vertices are one quad, triangles (0, 1, 2) and (0, 2, 3), and there is no index
@@ -72,6 +75,7 @@ std::array<std::uint16_t, 4> PackColor(const glm::vec4& color);
 // PositionShiftFor and is not -1.
 PackedMesh Pack(std::span<const glm::vec3> positions, std::span<const glm::vec3> normals,
                 std::span<const glm::u8vec4> atlasUv, std::span<const glm::vec4> colors,
-                std::span<const std::int32_t> triangles, int shift, float cellSize);
+                std::span<const std::int32_t> triangles, int shift, float cellSize,
+                std::span<const float> waves = {});
 
 } // namespace engine

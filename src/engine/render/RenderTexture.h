@@ -17,6 +17,9 @@ public:
     int height() const override { return height_; }
     int depthBits() const { return depthBits_; }
     RenderTextureFormat format() const { return format_; }
+    // Its picture is read back: the backend then notes when each drawing into it is done
+    // (Renderer::DrawingFinished), which costs a little for every drawing.
+    bool readBack = false;
 
     // Allocation is lazy: the backend allocates on first use whether or not Create was called.
     void Create() { created_ = true; }

@@ -195,7 +195,8 @@ void GlRenderer::DrawToTexture(engine::Camera& camera) {
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
     DrawView(camera, {0, 0, target.width(), target.height()}, 0.0f);
-    target.MarkDrawn();
+    if (texture.readBack)
+        target.MarkDrawn();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     texture.NoteRendered();
 }

@@ -43,7 +43,8 @@ constexpr VertexAttribute kFloatLayout[] = {
     {3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, position)},
     {3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, normal)},
     {2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, uv)},
-    {4, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, color)}};
+    {4, GL_FLOAT, GL_FALSE, sizeof(Vertex), offsetof(Vertex, color)},
+    {0, GL_FLOAT, GL_FALSE, 0, 0}}; // no wave weights: every vertex follows the wave fully
 
 GlMesh::GlMesh(QueueRef queue) : queue_(std::move(queue)) {
     const IndexedVertexArray made =
@@ -130,6 +131,7 @@ void GlMesh::UploadFloats(const engine::Mesh& mesh) {
     indexType_ = GL_UNSIGNED_INT;
     packed = false;
     colored_ = true;
+    waved_ = false;
     positionScale = 1.0f;
     cellSize = 1.0f;
 }
@@ -139,19 +141,25 @@ void GlMesh::UploadPacked(const engine::PackedMesh& mesh, SharedQuadIndices& qua
     constexpr auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
     const std::size_t vertexBytes = mesh.vertices.size() * sizeof(PackedVertex);
     const std::size_t colorBytes = mesh.colors.size() * sizeof(mesh.colors[0]);
+    const std::size_t waveBytes = mesh.waves.size();
     colored_ = !mesh.colors.empty();
+    waved_ = !mesh.waves.empty();
     // Integers as they are: the program scales positions and works out normals and uv.
     const VertexAttribute layout[] = {
         {3, GL_SHORT, GL_FALSE, stride, offsetof(PackedVertex, position)},
         {2, GL_BYTE, GL_FALSE, stride, offsetof(PackedVertex, normal)},
         {4, GL_UNSIGNED_BYTE, GL_FALSE, stride, offsetof(PackedVertex, uv)},
-        {colored_ ? 4 : 0, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(mesh.colors[0]), vertexBytes}};
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes + colorBytes), nullptr,
-                 GL_STATIC_DRAW);
+        {colored_ ? 4 : 0, GL_UNSIGNED_SHORT, GL_TRUE, sizeof(mesh.colors[0]), vertexBytes},
+        {waved_ ? 1 : 0, GL_UNSIGNED_BYTE, GL_TRUE, 1, vertexBytes + colorBytes}};
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes + colorBytes + waveBytes),
+                 nullptr, GL_STATIC_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), mesh.vertices.data());
     if (colored_)
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexBytes),
                         static_cast<GLsizeiptr>(colorBytes), mesh.colors.data());
+    if (waved_)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexBytes + colorBytes),
+                        static_cast<GLsizeiptr>(waveBytes), mesh.waves.data());
     PointAttributes(layout);
     const bool shortIndices = mesh.longIndices.empty();
     if (mesh.quads) {
@@ -180,6 +188,8 @@ GLsizei GlMesh::Draw(std::uint8_t ranges) const {
     // An attribute without an array reads the context's value: white, as the float form stores.
     if (!colored_)
         glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (!waved_)
+        glVertexAttrib4f(4, 1.0f, 0.0f, 0.0f, 1.0f);
     const auto all = static_cast<std::uint8_t>((1u << ranges_.size()) - 1u);
     if (ranges_.empty() || (ranges & all) == all) {
         glDrawElements(GL_TRIANGLES, indexCount, indexType_, nullptr);

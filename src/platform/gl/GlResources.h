@@ -81,6 +81,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     GLenum indexType_ = GL_UNSIGNED_INT;
     bool colored_ = true;
+    bool waved_ = false; // each vertex carries how far it follows the wave
 };
 
 class GlTexture : public engine::GpuResource {

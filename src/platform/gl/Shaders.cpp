@@ -27,6 +27,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aNormal;
 layout(location = 2) in vec4 aCellUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aWave; // how far the vertex follows the bob, 0 to 1
 uniform float uCellSize;
 vec3 Normal() {
     vec2 e = aNormal * (1.0 / 127.0);
@@ -42,6 +43,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+const float aWave = 1.0;
 vec3 Normal() { return aNormal; }
 vec2 Uv() { return aUv; }
 #endif
@@ -82,7 +84,7 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec2 uv = Uv() * uUvTransform.xy + uUvTransform.zw;
 #if WAVE
-    world.y += sin(uTime * 1.7 + world.x * 0.9 + world.z * 0.7) * uWave;
+    world.y += sin(uTime * 1.7 + world.x * 0.9 + world.z * 0.7) * uWave * aWave;
     uv += vec2(uTime * 0.03, uTime * 0.017);
 #endif
 #if NEEDS_WORLD
@@ -128,9 +130,13 @@ flat in vec2 vCell;
 in vec2 vPlace;
 // The atlas cell repeated over the place. The mip level comes from the place before the repeat:
 // its jumps at the cells' edges would otherwise pick the smallest level along every edge.
+// A place a hair below a whole number (inside a face over several cells) has a fraction so near
+// 1 that the cell plus it rounds up to the next cell's first texel: held a hair inside the cell,
+// it keeps the cell's last texel at every level.
 uniform float uCellSize;
 vec4 SampleCells() {
-    return textureGrad(uTexture, (vCell + fract(vPlace)) * uCellSize, dFdx(vPlace) * uCellSize,
+    vec2 within = clamp(fract(vPlace), vec2(CELL_INSET * 0.5), vec2(1.0 - CELL_INSET * 0.5));
+    return textureGrad(uTexture, (vCell + within) * uCellSize, dFdx(vPlace) * uCellSize,
                        dFdy(vPlace) * uCellSize);
 }
 #elif TEXTURED
@@ -202,8 +208,13 @@ void main() {
     float grazing = across2 * across2 * across * uFresnel; // the fifth power
     colour.rgb = mix(colour.rgb, uFogColor * 0.9 + colour.rgb * 0.25, grazing * 0.6);
     colour.a = mix(colour.a, 1.0, grazing);
+    // A level surface may be one face across many blocks, over which the distance interpolated
+    // from its corners runs far from the true one; the true one is at hand.
+    float fogDistance = eye;
+#else
+    float fogDistance = vDistance;
 #endif
-    float keep = clamp((uFogRange.y - vDistance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    float keep = clamp((uFogRange.y - fogDistance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     keep = mix(1.0, keep, uFog);
     colour.rgb = mix(uFogColor, colour.rgb, keep);
 #if FRESNEL
