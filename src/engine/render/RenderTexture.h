@@ -21,6 +21,11 @@ public:
     // (Renderer::DrawingFinished), which costs a little for every drawing.
     bool readBack = false;
 
+    // Set when each drawing into it clears its depth first (as cameras that clear do) and
+    // nothing reads that depth afterwards: the backend may then give every such target of one
+    // size the same depth buffer. Icons, drawn one after another, then take one between them.
+    bool sharedDepth = false;
+
     // Allocation is lazy: the backend allocates on first use whether or not Create was called.
     void Create() { created_ = true; }
     bool IsCreated() const { return created_; }
