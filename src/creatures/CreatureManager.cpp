@@ -264,6 +264,8 @@ engine::ui::RawImage& CreatureManager::CreateMenuIcon(engine::Camera& camera,
 std::shared_ptr<engine::RenderTexture> CreatureManager::NewMenuIconTexture() {
     rt = std::make_shared<engine::RenderTexture>(iconSize, iconSize, iconDepthBits,
                                                  engine::RenderTextureFormat::ARGB32);
+    // The icon camera clears what it draws into: the icons take turns with one depth buffer.
+    rt->sharedDepth = true;
     rt->Create();
     return rt;
 }

@@ -21,8 +21,10 @@ bool Draw(engine::Camera* camera) {
     if (!engine::Renderer::Active() || !camera)
         return false;
     auto& target = Target();
-    if (!target)
+    if (!target) {
         target = std::make_shared<engine::RenderTexture>(width, height, depthBits);
+        target->readBack = true;
+    }
     std::shared_ptr<engine::RenderTexture> previous = camera->targetTexture();
     const float far = camera->farClipPlane;
     // A picture this small shows nothing of the far land; leaving it out keeps the extra

@@ -57,8 +57,8 @@ Plan WorldPlan() {
     for (const auto& material : world) {
         AddTexture(plan, *material);
         plan.surfaces.push_back({material, 0, nullptr, packed(material)});
-        if (material->lit)
-            plan.surfaces.push_back({material, 1, nullptr, packed(material)});
+        for (int lights = 1; material->lit && lights <= litByUpTo; ++lights)
+            plan.surfaces.push_back({material, lights, nullptr, packed(material)});
     }
     using engine::BlendMode;
     plan.particleBlends = {BlendMode::Opaque, BlendMode::Cutout, BlendMode::Transparent,

@@ -31,9 +31,11 @@ struct Plan {
     std::vector<engine::BlendMode> particleBlends;
 };
 
-// The world's materials on the screen, the lit ones also with one point light (a torch near),
-// and in the target of a restore point's picture; the menu models' materials in icon targets;
-// particles of every blend mode.
+// The world's materials on the screen, the lit ones also with one and two point lights (a torch
+// near, two torches side by side; each further count is another compile at start-up, for ever
+// rarer sights), and in the target of a restore point's picture; the menu models' materials in
+// icon targets; particles of every blend mode.
+inline constexpr int litByUpTo = 2;
 Plan WorldPlan();
 
 // The textures (waiting for any still being painted), then the particle blends, then the

@@ -114,7 +114,8 @@ void InventoryController::BuildPalette() {
     ponyButtons.clear();
     buttonsMade_ = 0;
     // 112 buttons were 1 to 2 ms of the first world frame. What they show is settled now all the
-    // same, in the order it always was: the models (see ShowBlockIcon) and the starter unlocks.
+    // same, in the order it always was: the models (see ShowBlockIcon), the icons' turns to be
+    // drawn and the starter unlocks.
     settled_ = icons && renderCam && blockButtonPrefab &&
                std::ranges::none_of(blockObjsList,
                                     [](const BlockObj* entry) { return entry->rt != nullptr; });
@@ -122,6 +123,7 @@ void InventoryController::BuildPalette() {
         for (BlockObj* entry : blockObjsList) {
             entry->MenuIconTexture();
             entry->MakeAndDropModel();
+            QueueIcon(*entry);
             if (IsStarter(entry->type))
                 Serialization::SetBlockUnlocked(*entry, true);
         }
@@ -201,13 +203,20 @@ void InventoryController::MakePaletteButton(BlockObj& entry) {
 // same, where the icons were always drawn: making it may draw from the global generator (a
 // torch's flame seeds its sparks), and a seeded run must draw the same numbers in the same order.
 void InventoryController::ShowBlockIcon(BlockObj& entry, engine::ui::RawImage& image) {
-    if (!settled_ && (!icons || entry.rt)) {
+    if (settled_) {
+        image.texture = entry.MenuIconTexture();
+        return;
+    }
+    if (!icons || entry.rt) {
         entry.CreateMenuIcon(*renderCam, image);
         return;
     }
     image.texture = entry.MenuIconTexture();
-    if (!settled_)
-        entry.MakeAndDropModel();
+    entry.MakeAndDropModel();
+    QueueIcon(entry);
+}
+
+void InventoryController::QueueIcon(BlockObj& entry) {
     icons->Queue(
         [entry = engine::Weak<BlockObj>(&entry), camera = engine::Weak<engine::Camera>(renderCam)] {
             if (!entry || !camera)

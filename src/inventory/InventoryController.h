@@ -178,6 +178,7 @@ private:
     void LeaveFirstVideoCountersThatUnlockedNothing();
     void MakePaletteButton(BlockObj& entry);
     void ShowBlockIcon(BlockObj& entry, engine::ui::RawImage& image);
+    void QueueIcon(BlockObj& entry);
     void MakeNextButtons(std::size_t count);
     engine::Routine MakeButtonsOverFrames();
     engine::GameObject* BuiltButton(BlockType type) const;
@@ -205,6 +206,7 @@ private:
     static inline InventoryController* instance = nullptr;
     bool quiet_ = false;          // the quick-bar fill logs once, as a whole
     std::size_t buttonsMade_ = 0; // of blockObjsList, in its order
-    // The buttons come later: each entry's model was made and its starter unlock given at once.
+    // The buttons come later: each entry's model was made, its icon queued and its starter
+    // unlock given at once.
     bool settled_ = false;
 };

@@ -23,6 +23,8 @@ const std::shared_ptr<engine::RenderTexture>& BlockObj::MenuIconTexture() {
     if (!rt) {
         rt = std::make_shared<engine::RenderTexture>(iconSize, iconSize, iconDepthBits,
                                                      engine::RenderTextureFormat::ARGB32);
+        // The icon camera clears what it draws into: the icons take turns with one depth buffer.
+        rt->sharedDepth = true;
         rt->Create();
     }
     return rt;

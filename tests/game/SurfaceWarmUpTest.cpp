@@ -59,13 +59,15 @@ bool Holds(const SurfaceWarmUp::Plan& plan, const std::shared_ptr<engine::Materi
 
 // The plan holds the very materials the chunks and the menu models draw with, so whatever they
 // become is what is prepared.
-TEST(SurfaceWarmUp, ThePlanHoldsTheWorldsOwnMaterialsTheLitOnesAlsoWithALight) {
+TEST(SurfaceWarmUp, ThePlanHoldsTheWorldsOwnMaterialsTheLitOnesAlsoWithLights) {
     engine::Engine engine;
     const SurfaceWarmUp::Plan plan = SurfaceWarmUp::WorldPlan();
     for (const auto& material : ChunkTemplates::Materials()) {
         // Chunks draw packed meshes, with programs of their own.
         EXPECT_TRUE(Holds(plan, material, 0, false, true)) << material->name;
-        EXPECT_EQ(Holds(plan, material, 1, false, true), material->lit) << material->name;
+        for (int lights = 1; lights <= SurfaceWarmUp::litByUpTo; ++lights)
+            EXPECT_EQ(Holds(plan, material, lights, false, true), material->lit)
+                << material->name << " " << lights;
     }
     for (const auto& material : BlockMenuModel::Materials())
         EXPECT_TRUE(Holds(plan, material, 0, true)) << material->name;

@@ -308,6 +308,45 @@ TEST_F(RendererTest, RenderingOnceIntoATextureReusesIt) {
     EXPECT_EQ(target->renderCount(), 2);
 }
 
+// Icons take turns with one depth buffer: each still hides what lies behind its near faces
+// (whichever of two quads is nearer), draws what a target with a depth buffer of its own draws,
+// and keeps its own picture when the next one is drawn.
+TEST_F(RendererTest, TargetsSharingADepthBufferDrawAsWithTheirOwn) {
+    auto& red = Add(Quad(1.0f), Flat({1, 0, 0, 1}), {0, 0, 1004});
+    auto& green = Add(Quad(2.0f), Flat({0, 1, 0, 1}), {0, 0, 1006});
+    GameObject* iconEye = GameObject::Create("icon camera");
+    iconEye->transform().SetPosition({0, 0, 1000});
+    auto& icon = iconEye->AddComponent<Camera>();
+    icon.SetEnabled(false);
+    auto draw = [&](bool shared) {
+        auto target = std::make_shared<RenderTexture>(32, 32, 16);
+        target->sharedDepth = shared;
+        icon.SetTargetTexture(target);
+        icon.Render();
+        return target;
+    };
+    std::vector<std::pair<std::shared_ptr<RenderTexture>, Image>> drawn;
+    for (bool redNearer : {true, false}) {
+        SCOPED_TRACE(redNearer ? "red nearer" : "green nearer");
+        red.transform().SetPosition({0, 0, redNearer ? 1004.0f : 1006.0f});
+        red.transform().SetLocalScale(glm::vec3(redNearer ? 1.0f : 6.0f));
+        green.transform().SetPosition({0, 0, redNearer ? 1006.0f : 1004.0f});
+        green.transform().SetLocalScale(glm::vec3(redNearer ? 3.0f : 0.5f));
+        const Image own = display_->renderer().ReadBack(draw(false).get());
+        EXPECT_EQ(Centre(own), redNearer ? (Rgba8{255, 0, 0, 255}) : (Rgba8{0, 255, 0, 255}));
+        EXPECT_EQ(own.At(9, 9), redNearer ? (Rgba8{0, 255, 0, 255}) : (Rgba8{255, 0, 0, 255}));
+        for (int i = 0; i < 2; ++i) {
+            auto target = draw(true);
+            EXPECT_TRUE(std::ranges::equal(display_->renderer().ReadBack(target.get()).bytes(),
+                                           own.bytes()));
+            drawn.emplace_back(target, own);
+        }
+    }
+    for (const auto& [target, picture] : drawn)
+        EXPECT_TRUE(std::ranges::equal(display_->renderer().ReadBack(target.get()).bytes(),
+                                       picture.bytes()));
+}
+
 TEST_F(RendererTest, ARenderTextureCanBeShownOnASurface) {
     auto target = std::make_shared<RenderTexture>(16, 16, 16);
     GameObject* filmEye = GameObject::Create("film camera");
@@ -525,6 +564,22 @@ TEST_F(RendererTest, WaterMirrorsTheSkySeenAcrossItButNotFromAbove) {
     const int above = redness({0, 20, 0}, {0, 0, 0});
     EXPECT_GT(across, above + 60) << across << " against " << above;
     RenderSettings::fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
+}
+
+// Once on the GPU a painted picture's pixels are let go, and it goes on drawing without them.
+TEST_F(RendererTest, APaintedPictureDrawsOnAfterGivingBackItsPixels) {
+    int painted = 0;
+    auto texture = std::make_shared<Texture2D>(4, 4, 1, [&] {
+        ++painted;
+        return std::vector<Image>{Image(4, 4, Rgba8{0, 255, 0, 255})};
+    });
+    auto material = Materials::Textured(texture);
+    material->lit = false;
+    Add(Quad(2.0f), material, {0, 0, 3});
+    for (int frame = 0; frame < 2; ++frame)
+        EXPECT_EQ(Centre(Frame()), (Rgba8{0, 255, 0, 255}));
+    EXPECT_FALSE(texture->painted());
+    EXPECT_EQ(painted, 1);
 }
 
 // A blended surface whose colour is fully clear (the stars by day) would change no pixel: it is

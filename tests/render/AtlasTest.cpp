@@ -185,6 +185,34 @@ TEST(BlockAtlas, TextureIsSharedNearestSampledAndCarriesItsMips) {
         std::equal(a->image().bytes().begin(), a->image().bytes().end(), Atlas().bytes().begin()));
 }
 
+// A backend that holds the picture lets a painted one give its pixels back; a later reader gets
+// them painted again, a worker painting ahead does not bring them back, and a picture given as
+// pixels (or replaced by SetImage) has nothing to paint them again with and keeps them.
+TEST(Texture2D, APaintedPictureGivesItsPixelsBackOnceUploaded) {
+    int painted = 0;
+    Texture2D texture(2, 2, 1, [&] {
+        ++painted;
+        return std::vector<Image>{Image(2, 2, Rgba8{7, 7, 7, 255})};
+    });
+    texture.Prepare();
+    texture.PixelsUploaded();
+    EXPECT_FALSE(texture.painted());
+    texture.Prepare();
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(texture.image().At(1, 1).r, 7);
+    EXPECT_EQ(painted, 2);
+
+    texture.SetImage(Image(2, 2, Rgba8{3, 3, 3, 255}));
+    Texture2D given(Image(2, 2, Rgba8{5, 5, 5, 255}));
+    for (Texture2D* kept : {&texture, &given}) {
+        kept->PixelsUploaded();
+        EXPECT_TRUE(kept->painted());
+    }
+    EXPECT_EQ(texture.image().At(1, 1).r, 3);
+    EXPECT_EQ(given.image().At(1, 1).r, 5);
+    EXPECT_EQ(painted, 2);
+}
+
 TEST(Texture2D, APaintedPictureIsPaintedOnceOnFirstReadAndAlwaysHasItsPromisedSize) {
     struct Case {
         int paintedWidth;

@@ -25,7 +25,10 @@ Material& MeshRenderer::material() {
 }
 
 MeshFilter* MeshRenderer::filter() const {
-    return gameObject().GetComponent<MeshFilter>();
+    if (MeshFilter* kept = filter_.get(); kept != nullptr && !kept->removed())
+        return kept;
+    filter_ = gameObject().GetComponent<MeshFilter>();
+    return filter_.get();
 }
 
 void MeshRenderer::OnEnable() {

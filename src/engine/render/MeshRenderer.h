@@ -30,6 +30,9 @@ public:
 private:
     std::shared_ptr<Material> material_;
     bool ownsCopy_ = false;
+    // Every camera's every frame asks each renderer for it; looking it up among the object's
+    // components each time was a good part of gathering a frame's draws.
+    mutable Weak<MeshFilter> filter_;
 };
 
 } // namespace engine

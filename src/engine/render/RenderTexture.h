@@ -17,6 +17,14 @@ public:
     int height() const override { return height_; }
     int depthBits() const { return depthBits_; }
     RenderTextureFormat format() const { return format_; }
+    // Its picture is read back: the backend then notes when each drawing into it is done
+    // (Renderer::DrawingFinished), which costs a little for every drawing.
+    bool readBack = false;
+
+    // Set when each drawing into it clears its depth first (as cameras that clear do) and
+    // nothing reads that depth afterwards: the backend may then give every such target of one
+    // size the same depth buffer. Icons, drawn one after another, then take one between them.
+    bool sharedDepth = false;
 
     // Allocation is lazy: the backend allocates on first use whether or not Create was called.
     void Create() { created_ = true; }

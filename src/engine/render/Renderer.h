@@ -39,8 +39,8 @@ public:
     // The pixels of a render texture, or of the window's last frame when target is null; row 0
     // at the top, alpha opaque. An empty image when the texture was never drawn into.
     virtual Image ReadBack(const RenderTexture* target = nullptr) = 0;
-    // The drawing last sent into the target is done (a driver may still be drawing it a frame
-    // later), so reading it back would not wait for it.
+    // The drawing last sent into the target (one marked readBack) is done (a driver may still be
+    // drawing it a frame later), so reading it back would not wait for it.
     virtual bool DrawingFinished(const RenderTexture& /*target*/) { return true; }
     // Counting shader runs takes a little of every frame, so it is off until asked for.
     virtual void CountWork(bool /*on*/) {}

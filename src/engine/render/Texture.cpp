@@ -11,8 +11,7 @@ namespace engine {
 Texture2D::Texture2D(Image image, bool generateMipmaps)
     : width_(image.width()), height_(image.height()), generateMipmaps_(generateMipmaps) {
     levels_.push_back(std::move(image));
-    std::call_once(once_, [] {});
-    painted_ = true;
+    state_ = State::Painted;
 }
 
 Texture2D::Texture2D(std::vector<Image> mipChain)
@@ -20,8 +19,7 @@ Texture2D::Texture2D(std::vector<Image> mipChain)
     assert(!levels_.empty());
     width_ = levels_.front().width();
     height_ = levels_.front().height();
-    std::call_once(once_, [] {});
-    painted_ = true;
+    state_ = State::Painted;
 }
 
 Texture2D::Texture2D(int width, int height, int levelCount, Painter paint)
@@ -30,15 +28,31 @@ Texture2D::Texture2D(int width, int height, int levelCount, Painter paint)
 }
 
 const std::vector<Image>& Texture2D::levels() const {
-    std::call_once(once_, [this] {
+    if (state_.load(std::memory_order_acquire) == State::Painted)
+        return levels_;
+    std::lock_guard hold(paintLock_);
+    if (state_.load(std::memory_order_relaxed) != State::Painted) {
         Paint();
-        painted_.store(true, std::memory_order_release);
-    });
+        state_.store(State::Painted, std::memory_order_release);
+    }
     return levels_;
 }
 
+void Texture2D::Prepare() const {
+    if (state_.load(std::memory_order_acquire) == State::Unpainted)
+        levels();
+}
+
+void Texture2D::PixelsUploaded() const {
+    if (!paint_)
+        return;
+    std::lock_guard hold(paintLock_);
+    std::vector<Image>().swap(levels_);
+    state_.store(State::GivenBack, std::memory_order_release);
+}
+
 void Texture2D::Paint() const {
-    levels_ = std::exchange(paint_, nullptr)();
+    levels_ = paint_();
     if (!levels_.empty() && levels_.front().width() == width_ &&
         levels_.front().height() == height_ && static_cast<int>(levels_.size()) == levelCount_)
         return;
@@ -53,6 +67,8 @@ void Texture2D::Paint() const {
 
 void Texture2D::SetImage(Image image) {
     levels();
+    // The picture is this one from now on: nothing paints the old one again.
+    paint_ = nullptr;
     width_ = image.width();
     height_ = image.height();
     levelCount_ = 1;

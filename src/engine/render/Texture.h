@@ -35,7 +35,9 @@ public:
 // A picture may instead be painted on first use: its size and level count are known at once, its
 // pixels are painted the first time something reads them (from any thread, once; a second reader
 // waits for the first). A run that draws nothing never paints it, and a worker can paint it
-// ahead of time (Prepare).
+// ahead of time (Prepare). Once a backend holds all of it, a painted picture gives its pixels
+// back (PixelsUploaded): nothing else reads them, and should anything read them later they are
+// painted again.
 class Texture2D : public Texture {
 public:
     using Painter = std::function<std::vector<Image>()>;
@@ -50,9 +52,12 @@ public:
     // Paints the picture first if it is not painted yet.
     const std::vector<Image>& levels() const;
     const Image& image() const { return levels().front(); }
-    void Prepare() const { levels(); }
+    // Paints the picture ahead unless it is painted, or was and has been given back.
+    void Prepare() const;
     // The pixels are there: reading them will not wait for a painter.
-    bool painted() const { return painted_.load(std::memory_order_acquire); }
+    bool painted() const { return state_.load(std::memory_order_acquire) == State::Painted; }
+    // Called by a backend once it holds every level: a painted picture lets its pixels go.
+    void PixelsUploaded() const;
     bool generateMipmaps() const { return generateMipmaps_; }
     bool hasMipmaps() const { return generateMipmaps_ || levelCount_ > 1; }
     // Raised whenever the pixels change so the backend uploads them again.
@@ -60,15 +65,17 @@ public:
     void SetImage(Image image);
 
 private:
+    enum class State { Unpainted, Painted, GivenBack };
     void Paint() const;
 
     int width_ = 0;
     int height_ = 0;
     int levelCount_ = 1;
-    mutable Painter paint_;
+    // Kept after painting, to paint again what was given back; none for pictures given whole.
+    Painter paint_;
     mutable std::vector<Image> levels_;
-    mutable std::once_flag once_;
-    mutable std::atomic<bool> painted_ = false;
+    mutable std::mutex paintLock_;
+    mutable std::atomic<State> state_ = State::Unpainted;
     bool generateMipmaps_ = false;
     std::uint64_t version_ = 1;
 };

@@ -19,6 +19,7 @@ namespace platform::gl {
 
 GlRenderer::GlRenderer(SizeSource drawableSize)
     : drawableSize_(std::move(drawableSize)), queue_(std::make_shared<DeletionQueue>()),
+      depths_(std::make_unique<SharedDepthBuffers>(queue_)),
       meshes_(std::make_unique<MeshPass>(queue_)), sprites_(std::make_unique<SpritePass>(queue_)),
       post_(std::make_unique<PostChain>(queue_)) {
     engine::log::Info("render", "OpenGL {} on {} ({})",
@@ -55,6 +56,7 @@ GlRenderer::~GlRenderer() {
     post_.reset();
     sprites_.reset();
     meshes_.reset();
+    depths_.reset();
     queue_->Flush();
 }
 
@@ -194,8 +196,11 @@ void GlRenderer::DrawToTexture(engine::Camera& camera) {
     if (!target.complete())
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+    if (texture.sharedDepth && texture.depthBits() > 0)
+        target.UseDepth(depths_->For(target.width(), target.height(), texture.depthBits()));
     DrawView(camera, {0, 0, target.width(), target.height()}, 0.0f);
-    target.MarkDrawn();
+    if (texture.readBack)
+        target.MarkDrawn();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     texture.NoteRendered();
 }

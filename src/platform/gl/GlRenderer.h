@@ -79,6 +79,7 @@ private:
     SizeSource drawableSize_;
     glm::ivec2 size_{1, 1};
     std::shared_ptr<DeletionQueue> queue_;
+    std::unique_ptr<SharedDepthBuffers> depths_;
     std::unique_ptr<MeshPass> meshes_;
     std::unique_ptr<SpritePass> sprites_;
     std::unique_ptr<PostChain> post_;

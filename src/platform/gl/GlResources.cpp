@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <limits>
 
@@ -305,7 +306,24 @@ void GlTexture::Finish(const engine::Texture2D& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     version = texture.version();
     progress_ = {};
+    texture.PixelsUploaded();
 }
+
+namespace {
+
+GLenum DepthFormat(int depthBits) {
+    return depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
+}
+
+GLuint NewDepthBuffer(int width, int height, GLenum format) {
+    GLuint name = 0;
+    glGenRenderbuffers(1, &name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    return name;
+}
+
+} // namespace
 
 GlRenderTarget::GlRenderTarget(QueueRef queue, int width, int height, int depthBits, bool linear)
     : queue_(std::move(queue)), width_(width), height_(height) {
@@ -321,16 +339,35 @@ GlRenderTarget::GlRenderTarget(QueueRef queue, int width, int height, int depthB
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
     if (depthBits > 0) {
-        glGenRenderbuffers(1, &depth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        GLenum format = depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
-        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+        depth_ = NewDepthBuffer(width, height, DepthFormat(depthBits));
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     }
     complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!complete_)
         engine::log::Error("render", "render target {} x {} is incomplete", width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderTarget::UseDepth(GLuint depth) {
+    assert(depth_ == 0);
+    if (depth == borrowedDepth_)
+        return;
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    borrowedDepth_ = depth;
+}
+
+SharedDepthBuffers::~SharedDepthBuffers() {
+    if (auto queue = queue_.lock())
+        for (const auto& [key, name] : buffers_)
+            queue->Renderbuffer(name);
+}
+
+GLuint SharedDepthBuffers::For(int width, int height, int depthBits) {
+    const GLenum format = DepthFormat(depthBits);
+    GLuint& name = buffers_[{width, height, format}];
+    if (name == 0)
+        name = NewDepthBuffer(width, height, format);
+    return name;
 }
 
 void GlRenderTarget::MarkDrawn() {
@@ -407,7 +444,7 @@ GlRenderTarget& TargetOnGpu(const engine::RenderTexture& texture,
     auto* gpu = dynamic_cast<GlRenderTarget*>(texture.gpu.get());
     if (gpu == nullptr) {
         texture.gpu = std::make_unique<GlRenderTarget>(
-            queue, texture.width(), texture.height(), texture.depthBits(),
+            queue, texture.width(), texture.height(), texture.sharedDepth ? 0 : texture.depthBits(),
             texture.filter == engine::TextureFilter::Linear);
         gpu = static_cast<GlRenderTarget*>(texture.gpu.get());
     }

@@ -5,7 +5,9 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -53,6 +55,21 @@ public:
 private:
     QueueRef queue_;
     GLuint name_ = 0;
+};
+
+// Depth buffers that render targets of one size take turns with (engine::RenderTexture::
+// sharedDepth); each is made when first asked for, while the context is current.
+class SharedDepthBuffers {
+public:
+    explicit SharedDepthBuffers(QueueRef queue) : queue_(std::move(queue)) {}
+    ~SharedDepthBuffers();
+    SharedDepthBuffers(const SharedDepthBuffers&) = delete;
+    SharedDepthBuffers& operator=(const SharedDepthBuffers&) = delete;
+    GLuint For(int width, int height, int depthBits);
+
+private:
+    QueueRef queue_;
+    std::map<std::tuple<int, int, GLenum>, GLuint> buffers_;
 };
 
 class GlMesh : public engine::GpuResource {
@@ -114,6 +131,7 @@ private:
 // A colour texture with a depth buffer, drawn into through a framebuffer.
 class GlRenderTarget : public engine::GpuResource {
 public:
+    // Without depth bits, or with a shared depth buffer, it has no depth buffer of its own.
     GlRenderTarget(QueueRef queue, int width, int height, int depthBits, bool linear);
     ~GlRenderTarget() override;
     GlRenderTarget(const GlRenderTarget&) = delete;
@@ -124,6 +142,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool complete() const { return complete_; }
+    // For a target without a depth buffer of its own: draws from now on test against `depth`
+    // (of the target's size). The target must be bound.
+    void UseDepth(GLuint depth);
     // After each drawing into the target: Finished then tells whether the drawing is done, so
     // that reading the picture back would not wait for it.
     void MarkDrawn();
@@ -132,7 +153,7 @@ public:
 private:
     QueueRef queue_;
     int width_, height_;
-    GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
+    GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0, borrowedDepth_ = 0;
     GLsync drawn_ = nullptr;
     bool complete_ = false;
 };

@@ -3,6 +3,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <glm/common.hpp>
 #include <limits>
@@ -230,6 +231,8 @@ int CellMeshShape::Build(std::span<const glm::vec3> vertices,
     sourceIndex_.Release();
     cellStart_.Release();
     std::vector<std::uint32_t>().swap(visitStamp_);
+    static std::atomic<std::uint64_t> builds{0};
+    generation_ = ++builds;
     gridBuilt_ = false;
     quads_ = false;
     firstLarge_ = 0;

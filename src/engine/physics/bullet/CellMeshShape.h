@@ -43,6 +43,10 @@ public:
     bool GridBuilt() const {
         return gridBuilt_;
     }
+    // Numbers every build of every shape apart, for what is kept of a build's answers.
+    std::uint64_t Generation() const {
+        return generation_;
+    }
     int StoredTriangleCount() const {
         EnsureGrid();
         return StoredCount();
@@ -132,6 +136,7 @@ private:
     IndexList sourceIndex_; // stored triangle -> triangle given
     IndexList cellStart_;   // cell -> first stored triangle; one extra at the end
     std::size_t givenTriangles_ = 0;
+    std::uint64_t generation_ = 0;
     int keptTriangles_ = 0;
     bool gridBuilt_ = false;
     btVector3 gridMin_{0, 0, 0};

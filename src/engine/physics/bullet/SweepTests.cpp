@@ -1,12 +1,14 @@
 #include "engine/physics/bullet/SweepTests.h"
 
 #include "engine/physics/bullet/SegmentTriangle.h"
+#include "engine/physics/bullet/SweepMemo.h"
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cmath>
+#include <optional>
 
 namespace engine::physics {
 namespace {
@@ -19,7 +21,7 @@ public:
         : btTriangleConvexcastCallback(sweep.shape, from, to, btTransform::getIdentity(), 0),
           motion_(to.getOrigin() - from.getOrigin()), startOverlapHits_(sweep.startOverlapHits) {
         m_hitFraction = 1.0f;
-        if (sweep.skipOutOfReach)
+        if (sweep.skipCertainMisses)
             FindCore();
     }
 
@@ -181,7 +183,39 @@ btVector3 BoxFace(const Body& body, const btVector3& point, const btVector3& mot
     return best;
 }
 
+// A sphere or capsule as its core segment and the radius around it.
+struct Rounded {
+    btVector3 a, b;
+    btScalar radius = 0;
+};
+std::optional<Rounded> RoundedShape(const btCollisionShape& shape, const btTransform& at) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        return Rounded{at.getOrigin(), at.getOrigin(),
+                       static_cast<const btSphereShape&>(shape).getRadius()};
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+        return std::nullopt;
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    const btVector3 half = at.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+    return Rounded{at.getOrigin() - half, at.getOrigin() + half, capsule.getRadius()};
+}
+
+// A query ignores what it starts in, but Bullet first works out how deep the start overlaps,
+// which for two rounded shapes is its slowest path (the player's ground probe starts inside
+// the player's own capsule every step). Deeper than this, the overlap is beyond doubt.
+bool StartsDeepInside(const Body& body, const ConvexSweep& sweep) {
+    constexpr btScalar kDeep = 1e-2f;
+    const auto moving = RoundedShape(*sweep.shape, sweep.from);
+    const auto still = RoundedShape(*body.shape, body.object.getWorldTransform());
+    if (!moving || !still)
+        return false;
+    const btScalar apart = moving->radius + still->radius - kDeep;
+    return apart > 0 &&
+           SegmentSegmentDistance2(moving->a, moving->b, still->a, still->b) < apart * apart;
+}
+
 bool SweepConvex(const Body& body, const ConvexSweep& sweep, SweepResult& result) {
+    if (!sweep.startOverlapHits && sweep.skipCertainMisses && StartsDeepInside(body, sweep))
+        return false;
     ConvexResult hit(sweep.startOverlapHits);
     hit.m_closestHitFraction = result.fraction;
     btCollisionWorld::objectQuerySingle(sweep.shape, sweep.from, sweep.to,
@@ -224,7 +258,9 @@ btVector3 ContactNormal(const ConvexSweep& sweep, const SweepResult& result) {
 } // namespace
 
 bool SweepTestBody(const Body& body, const ConvexSweep& sweep, SweepResult& result) {
-    const bool found = body.kind == ShapeKind::Mesh ? SweepMesh(body, sweep, result)
+    // Queries come from one thread at a time, but tests and tools may run worlds on others.
+    thread_local SweepMemo memo;
+    const bool found = body.kind == ShapeKind::Mesh ? memo.Sweep(body, sweep, result, SweepMesh)
                                                     : SweepConvex(body, sweep, result);
     if (!found)
         return false;

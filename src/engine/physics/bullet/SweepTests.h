@@ -12,9 +12,10 @@ struct ConvexSweep {
     btTransform to;
     // Whether touching or overlapping at the start counts (a moving body) or not (a query).
     bool startOverlapHits = true;
-    // Whether mesh triangles that a sphere or capsule stays well clear of go uncast. They
-    // could never be hit; only tests that show it cast them all.
-    bool skipOutOfReach = true;
+    // Whether what could never be hit goes uncast: mesh triangles that a sphere or capsule
+    // stays well clear of, and a sphere or capsule that a query starts deep inside. Only tests
+    // cast them, to show that skipping them changes nothing.
+    bool skipCertainMisses = true;
 };
 
 struct SweepResult {
