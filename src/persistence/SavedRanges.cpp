@@ -193,36 +193,19 @@ void DropFarLinks(Graph& graph, const FenceLayout& layout, const Object& fence, 
 } // namespace
 
 // One bounded member of a class, with its bound in the value's own terms: the test made for
-// every bounded number of a file, nearly all of which lie in their bound.
+// every bounded number of a file, nearly all of which lie in their bound (the reader makes it
+// itself, see Watch).
 struct RangeCheck::Check {
-    std::uint32_t member;
-    bool real;
-    float lowestReal, highestReal;
-    std::int64_t lowest, highest;
+    engine::nrbf::NumberRange range;
     const Bound* bound;
 
-    Check(std::size_t m, const Bound& b)
-        : member(static_cast<std::uint32_t>(m)), real(b.type == kReal),
-          lowestReal(static_cast<float>(b.lowest)), highestReal(static_cast<float>(b.highest)),
-          lowest(static_cast<std::int64_t>(b.lowest)),
-          highest(static_cast<std::int64_t>(b.highest)), bound(&b) {}
-
-    // The same answer as Clamped giving nothing, without making a value.
-    bool Holds(const Value& value) const {
-        if (real) {
-            if (value.primitive != kReal)
-                return true;
-            float v = std::bit_cast<float>(static_cast<std::uint32_t>(value.bits));
-            return v >= lowestReal && v <= highestReal;
-        }
-        std::int64_t v = 0;
-        if (value.primitive == kInt)
-            v = static_cast<std::int32_t>(value.bits);
-        else if (engine::nrbf::IsInteger(value.primitive))
-            v = engine::nrbf::SignedValue(value);
-        else
-            return true;
-        return v >= lowest && v <= highest;
+    Check(std::size_t m, const Bound& b) : bound(&b) {
+        range.member = static_cast<std::uint32_t>(m);
+        range.real = b.type == kReal;
+        range.lowestReal = static_cast<float>(b.lowest);
+        range.highestReal = static_cast<float>(b.highest);
+        range.lowest = static_cast<std::int64_t>(b.lowest);
+        range.highest = static_cast<std::int64_t>(b.highest);
     }
 };
 
@@ -253,7 +236,8 @@ std::string Report::Describe() const {
     return mended.empty() || kept.empty() ? mended + kept : mended + "; " + kept;
 }
 
-bool RangeCheck::Watch(std::uint32_t classIndex, const engine::nrbf::ClassInfo& info) {
+bool RangeCheck::Watch(std::uint32_t classIndex, const engine::nrbf::ClassInfo& info,
+                       std::vector<engine::nrbf::NumberRange>& ranges) {
     // The first class of a read: one check serves read after read, keeping its storage, and
     // nothing of a read that stopped early is carried into the next.
     if (classIndex == 0)
@@ -263,13 +247,31 @@ bool RangeCheck::Watch(std::uint32_t classIndex, const engine::nrbf::ClassInfo& 
         classes_.resize(classIndex + 1);
     Class& entry = classes_[classIndex];
     entry.first = checks_.size();
-    for (std::size_t m = 0; m < info.memberNames.size(); ++m)
-        if (const Bound* bound = Find(info.name, info.memberNames[m]))
-            checks_.emplace_back(m, *bound);
+    // Classes past the first few (not in a game file) are looked up afresh each time.
+    constexpr std::uint32_t kRemembered = 64;
+    Seen fresh;
+    if (classIndex < kRemembered && seen_.size() <= classIndex)
+        seen_.resize(classIndex + 1);
+    Seen& seen = classIndex < kRemembered ? seen_[classIndex] : fresh;
+    if (!seen.valid || seen.name != info.name || seen.members != info.memberNames) {
+        seen.valid = false;
+        seen.name = info.name;
+        seen.members = info.memberNames;
+        seen.checks.clear();
+        for (std::size_t m = 0; m < info.memberNames.size(); ++m)
+            if (const Bound* bound = Find(info.name, info.memberNames[m]))
+                seen.checks.emplace_back(m, *bound);
+        seen.fence = info.name == "BlockFence";
+        seen.valid = true;
+    }
+    for (const Check& check : seen.checks) {
+        checks_.push_back(check);
+        ranges.push_back(check.range);
+    }
     entry.end = checks_.size();
-    entry.fence = info.name == "BlockFence";
-    // Records of the classes with neither (the key-value pairs) need not be shown.
-    return entry.end > entry.first || entry.fence;
+    entry.fence = seen.fence;
+    // Every fence is noted; records of other classes only when a number lies out of range.
+    return entry.fence;
 }
 
 void RangeCheck::Read(std::uint32_t object, std::uint32_t classIndex, Value* values) {
@@ -278,9 +280,9 @@ void RangeCheck::Read(std::uint32_t object, std::uint32_t classIndex, Value* val
     if (entry.fence)
         fences_.push_back(object);
     for (std::size_t c = entry.first; c < entry.end; ++c) {
-        Value& value = values[checks_[c].member];
+        Value& value = values[checks_[c].range.member];
         const Bound* bound = checks_[c].bound;
-        if (value.kind != Value::Kind::Primitive || checks_[c].Holds(value))
+        if (checks_[c].range.Holds(value))
             continue;
         if (auto fixed = Clamped(value, *bound)) {
             if (bound->mend)
@@ -321,8 +323,12 @@ void RangeCheck::Forget() {
 Report BringIntoRange(Graph& graph) {
     RangeCheck check;
     std::vector<char> watched(graph.classes.size());
-    for (std::size_t c = 0; c < graph.classes.size(); ++c)
-        watched[c] = check.Watch(static_cast<std::uint32_t>(c), graph.classes[c]);
+    std::vector<engine::nrbf::NumberRange> ranges;
+    for (std::size_t c = 0; c < graph.classes.size(); ++c) {
+        ranges.clear();
+        watched[c] =
+            check.Watch(static_cast<std::uint32_t>(c), graph.classes[c], ranges) || !ranges.empty();
+    }
     for (std::size_t i = 0; i < graph.objects.size(); ++i) {
         const Object& object = graph.objects[i];
         if (object.kind == Object::Kind::Class && watched[object.info])

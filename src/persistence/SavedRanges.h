@@ -62,7 +62,8 @@ public:
     RangeCheck(const RangeCheck&) = delete;
     RangeCheck& operator=(const RangeCheck&) = delete;
 
-    bool Watch(std::uint32_t classIndex, const engine::nrbf::ClassInfo& info) override;
+    bool Watch(std::uint32_t classIndex, const engine::nrbf::ClassInfo& info,
+               std::vector<engine::nrbf::NumberRange>& ranges) override;
     void Read(std::uint32_t object, std::uint32_t classIndex, engine::nrbf::Value* values) override;
     // Drops the fence links that reach too far and gives the report of the whole read.
     Report Finish(engine::nrbf::Graph& graph);
@@ -79,6 +80,17 @@ private:
     };
     std::vector<Check> checks_;
     std::vector<Class> classes_;
+    // Per class index, what an earlier read found for the class it had there: file after file
+    // holds the same few classes in the same order, and finding the bounds by name for each was
+    // a good part of reading a small file. Used only for a class of the same name and members.
+    struct Seen {
+        std::string name;
+        std::vector<std::string> members;
+        std::vector<Check> checks;
+        bool fence = false;
+        bool valid = false;
+    };
+    std::vector<Seen> seen_;
     std::vector<std::uint32_t> fences_;
     Report report_;
 };

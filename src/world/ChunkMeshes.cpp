@@ -16,15 +16,14 @@ namespace RuVoxel {
 
 namespace {
 
-// Faces are not joined yet: under the software rasteriser joined faces let a pixel of what lies
-// behind through now and then.
-constexpr int kChunkFaceJoin = 1;
-
 // Chunk meshes are rebuilt whole on every change and read by nothing but the renderer.
-void WriteMergedMesh(engine::MeshFilter& filter, const MeshData& data, bool blended) {
+void WriteMergedMesh(engine::MeshFilter& filter, const MeshData& data) {
     engine::Mesh& mesh = filter.mesh();
     mesh.releaseListsAfterUpload = true;
-    WriteMergedRenderMesh(data, mesh, {kChunkFaceJoin, kChunkFaceJoin > 1 && !blended});
+    MergeOptions options;
+    options.seamless = true;
+    options.chunkSize = {Chunk::chunkSizeX, Chunk::chunkSizeY, Chunk::chunkSizeZ};
+    WriteMergedRenderMesh(data, mesh, options);
 }
 
 // Open water, level and of one tint, joins across the whole chunk; cells by the shore, which
@@ -57,7 +56,7 @@ void Chunk::Start() {
 void Chunk::ApplySolidMesh(const MeshData& solid, const MeshData& transparent,
                            bool hasTransparent) {
     if (filter)
-        WriteMergedMesh(*filter, solid, false);
+        WriteMergedMesh(*filter, solid);
     if (!col)
         return;
     if (!hasTransparent || !transparentChunk) {
@@ -84,12 +83,12 @@ void Chunk::ApplyWaterMesh(const MeshData& data) {
 
 void Chunk::ApplyTransparentMesh(const MeshData& data) {
     if (transparentFilter)
-        WriteMergedMesh(*transparentFilter, data, true);
+        WriteMergedMesh(*transparentFilter, data);
 }
 
 void Chunk::ApplyNoWalkMesh(const MeshData& data) {
     if (transparentNoWalkFilter)
-        WriteMergedMesh(*transparentNoWalkFilter, data, false);
+        WriteMergedMesh(*transparentNoWalkFilter, data);
     if (transparentNoWalkCollider)
         transparentNoWalkCollider->SetMesh(data.colliderVertices, data.colliderTriangles);
 }

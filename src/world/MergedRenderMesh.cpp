@@ -376,57 +376,111 @@ void CollectQuads(const MeshData& data, Lists lists, const MergeOptions& options
     MergeGridFaces(gridFaces, options, groups);
 }
 
-// Grid points where the faces of a group have a corner, by plane, and their bounds there.
+// Where a joined face must take a corner part way along an edge: wherever another face of the
+// mesh has a corner (in its plane, or across the edge: the faces of a block's corner meet along
+// it) and where the faces beyond the chunk's side may have one.
 class GridCorners {
 public:
-    explicit GridCorners(const std::vector<Piece>& pieces) {
-        for (const Piece& piece : pieces) {
-            const int group = GroupOf(piece);
-            if (group == kOtherGroup)
-                continue;
-            const int axis = group / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
-            for (int k = 0; k < piece.cornerCount; ++k) {
-                const glm::vec3& corner = piece.corners[static_cast<std::size_t>(k)];
-                const float a = corner[u] + 0.5f, b = corner[w] + 0.5f;
-                if (a != std::floor(a) || b != std::floor(b) || !(std::fabs(a) < 1.0e6f) ||
-                    !(std::fabs(b) < 1.0e6f))
-                    continue;
-                Plane& plane = planes_[corner[axis]];
-                const glm::ivec2 point(static_cast<int>(a), static_cast<int>(b));
-                plane.points.insert({point.x, point.y});
-                plane.least = glm::min(plane.least, point);
-                plane.most = glm::max(plane.most, point);
+    GridCorners(const std::array<std::vector<Piece>, kGroups>& groups, glm::ivec3 chunkSize)
+        : chunkSize_(chunkSize) {
+        for (const std::vector<Piece>& pieces : groups)
+            for (const Piece& piece : pieces) {
+                for (int k = 0; k < piece.cornerCount; ++k)
+                    AddPoint(piece.corners[static_cast<std::size_t>(k)]);
+                if (SidesKnown())
+                    AddChunkSidePoints(piece);
+                else
+                    AddToBounds(piece);
             }
-        }
+        std::sort(points_.begin(), points_.end());
+        points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
     }
 
-    // Whether a face meeting `point` part way along its edge in `plane` must have a corner there:
-    // another face has one, or the edge runs along the bounds of the plane's faces, where the
-    // neighbouring mesh (beyond the chunk's side) may have one.
-    bool Needs(float plane, glm::ivec2 point, bool alongA) const {
-        const auto found = planes_.find(plane);
+    // Whether the joined face `piece` must have a corner `offset` cells from its first cell, on
+    // an edge along a (or b). With the chunk's size unknown, every grid point of an edge on the
+    // bounds of its plane's faces counts as on the chunk's side.
+    bool Needs(const Piece& piece, glm::ivec2 offset, bool alongA) const {
+        if (std::binary_search(points_.begin(), points_.end(), Key(GridPoint(piece.grid, offset))))
+            return true;
+        if (SidesKnown())
+            return false;
+        const auto found = planes_.find({piece.grid.group, piece.grid.plane});
         if (found == planes_.end())
             return false;
-        const Plane& p = found->second;
-        if (p.points.count({point.x, point.y}) != 0)
-            return true;
+        const Bounds& p = found->second;
+        const glm::ivec2 point = glm::ivec2(piece.grid.a, piece.grid.b) + offset;
         return alongA ? point.y == p.least.y || point.y == p.most.y
                       : point.x == p.least.x || point.x == p.most.x;
     }
 
 private:
-    struct Plane {
-        std::set<std::pair<int, int>> points;
+    // Positions as written: corners made from the same grid point come out the same.
+    using Point = std::array<float, 3>;
+    struct Bounds {
         glm::ivec2 least{INT_MAX}, most{INT_MIN};
     };
-    std::map<float, Plane> planes_;
+
+    static Point Key(const glm::vec3& position) { return {position.x, position.y, position.z}; }
+
+    bool SidesKnown() const { return chunkSize_ != glm::ivec3(0); }
+
+    void AddPoint(const glm::vec3& position) {
+        if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z))
+            points_.push_back(Key(position));
+    }
+
+    // Every grid point of a joined face's edges that lie on a side of the chunk, or of all its
+    // edges when it lies in one: the next chunk's faces may have corners at any of them.
+    void AddChunkSidePoints(const Piece& piece) {
+        if (piece.width * piece.height <= 1)
+            return;
+        const GridFace& face = piece.grid;
+        const int axis = face.group / 2;
+        auto onSide = [](int line, int size) {
+            return size > 0 && (line == 0 || line == size);
+        };
+        const float plane = face.plane + 0.5f;
+        const bool inSide =
+            plane == std::floor(plane) && onSide(static_cast<int>(plane), chunkSize_[axis]);
+        const int sideA = chunkSize_[(axis + 1) % 3], sideB = chunkSize_[(axis + 2) % 3];
+        for (int edge : {0, piece.height})
+            if (inSide || onSide(face.b + edge, sideB))
+                for (int k = 1; k < piece.width; ++k)
+                    AddPoint(GridPoint(face, {k, edge}));
+        for (int edge : {0, piece.width})
+            if (inSide || onSide(face.a + edge, sideA))
+                for (int k = 1; k < piece.height; ++k)
+                    AddPoint(GridPoint(face, {edge, k}));
+    }
+
+    void AddToBounds(const Piece& piece) {
+        const int group = GroupOf(piece);
+        if (group == kOtherGroup)
+            return;
+        const int axis = group / 2, u = (axis + 1) % 3, w = (axis + 2) % 3;
+        for (int k = 0; k < piece.cornerCount; ++k) {
+            const glm::vec3& corner = piece.corners[static_cast<std::size_t>(k)];
+            const float a = corner[u] + 0.5f, b = corner[w] + 0.5f;
+            if (a != std::floor(a) || b != std::floor(b) || !(std::fabs(a) < 1.0e6f) ||
+                !(std::fabs(b) < 1.0e6f))
+                continue;
+            Bounds& bounds = planes_[{group, corner[axis]}];
+            const glm::ivec2 point(static_cast<int>(a), static_cast<int>(b));
+            bounds.least = glm::min(bounds.least, point);
+            bounds.most = glm::max(bounds.most, point);
+        }
+    }
+
+    glm::ivec3 chunkSize_;
+    std::vector<Point> points_;
+    std::map<std::pair<int, float>, Bounds> planes_;
 };
 
 // The outline of a joined face in grid offsets from its first cell, in its winding: its corners
 // and, between them, each point where a neighbour must meet it.
 std::vector<glm::ivec2> Outline(const Piece& piece, const GridCorners& corners) {
     std::vector<glm::ivec2> outline;
-    const glm::ivec2 size(piece.width, piece.height), origin(piece.grid.a, piece.grid.b);
+    const glm::ivec2 size(piece.width, piece.height);
     for (std::size_t i = 0; i < 4; ++i) {
         const glm::ivec2 from = piece.grid.steps[i] * size;
         const glm::ivec2 to = piece.grid.steps[(i + 1) % 4] * size;
@@ -435,7 +489,7 @@ std::vector<glm::ivec2> Outline(const Piece& piece, const GridCorners& corners) 
         outline.push_back(from);
         for (int t = 1; t < length; ++t) {
             const glm::ivec2 point = from + step * t;
-            if (corners.Needs(piece.grid.plane, origin + point, step.y == 0))
+            if (corners.Needs(piece, point, step.y == 0))
                 outline.push_back(point);
         }
     }
@@ -565,15 +619,14 @@ void WriteMergedRenderMesh(const MeshData& data, engine::Mesh& mesh, const Merge
         CollectTriangles(data, lists, groups);
 
     Writer writer(lists);
-    const bool seamless = options.seamless && !options.overlapEdges;
+    std::optional<GridCorners> corners;
+    if (options.seamless && !options.overlapEdges)
+        corners.emplace(groups, options.chunkSize);
     for (int group = 0; group < kGroups; ++group) {
         const std::vector<Piece>& pieces = groups[static_cast<std::size_t>(group)];
         if (pieces.empty())
             continue;
         writer.BeginRange(group);
-        std::optional<GridCorners> corners;
-        if (seamless && group != kOtherGroup)
-            corners.emplace(pieces);
         for (const Piece& piece : pieces) {
             if (corners && piece.width * piece.height > 1) {
                 const std::vector<glm::ivec2> outline = Outline(piece, *corners);

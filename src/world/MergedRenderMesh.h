@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 class MeshData;
 namespace engine {
 class Mesh;
@@ -22,13 +24,16 @@ struct MergeOptions {
     // face reaches a hair past its edges so that neighbours overlap instead; for opaque and
     // cut-out surfaces only, since blended ones would show the overlap twice.
     bool overlapEdges = false;
-    // Where a joined face meets a neighbour's corner part way along its edge, the rasteriser may
-    // round the neighbour's edge off the joined one's and leave a pixel undrawn. Set, a joined
-    // face takes a corner of its own at each such point (and at every grid point of an edge on
-    // the bounds of its plane's faces, where the next chunk's faces may meet it) and is drawn as
-    // triangles over them: for blended surfaces, which may not overlap. Ignored with
-    // `overlapEdges`.
+    // Where a joined face meets a neighbour's corner part way along its edge (a face of its
+    // plane, or one across the edge), the rasteriser may round the neighbour's edge off the
+    // joined one's and leave a pixel undrawn. Set, a joined face takes a corner of its own at
+    // each such point (and at every grid point of an edge where the next chunk's faces may meet
+    // it) and is drawn as triangles over them. Ignored with `overlapEdges`.
     bool seamless = false;
+    // The chunk's size in blocks, whose sides the next chunks' faces meet: every grid point of a
+    // joined face's edge on a side, or of every edge of a face in one, is a corner. Unknown (0),
+    // the bounds of each plane's faces stand for the sides.
+    glm::ivec3 chunkSize{0};
 };
 
 // A face joins others only where it has one tint at all four corners and none of them moves with

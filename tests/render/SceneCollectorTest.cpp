@@ -293,3 +293,20 @@ TEST(MaterialTest, OwnCopyKeepsTextureOffsetsApartFromTheSharedMaterial) {
     EXPECT_EQ(ra.material().GetTextureScale("_MainTex"), glm::vec2(1.0f));
     EXPECT_EQ(ra.material().GetTextureOffset("_BumpMap"), glm::vec2(0.0f));
 }
+
+// A renderer keeps the filter it found; once that filter is removed it draws the one that
+// takes its place, or nothing.
+TEST_F(SceneCollectorTest, ARendererDrawsTheMeshOfTheFilterItsObjectHasNow) {
+    MeshRenderer& renderer = Quad("quad", {0, 0, 5}, Materials::SolidBlocks());
+    ASSERT_EQ(Collect().opaque.size(), 1u);
+    EXPECT_EQ(Collect().opaque[0].mesh, quad_.get());
+
+    GameObject& object = renderer.gameObject();
+    Destroy(object.GetComponent<MeshFilter>());
+    engine_.Frame(0.02f);
+    EXPECT_TRUE(Collect().opaque.empty());
+    auto other = UnitQuad();
+    object.AddComponent<MeshFilter>().SetMesh(other);
+    ASSERT_EQ(Collect().opaque.size(), 1u);
+    EXPECT_EQ(Collect().opaque[0].mesh, other.get());
+}

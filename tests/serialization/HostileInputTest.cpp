@@ -79,6 +79,9 @@ std::vector<Hostile> HostileCases() {
     auto metadata = Header();
     Append(metadata, {1, 2, 0, 0, 0, 5, 0, 0, 0});
     cases.push_back({"unknown class id", metadata, 22, "class id 5 names no earlier"});
+    auto notAClass = Header();
+    Append(notAClass, {6, 5, 0, 0, 0, 1, 's', 1, 2, 0, 0, 0, 5, 0, 0, 0});
+    cases.push_back({"class id of a string", notAClass, 29, "class id 5 names no earlier"});
     auto library = Header();
     Append(library, {3, 1, 0, 0, 0, 1, 'C', 0, 0, 0, 0, 9, 0, 0, 0});
     cases.push_back({"undefined library", library, 28, "library id 9 not defined"});

@@ -194,6 +194,58 @@ protected:
         EXPECT_EQ(covered, merged.t.size());
     }
 
+    // Where the outer edges of two faces run along one line, they meet corner to corner: no end
+    // of one lies part way along the other, where the rasteriser could round the joint open.
+    // (Block shapes off the half-block grid, a stair's steps, meet their neighbours part way
+    // along as they always have.)
+    static void ExpectOuterEdgesMeetCornerToCorner(const Drawn& mesh) {
+        struct Edge {
+            glm::vec3 from, to;
+        };
+        std::vector<Edge> edges;
+        for (std::size_t i = 0; i + 2 < mesh.t.size(); i += 3) {
+            const std::array<glm::vec3, 3> c = {mesh.v[static_cast<std::size_t>(mesh.t[i])],
+                                                mesh.v[static_cast<std::size_t>(mesh.t[i + 1])],
+                                                mesh.v[static_cast<std::size_t>(mesh.t[i + 2])]};
+            if (glm::length(glm::cross(c[1] - c[0], c[2] - c[0])) < 1e-6f)
+                continue;
+            for (std::size_t e = 0; e < 3; ++e)
+                edges.push_back({c[e], c[(e + 1) % 3]});
+        }
+        auto onGrid = [](glm::vec3 p) {
+            const glm::vec3 twice = p * 2.0f;
+            return !glm::any(
+                glm::greaterThan(glm::abs(twice - glm::round(twice)), glm::vec3(1e-4f)));
+        };
+        // Outer: no triangle runs the same edge the other way.
+        std::vector<Edge> outer;
+        for (const Edge& e : edges)
+            if (std::none_of(edges.begin(), edges.end(), [&](const Edge& other) {
+                    return other.from == e.to && other.to == e.from;
+                }))
+                outer.push_back(e);
+        for (const Edge& e : outer) {
+            const glm::vec3 dir = e.to - e.from;
+            const float length2 = glm::dot(dir, dir);
+            for (const Edge& other : outer)
+                for (const glm::vec3& end : {other.from, other.to}) {
+                    if (!onGrid(end))
+                        continue;
+                    const float along = glm::dot(end - e.from, dir) / length2;
+                    const glm::vec3 off = end - (e.from + dir * along);
+                    const glm::vec3 otherDir = other.to - other.from;
+                    const bool sameLine =
+                        glm::length(glm::cross(otherDir, dir)) < 1e-5f * std::sqrt(length2);
+                    EXPECT_FALSE(sameLine && along > 1e-4f && along < 1.0f - 1e-4f &&
+                                 glm::dot(off, off) < 1e-8f)
+                        << "a corner at (" << end.x << ", " << end.y << ", " << end.z
+                        << ") lies along the edge from (" << e.from.x << ", " << e.from.y << ", "
+                        << e.from.z << ") to (" << e.to.x << ", " << e.to.y << ", " << e.to.z
+                        << ")";
+                }
+        }
+    }
+
     Chunk* chunk = nullptr;
 };
 
@@ -244,12 +296,23 @@ TEST_F(MergedRenderMeshTest, FacesJoinOnlyWhereTheyShowTheSameCellTheSameWay) {
                                            : BlockRef(MakeRef<BlockGravel>()));
          },
          0},
-        {"a glass wall beside a sand wall: blended faces join without overlapping",
+        {"a glass wall beside a sand wall",
          [this] {
              for (int x = 2; x <= 4; ++x)
                  for (int y = 1; y <= 3; ++y) {
                      Fill(x, y, 7, MakeRef<BlockGlass>());
                      Fill(x, y, 8, MakeRef<BlockSand>());
+                 }
+         },
+         0},
+        {"a grass floor from side to side round a strip and specks of sand",
+         [this] {
+             for (int x = 0; x < Chunk::chunkSizeX; ++x)
+                 for (int z = 0; z < 6; ++z) {
+                     const bool sand =
+                         (x == 4 && z >= 1 && z <= 4) || (x == 2 && z == 3) || (x == 7 && z == 2);
+                     Fill(x, 1, z,
+                          sand ? BlockRef(MakeRef<BlockSand>()) : BlockRef(MakeRef<BlockGrass>()));
                  }
          },
          0},
@@ -269,7 +332,8 @@ TEST_F(MergedRenderMeshTest, FacesJoinOnlyWhereTheyShowTheSameCellTheSameWay) {
         chunk->blocks.assign(chunk->blocks.size(), nullptr);
         c.build();
         chunk->RebuildMeshesNow();
-        // As the chunk draws them, and joined as far as they go, with and without overlaps.
+        // As the chunk draws them (joined and stitched), and joined as far as they go with and
+        // without overlaps.
         using Picks = bool (*)(Block&);
         const std::array<std::pair<Picks, engine::MeshFilter*>, 3> meshes = {
             {{Solid, chunk->filter},
@@ -279,7 +343,8 @@ TEST_F(MergedRenderMeshTest, FacesJoinOnlyWhereTheyShowTheSameCellTheSameWay) {
             if (!filter || filter->mesh().vertexCount() == 0)
                 continue;
             const MeshData unmerged = Unmerged(picks);
-            ExpectSamePicture(unmerged, filter->mesh(), true);
+            ExpectSamePicture(unmerged, filter->mesh(), false);
+            ExpectOuterEdgesMeetCornerToCorner(Unpack(filter->mesh()));
             for (bool overlap : {false, true}) {
                 engine::Mesh joined;
                 WriteMergedRenderMesh(unmerged, joined, {64, overlap});
@@ -350,4 +415,36 @@ TEST_F(MergedRenderMeshTest, OpenWaterJoinsLevelAndMeetsTheBobbingShoreWithoutAC
         bobbing +=
             static_cast<std::size_t>(std::count(surface.wave.begin(), surface.wave.end(), 1.0f));
     EXPECT_GT(bobbing, 0u) << "the shore bobs";
+}
+
+// A floor across the border joins differently on each side: the corners of each side's faces on
+// the border are corners of the other side's too, and every face's corner on a block's edge is
+// one of the faces across that edge.
+TEST_F(MergedRenderMeshTest, AFloorAcrossTheBorderMeetsCornerToCorner) {
+    Chunk* east = &AddChunk(Chunk::chunkSizeX, 0);
+    RunFrames(1);
+    for (int x = 0; x < 2 * Chunk::chunkSizeX; ++x)
+        for (int z = 0; z < Chunk::chunkSizeZ; ++z)
+            Fill(x, 1, z, MakeRef<BlockGrass>());
+    for (glm::ivec2 sand : {glm::ivec2(9, 3), {10, 6}, {11, 6}, {12, 2}})
+        Fill(sand.x, 1, sand.y, MakeRef<BlockSand>());
+    Fill(8, 2, 4, MakeRef<BlockSand>());
+    std::vector<Drawn> floors;
+    for (Chunk* of : {chunk, east}) {
+        of->RebuildMeshesNow();
+        ExpectOuterEdgesMeetCornerToCorner(Unpack(of->filter->mesh()));
+        floors.push_back(
+            Unpack(of->filter->mesh(), {of->worldPos.x, of->worldPos.y, of->worldPos.z}));
+    }
+    const glm::vec3 up(0, 1, 0);
+    std::size_t onBorder = 0;
+    for (std::size_t side = 0; side < 2; ++side)
+        for (const glm::vec3& corner : floors[side].v) {
+            if (corner.x != static_cast<float>(Chunk::chunkSizeX) - 0.5f || corner.y != 1.5f)
+                continue;
+            ++onBorder;
+            for (const Hit& hit : Hits(floors[1 - side], corner, up))
+                EXPECT_TRUE(hit.atCorner) << "(" << corner.x << ", " << corner.z << ")";
+        }
+    EXPECT_GT(onBorder, 0u);
 }

@@ -165,8 +165,21 @@ const ClassDescriptor* ClassRegistry::Find(const std::type_info& type) const {
 }
 
 const ClassDescriptor* ClassRegistry::Find(std::string_view name) const {
+    const std::size_t slot =
+        name.empty() ? 0
+                     : (name.size() * 31 + static_cast<unsigned char>(name[name.size() / 2]) * 7 +
+                        static_cast<unsigned char>(name.back())) %
+                           nameCache_.size();
+    const ClassDescriptor*& cached = nameCache_[slot];
+    if (cached != nullptr && cached->name == name) {
+        return cached;
+    }
     auto found = byName_.find(name);
-    return found == byName_.end() ? nullptr : found->second;
+    if (found == byName_.end()) {
+        return nullptr;
+    }
+    cached = found->second;
+    return cached;
 }
 
 } // namespace engine::nrbf

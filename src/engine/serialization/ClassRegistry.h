@@ -223,6 +223,9 @@ private:
     };
     // Keys view the descriptors' names, so a lookup makes no string.
     std::unordered_map<std::string_view, ClassDescriptor*, NameHash> byName_;
+    // Names found before, placed by their length and two of their bytes: a read looks up the
+    // same few classes several times. A hit is still compared in full.
+    mutable std::array<const ClassDescriptor*, 64> nameCache_{};
     mutable std::unordered_map<const std::type_info*, std::unique_ptr<DictionaryNames>>
         dictionaries_;
     mutable bool sealed_ = false;

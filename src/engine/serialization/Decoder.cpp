@@ -56,9 +56,8 @@ Decoder::Tables& Decoder::Claim(std::unique_ptr<Tables>& own) {
 Decoder::Decoder(const ClassRegistry& registry, const Graph& graph)
     : registry_(registry), graph_(graph), tables_(Claim(own_)), made_(tables_.made),
       shared_(tables_.shared), held_(tables_.held), classDescriptors_(tables_.classDescriptors),
-      memberSlots_(tables_.memberSlots), slotsBuilt_(tables_.slotsBuilt),
-      covered_(tables_.covered), plans_(tables_.plans), expected_(tables_.expected),
-      pending_(tables_.pending),
+      memberSlots_(tables_.memberSlots), slotsBuilt_(tables_.slotsBuilt), covered_(tables_.covered),
+      plans_(tables_.plans), expected_(tables_.expected), pending_(tables_.pending),
       offset_(graph.root < graph.objects.size() ? graph.objects[graph.root].offset : 0) {
     const std::size_t classes = graph.classes.size();
     made_.assign(graph.objects.size(), nullptr);
@@ -395,7 +394,11 @@ DictionaryView ViewDictionary(const Value& value, Decoder& decoder) {
 
 const Value* DictionaryView::Pair(std::uint32_t i, Decoder& decoder) {
     const Graph& graph = decoder.Source();
-    const Object& pair = decoder.ClassObject(graph.ValuesOf(*pairs)[i], "a key-value pair");
+    const Value& element = graph.ValuesOf(*pairs)[i];
+    const Object& pair =
+        element.IsObject() && graph.objects[element.ObjectIndex()].kind == Object::Kind::Class
+            ? graph.objects[element.ObjectIndex()]
+            : decoder.ClassObject(element, "a key-value pair"); // fails
     if (pair.info != pairClass_) {
         const ClassInfo& pairInfo = graph.ClassOf(pair);
         key_ = MemberIndex(pairInfo, "key");
@@ -404,6 +407,9 @@ const Value* DictionaryView::Pair(std::uint32_t i, Decoder& decoder) {
             decoder.Fail(fmt::format("{} is not a key-value pair", pairInfo.name));
         }
         pairClass_ = pair.info;
+    }
+    if (key_ == 0 && value_ == 1) {
+        return graph.ValuesOf(pair); // the platform's order
     }
     pair_[0] = graph.ValuesOf(pair)[key_];
     pair_[1] = graph.ValuesOf(pair)[value_];

@@ -16,6 +16,41 @@ std::string ReadError::Describe() const {
     return fmt::format("offset {}: {}", offset, message);
 }
 
+bool NumberRange::Holds(const Value& value) const {
+    if (value.kind != Value::Kind::Primitive) {
+        return true;
+    }
+    if (real) {
+        if (value.primitive != PrimitiveType::Single) {
+            return true;
+        }
+        float v = std::bit_cast<float>(static_cast<std::uint32_t>(value.bits));
+        return v >= lowestReal && v <= highestReal; // false for a NaN
+    }
+    std::int64_t v = 0;
+    switch (value.primitive) {
+    case PrimitiveType::Int32:
+        v = static_cast<std::int32_t>(value.bits);
+        break;
+    case PrimitiveType::SByte:
+        v = static_cast<std::int8_t>(value.bits);
+        break;
+    case PrimitiveType::Int16:
+        v = static_cast<std::int16_t>(value.bits);
+        break;
+    case PrimitiveType::Byte:
+    case PrimitiveType::UInt16:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+        v = static_cast<std::int64_t>(value.bits);
+        break;
+    default:
+        return true;
+    }
+    return v >= lowest && v <= highest;
+}
+
 namespace {
 
 struct Failure {
@@ -31,10 +66,14 @@ struct Fixup {
 
 // Per class: each member's primitive type when it is written raw, else 0; and when every
 // member is a fixed-width primitive, the bytes they take together.
+// Also what the watcher asked to be shown of its records.
 struct Layout {
+    std::uint32_t count = 0; // members
     std::vector<std::uint8_t> primitive;
+    std::vector<std::uint8_t> width; // of each member, when fixedBytes is not 0
     std::size_t fixedBytes = 0;
-    bool watched = false;
+    bool watched = false;            // every record
+    std::vector<NumberRange> ranges; // records with one of these out of range
 };
 
 // The parser's tables, kept from one read to the next on a thread, with the storage of the last
@@ -43,7 +82,6 @@ struct Layout {
 // part of reading a small file. A read of a large stream gives the room back (see Release).
 struct ParseRoom {
     IdTable ids{0};
-    IdTable metadata{0};
     std::vector<Layout> layouts; // the first `layoutCount` are this read's
     std::size_t layoutCount = 0;
     std::unordered_map<std::int32_t, std::uint32_t> libraries;
@@ -86,11 +124,10 @@ public:
     Parser(std::span<const std::uint8_t> bytes, const ReadLimits& limits, Graph room,
            RecordWatcher* watcher, ParseRoom& tables)
         : bytes_(bytes), limits_(limits), watcher_(watcher), graph_(std::move(room)),
-          ids_(tables.ids), metadata_(tables.metadata), layouts_(tables.layouts),
-          layoutCount_(tables.layoutCount), libraries_(tables.libraries), fixups_(tables.fixups),
-          spareClasses_(tables.spareClasses), spareTaken_(tables.spareTaken) {
+          ids_(tables.ids), layouts_(tables.layouts), layoutCount_(tables.layoutCount),
+          libraries_(tables.libraries), fixups_(tables.fixups), spareClasses_(tables.spareClasses),
+          spareTaken_(tables.spareTaken) {
         ids_.Reset(bytes.size() + 64);
-        metadata_.Reset(bytes.size() + 64);
         layoutCount_ = 0;
         libraries_.clear();
         fixups_.clear();
@@ -407,9 +444,12 @@ private:
         }
         info.valueType = depth > 0;
         Layout& layout = NextLayout();
+        layout.count = count;
         layout.primitive.assign(count, 0);
+        layout.width.assign(count, 0);
         layout.fixedBytes = 0;
         layout.watched = false;
+        layout.ranges.clear();
         bool fixed = info.typed;
         for (std::uint32_t i = 0; i < count && info.typed; ++i) {
             if (info.memberTypes[i].binary == BinaryType::Primitive) {
@@ -418,48 +458,44 @@ private:
             std::size_t width =
                 layout.primitive[i] == 0 ? 0 : FixedWidth(info.memberTypes[i].primitive);
             fixed = fixed && width != 0;
+            layout.width[i] = static_cast<std::uint8_t>(width);
             layout.fixedBytes += width;
         }
         if (!fixed) {
             layout.fixedBytes = 0;
         }
         std::uint32_t classIndex = graph_.AddClass(std::move(info));
-        layout.watched =
-            watcher_ != nullptr && watcher_->Watch(classIndex, graph_.classes[classIndex]);
-        metadata_.Insert(id, classIndex);
+        layout.watched = watcher_ != nullptr &&
+                         watcher_->Watch(classIndex, graph_.classes[classIndex], layout.ranges);
         return ReadMembers(classIndex, id, start, depth);
     }
 
+    // The record names its class by the id of an earlier object of the class: the object
+    // table serves as the class table.
     std::uint32_t ReadClassWithId(std::size_t start, int depth) {
         std::int32_t id = I32();
         std::size_t metadataOffset = pos_;
         std::int32_t metadataId = I32();
-        const std::uint32_t* found = metadata_.Find(metadataId);
-        if (found == nullptr) {
+        const std::uint32_t* found = ids_.Find(metadataId);
+        if (found == nullptr || graph_.objects[*found].kind != Object::Kind::Class) {
             Fail(metadataOffset,
                  fmt::format("class id {} names no earlier class record", metadataId));
         }
-        std::uint32_t classIndex = *found;
-        metadata_.Insert(id, classIndex);
-        return ReadMembers(classIndex, id, start, depth);
+        return ReadMembers(graph_.objects[*found].info, id, start, depth);
     }
 
     std::uint32_t ReadMembers(std::uint32_t classIndex, std::int32_t id, std::size_t start,
                               int depth) {
-        auto count = static_cast<std::uint32_t>(graph_.classes[classIndex].memberNames.size());
+        const std::uint32_t count = layouts_[classIndex].count;
         Need(count); // every member takes at least one byte
         std::uint32_t index = graph_.AddClassObject(classIndex, count);
         Define(start, id, index);
         std::uint32_t first = graph_.objects[index].firstValue;
-        std::size_t fixedBytes = layouts_[classIndex].fixedBytes;
-        if (fixedBytes != 0 && bytes_.size() - pos_ >= fixedBytes) {
+        if (const Layout& row = layouts_[classIndex];
+            row.fixedBytes != 0 && bytes_.size() - pos_ >= row.fixedBytes) {
             // Only numbers (a position, a plain block): one bounds check for all of them. A
             // stream that ends among them takes the path below, which says where.
-            const std::uint8_t* layout = layouts_[classIndex].primitive.data();
-            Value* values = graph_.values.data() + first;
-            for (std::uint32_t i = 0; i < count; ++i) {
-                values[i] = TakeFixed(static_cast<PrimitiveType>(layout[i]));
-            }
+            ReadFixed(row, graph_.values.data() + first);
             ShowWatcher(index, classIndex, first);
             return index;
         }
@@ -477,9 +513,52 @@ private:
         return index;
     }
 
+    // Members all of fixed width, whose bytes the caller has made sure of.
+    void ReadFixed(const Layout& row, Value* values) {
+        const std::uint8_t* at = bytes_.data() + pos_;
+        for (std::uint32_t i = 0; i < row.count; ++i) {
+            const auto type = static_cast<PrimitiveType>(row.primitive[i]);
+            std::uint64_t bits = 0;
+            switch (row.width[i]) {
+            case 1:
+                bits = *at;
+                if (type == PrimitiveType::Boolean && bits > 1) {
+                    Fail(static_cast<std::size_t>(at - bytes_.data()),
+                         fmt::format("boolean value {}", bits));
+                }
+                break;
+            case 2:
+                bits = Bits<std::uint16_t>(at);
+                break;
+            case 4:
+                bits = Bits<std::uint32_t>(at);
+                break;
+            default:
+                bits = Bits<std::uint64_t>(at);
+                break;
+            }
+            at += row.width[i];
+            values[i] = Value::Of(type, bits);
+        }
+        pos_ = static_cast<std::size_t>(at - bytes_.data());
+    }
+
+    template <class T>
+    static std::uint64_t Bits(const std::uint8_t* at) {
+        T value;
+        std::memcpy(&value, at, sizeof(T));
+        return value;
+    }
+
     void ShowWatcher(std::uint32_t index, std::uint32_t classIndex, std::uint32_t first) {
-        if (layouts_[classIndex].watched) {
-            watcher_->Read(index, classIndex, graph_.values.data() + first);
+        const Layout& layout = layouts_[classIndex];
+        Value* values = graph_.values.data() + first;
+        bool show = layout.watched;
+        for (const NumberRange& range : layout.ranges) {
+            show = show || !range.Holds(values[range.member]);
+        }
+        if (show) {
+            watcher_->Read(index, classIndex, values);
         }
     }
 
@@ -736,7 +815,6 @@ private:
     std::uint64_t elements_ = 0;
     Graph graph_;
     IdTable& ids_;
-    IdTable& metadata_;
     std::vector<Layout>& layouts_; // per class of the graph: layouts_[classIndex]
     std::size_t& layoutCount_;
     std::unordered_map<std::int32_t, std::uint32_t>& libraries_;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace engine::nrbf {
 
@@ -32,14 +33,31 @@ struct ReadResult {
     ReadError error; // meaningful only without a graph
 };
 
+// A member's number that a watcher need not be shown while it lies in [lowest, highest]: the
+// reader tests it as it reads, so that records whose numbers all lie in range (nearly all) cost
+// no call. Single values are compared as floats, whole numbers of any width as integers; values
+// of other kinds, and nulls and references, lie in range.
+struct NumberRange {
+    std::uint32_t member = 0;
+    bool real = false;
+    float lowestReal = 0.0f;
+    float highestReal = 0.0f;
+    std::int64_t lowest = 0;
+    std::int64_t highest = 0;
+
+    bool Holds(const Value& value) const;
+};
+
 // Shown the members of each class object as soon as they are read, while they are still in the
 // cache, so that a check over every number of a stream takes no walk of its own over the graph.
 // References among the values are not resolved yet; numbers are final.
 class RecordWatcher {
 public:
     // Once per class record, in the order of Graph::classes, before any object of the class:
-    // whether to be shown its objects.
-    virtual bool Watch(std::uint32_t classIndex, const ClassInfo& info) = 0;
+    // whether to be shown every object of the class. `ranges` (empty) takes the members for which
+    // an object is shown when one of them lies out of its range.
+    virtual bool Watch(std::uint32_t classIndex, const ClassInfo& info,
+                       std::vector<NumberRange>& ranges) = 0;
     virtual void Read(std::uint32_t object, std::uint32_t classIndex, Value* values) = 0;
 
 protected:

@@ -61,7 +61,7 @@ GlProgram::~GlProgram() {
 }
 
 GLint GlProgram::Location(const char* uniform) {
-    auto it = locations_.find(uniform);
+    auto it = locations_.find(std::string_view(uniform));
     if (it != locations_.end())
         return it->second;
     GLint location = glGetUniformLocation(program_, uniform);

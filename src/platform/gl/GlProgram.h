@@ -34,7 +34,14 @@ public:
 private:
     GLuint program_ = 0;
     std::string name_;
-    std::unordered_map<std::string, GLint> locations_;
+    // Looked up by the caller's name as it stands: no string is made for each uniform set.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
 } // namespace platform::gl

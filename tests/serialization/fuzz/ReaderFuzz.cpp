@@ -148,6 +148,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.graph) {
         WriteGraph(*read.graph);
         CheckRanges(*read.graph);
+        // Brought into range as the reader reads (as the game reads), the same numbers and
+        // links come out, with the same report, and a read that stops leaves nothing behind.
+        Graph after = *read.graph;
+        const SavedRanges::Report expected = SavedRanges::BringIntoRange(after);
+        thread_local SavedRanges::RangeCheck check; // one for every input, as the game keeps it
+        if (size > 1) {
+            ReadGraph(bytes.first(size - 1), {}, {}, &check); // stops, unless bytes trail the end
+        }
+        ReadResult watched = ReadGraph(bytes, {}, {}, &check);
+        Require(watched.graph.has_value());
+        const SavedRanges::Report during = check.Finish(*watched.graph);
+        Require(watched.graph->values == after.values && during.total == expected.total &&
+                during.Describe() == expected.Describe());
     }
     auto loaded = ReadObject<peer::Save>(peer::Registry(), bytes);
     if (loaded.object) {
