@@ -8,7 +8,8 @@
 
 // A soft voxel cloud: a puffy outline on a grid of square cells, a little taller in the middle.
 // Cells at the outline are thinner and half see-through, so the cloud has soft edges; each face
-// carries its shade in its vertex colours (white on top, shaded sides, a darker underside).
+// carries its shade in its vertex colours (white on top, shaded sides, a darker underside) and
+// its see-through in their alpha.
 namespace CloudMesh {
 
 // One puff of the outline: an ellipse on the ground plane, in units.
@@ -25,7 +26,13 @@ struct Shades {
 
 inline constexpr float cellSize = 2.0f;
 
+// The middle, to be drawn opaque (its alpha mixing in the sky behind: alphaOverSky), with its
+// faces joined as far as they go; and the outline, see-through, drawn blended.
+struct Meshes {
+    std::shared_ptr<engine::Mesh> core, edge;
+};
+
 // The cloud's cells: inside any puff; those with an outside neighbour are the outline.
-std::shared_ptr<engine::Mesh> Build(const std::vector<Puff>& puffs, const Shades& shades);
+Meshes Build(const std::vector<Puff>& puffs, const Shades& shades);
 
 } // namespace CloudMesh

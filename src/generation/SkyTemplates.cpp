@@ -22,14 +22,27 @@ using CloudMesh::Puff;
 // Clouds melt into the sky before the field recycles them, 150 units out.
 constexpr glm::vec2 kCloudFade{95.0f, 145.0f};
 
-std::shared_ptr<engine::Material> CloudMaterial() {
+// The outline's blended; the middle's opaque, nearly so anyway: it hides its own far faces and
+// writes depth, so the outline behind it and whatever lies farther are left undrawn.
+std::shared_ptr<engine::Material> CloudMaterial(bool middle) {
     auto material = engine::Materials::VertexColoured();
-    material->blend = engine::BlendMode::Transparent;
+    material->blend = middle ? engine::BlendMode::Opaque : engine::BlendMode::Transparent;
+    material->alphaOverSky = middle;
     // Lit alike from above and below: the shading is in the vertex colours, the day and night
     // in the light.
     material->wrapLighting = 1.0f;
     material->fogRange = kCloudFade;
     material->sky = true;
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& CloudMiddle() {
+    static const auto material = CloudMaterial(true);
+    return material;
+}
+
+const std::shared_ptr<engine::Material>& CloudOutline() {
+    static const auto material = CloudMaterial(false);
     return material;
 }
 
@@ -51,15 +64,17 @@ CloudMesh::Shades Shades(bool rain) {
 }
 
 engine::GameObject* CloudObject(engine::GameObject* parent, std::size_t shape, bool rain) {
-    static const auto material = CloudMaterial();
     // Built once per shape and kind; the clouds share them.
-    static std::array<std::array<std::shared_ptr<engine::Mesh>, 2>, 4> meshes;
+    static std::array<std::array<CloudMesh::Meshes, 2>, 4> meshes;
     auto& mesh = meshes[shape][rain ? 1 : 0];
-    if (!mesh)
+    if (!mesh.core)
         mesh = CloudMesh::Build(CloudShapes()[shape], Shades(rain));
     engine::GameObject* cloud = engine::GameObject::Create(rain ? "Rain cloud" : "Cloud", parent);
-    cloud->AddComponent<engine::MeshFilter>().SetMesh(mesh);
-    cloud->AddComponent<engine::MeshRenderer>(material);
+    cloud->AddComponent<engine::MeshFilter>().SetMesh(mesh.core);
+    cloud->AddComponent<engine::MeshRenderer>(CloudMiddle());
+    engine::GameObject* outline = engine::GameObject::Create("Cloud outline", cloud);
+    outline->AddComponent<engine::MeshFilter>().SetMesh(mesh.edge);
+    outline->AddComponent<engine::MeshRenderer>(CloudOutline());
     if (rain) {
         engine::GameObject* rainfall = engine::GameObject::Create("Rain", cloud);
         rainfall->transform().SetLocalPosition({0.0f, -0.5f, 0.0f});
@@ -90,7 +105,8 @@ std::vector<engine::Resources::Factory> Clouds() {
 
 std::vector<std::shared_ptr<engine::Material>> Materials() {
     auto materials = SkyBodyMaterials();
-    materials.push_back(CloudMaterial());
+    materials.push_back(CloudMiddle());
+    materials.push_back(CloudOutline());
     return materials;
 }
 

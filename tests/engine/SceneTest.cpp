@@ -108,6 +108,10 @@ TEST_F(SceneTest, ATransformStampHoldsUntilTheTransformOrAnAncestorChanges) {
          [](Family& f) {
              f.self->transform().SetParent(&f.stranger->transform(), false);
          }},
+        {"parent moved under a stranger",
+         [](Family& f) {
+             f.parent->transform().SetParent(&f.stranger->transform(), true);
+         }},
         {"moved to the top",
          [](Family& f) {
              f.self->transform().SetParent(nullptr, false);

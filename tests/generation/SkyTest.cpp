@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -216,29 +217,77 @@ TEST_F(DayNightCycleTest, StarsComeOutAndTheLightTurnsMoonBlueOnlyAtNight) {
 TEST(CloudMesh, EdgesAreSoftAndRainCloudsAreDarkUnderneath) {
     const CloudMesh::Shades rain{
         {0.7f, 0.7f, 0.7f}, {0.5f, 0.5f, 0.5f}, {0.3f, 0.3f, 0.3f}, 0.6f, 0.95f};
-    auto mesh = CloudMesh::Build({{{0, 0}, {10, 10}}}, rain);
-    const auto& v = mesh->vertices();
-    const auto& c = mesh->colors();
-    ASSERT_EQ(c.size(), v.size());
-    ASSERT_FALSE(v.empty());
+    const CloudMesh::Meshes meshes = CloudMesh::Build({{{0, 0}, {10, 10}}}, rain);
     float highestCore = 0.0f, highestEdge = 0.0f;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const bool edge = c[i].a < 0.9f;
-        EXPECT_FLOAT_EQ(c[i].a, edge ? 0.6f : 0.95f);
-        (edge ? highestEdge : highestCore) = std::max(edge ? highestEdge : highestCore, v[i].y);
-        if (edge) {
-            EXPECT_GT(glm::length(glm::vec2(v[i].x, v[i].z)), 4.0f) << "edges lie outside";
+    for (const auto& mesh : {meshes.core, meshes.edge}) {
+        const bool edge = mesh == meshes.edge;
+        const auto& v = mesh->vertices();
+        const auto& c = mesh->colors();
+        ASSERT_EQ(c.size(), v.size());
+        ASSERT_FALSE(v.empty());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            EXPECT_FLOAT_EQ(c[i].a, edge ? 0.6f : 0.95f);
+            (edge ? highestEdge : highestCore) = std::max(edge ? highestEdge : highestCore, v[i].y);
+            if (edge) {
+                EXPECT_GT(glm::length(glm::vec2(v[i].x, v[i].z)), 4.0f) << "edges lie outside";
+            }
+        }
+        const auto& n = mesh->normals();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (n[i].y > 0.99f) {
+                EXPECT_FLOAT_EQ(c[i].r, 0.7f);
+            } else if (n[i].y < -0.99f) {
+                EXPECT_FLOAT_EQ(c[i].r, 0.3f);
+            }
         }
     }
     EXPECT_GT(highestCore, highestEdge) << "the middle billows above the rim";
-    const auto& n = mesh->normals();
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (n[i].y > 0.99f) {
-            EXPECT_FLOAT_EQ(c[i].r, 0.7f);
-        } else if (n[i].y < -0.99f) {
-            EXPECT_FLOAT_EQ(c[i].r, 0.3f);
+}
+
+// The middle is drawn in few large faces, and straight above or below any of its cells one sees
+// the face at its height: the top rising ring by ring towards the middle, the floor level.
+TEST(CloudMesh, TheMiddleIsJoinedIntoFewFacesThatCoverEveryCell) {
+    const CloudMesh::Shades shades{{1, 1, 1}, {0.9f, 0.9f, 0.9f}, {0.8f, 0.8f, 0.8f}, 0.5f, 0.9f};
+    const CloudMesh::Meshes meshes =
+        CloudMesh::Build({{{0, 0}, {14, 12}}, {{-14, 2}, {6, 5}}}, shades);
+    const auto& v = meshes.core->vertices();
+    const auto& t = meshes.core->triangles();
+    // The heights of the faces facing `way` (up or down) over the point (x, z).
+    auto heights = [&](float x, float z, float way) {
+        std::set<float> found;
+        for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+            const glm::vec3 a = v[static_cast<std::size_t>(t[i])],
+                            b = v[static_cast<std::size_t>(t[i + 1])],
+                            c = v[static_cast<std::size_t>(t[i + 2])];
+            const glm::vec3 n = glm::cross(b - a, c - a);
+            if (n.y * way <= 0.0f || std::fabs(n.x) + std::fabs(n.z) > 0.0f)
+                continue;
+            auto side = [&](glm::vec3 p, glm::vec3 q) {
+                return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x);
+            };
+            const float ab = side(a, b), bc = side(b, c), ca = side(c, a);
+            if ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0))
+                found.insert(a.y);
         }
-    }
+        return found;
+    };
+    int cells = 0;
+    std::set<float> tops;
+    for (float x = -23.0f; x < 17.0f; x += CloudMesh::cellSize)
+        for (float z = -15.0f; z < 15.0f; z += CloudMesh::cellSize) {
+            const float cx = std::floor(x / 2.0f) * 2.0f + 1.0f,
+                        cz = std::floor(z / 2.0f) * 2.0f + 1.0f;
+            const std::set<float> up = heights(cx, cz, 1.0f), down = heights(cx, cz, -1.0f);
+            if (up.empty() && down.empty())
+                continue;
+            ++cells;
+            ASSERT_EQ(up.size(), 1u) << "(" << cx << ", " << cz << ")";
+            EXPECT_EQ(down, std::set<float>{0.0f}) << "(" << cx << ", " << cz << ")";
+            tops.insert(*up.begin());
+        }
+    EXPECT_EQ(tops, (std::set<float>{3.0f, 4.0f, 5.0f})) << "three rings rise to the middle";
+    EXPECT_LT(t.size() / 6, static_cast<std::size_t>(2 * cells))
+        << "fewer faces, sides and all, than the cells' tops and floors alone";
 }
 
 // As the world scene sets the body up: the sun low in the south-east by day, and by night the

@@ -12,15 +12,16 @@ namespace engine {
 // a world pose builds a matrix). A chain deeper than a few steps is never taken to hold.
 class TransformStamp {
 public:
+    // Every change of a transform's parent counts as a change of the transform itself, so
+    // while each link keeps its version it still hangs from the next one, which is alive: the
+    // chain need not be walked again.
     bool Holds(const Transform& transform) const {
-        if (depth_ < 0)
+        if (depth_ < 0 || links_[0] != &transform)
             return false;
-        const Transform* link = &transform;
-        for (int i = 0; i < depth_; ++i, link = link->parent())
-            if (link != links_[static_cast<std::size_t>(i)] ||
-                link->version() != versions_[static_cast<std::size_t>(i)])
+        for (std::size_t i = 0; i < static_cast<std::size_t>(depth_); ++i)
+            if (links_[i]->version() != versions_[i])
                 return false;
-        return link == nullptr;
+        return true;
     }
 
     void Take(const Transform& transform) {

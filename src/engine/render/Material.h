@@ -48,6 +48,10 @@ public:
     // several cells of the same picture). The texture's offset, scale and drift do not apply.
     bool cellUvs = false;
     bool twoSided = false; // both faces drawn (a water surface seen from below)
+    // Opaque, but its alpha still lets the fog colour through as if the surface were blended over
+    // the sky of that colour: for a surface seen only against the sky (a cloud's middle), which
+    // so hides its own far faces and what lies behind it, and writes depth.
+    bool alphaOverSky = false;
     // Part of the sky (sun, moon, stars, clouds): drawn whatever the camera's far clipping
     // distance, which bounds only the world.
     bool sky = false;

@@ -18,9 +18,11 @@ std::string Defines(const MeshProgramKey& key) {
     return fmt::format("#version 330 core\n#define TEXTURED {:d}\n#define VERTEX_COLORS {:d}\n"
                        "#define ALPHA_TEST {:d}\n#define LIT {:d}\n#define POINT_LIGHTS {:d}\n"
                        "#define FRESNEL {:d}\n#define PACKED {:d}\n#define WAVE {:d}\n"
-                       "#define CELL_UVS {:d}\n#define CELL_INSET {:.8f}\n",
+                       "#define CELL_UVS {:d}\n#define CELL_INSET {:.8f}\n"
+                       "#define ALPHA_OVER_SKY {:d}\n",
                        key.textured, key.vertexColors, key.alphaTest, key.lit, key.pointLights,
-                       key.fresnel, key.packed, key.wave, key.cellUvs, kCellInset);
+                       key.fresnel, key.packed, key.wave, key.cellUvs, kCellInset,
+                       key.alphaOverSky);
 }
 
 } // namespace
@@ -40,14 +42,15 @@ MeshProgramKey MeshProgramKey::For(const engine::Material& material, bool textur
     key.lit = material.lit;
     key.pointLights = material.lit ? pointLights : 0;
     key.cellUvs = textured && packed && material.cellUvs;
+    key.alphaOverSky = material.alphaOverSky && material.blend == engine::BlendMode::Opaque;
     return key;
 }
 
 int MeshProgramKey::Index() const {
     const int flags = (textured ? 1 : 0) | (vertexColors ? 2 : 0) | (alphaTest ? 4 : 0) |
                       (lit ? 8 : 0) | (fresnel ? 16 : 0) | (packed ? 32 : 0) | (wave ? 64 : 0) |
-                      (cellUvs ? 128 : 0);
-    return flags + 256 * pointLights;
+                      (cellUvs ? 128 : 0) | (alphaOverSky ? 256 : 0);
+    return flags + 512 * pointLights;
 }
 
 MeshPrograms::Entry& MeshPrograms::For(const MeshProgramKey& key) {
@@ -69,7 +72,7 @@ MeshPrograms::Entry& MeshPrograms::For(const MeshProgramKey& key) {
 
 bool MeshPrograms::valid() {
     // Between them these take every branch of the sources.
-    MeshProgramKey everything{true, true, true, true, true, true, true, 1, true};
+    MeshProgramKey everything{true, true, true, true, true, true, true, 1, true, true};
     MeshProgramKey sunlit{true, false, false, true, false, false, false, 0};
     MeshProgramKey packedSunlit{true, false, false, true, false, true, false, 0};
     return For({}).program->valid() && For(sunlit).program->valid() &&

@@ -24,12 +24,13 @@ struct MeshProgramKey {
     // How many point lights reach the draw: none lights each face per vertex, some per pixel,
     // with a loop of that many steps.
     int pointLights = 0;
-    bool cellUvs = false; // packed, and a place past 1 in the cell repeats the cell
+    bool cellUvs = false;      // packed, and a place past 1 in the cell repeats the cell
+    bool alphaOverSky = false; // opaque, the alpha mixing in the fog colour
 
     static MeshProgramKey For(const engine::Material& material, bool textured, int pointLights,
                               bool packed);
     int Index() const;
-    static constexpr int count = 256 * (static_cast<int>(engine::kMaxPointLights) + 1);
+    static constexpr int count = 512 * (static_cast<int>(engine::kMaxPointLights) + 1);
 };
 
 // The mesh program variants, each built the first time a draw needs it, with its uniform

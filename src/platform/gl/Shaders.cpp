@@ -216,6 +216,11 @@ void main() {
 #endif
     float keep = clamp((uFogRange.y - fogDistance) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     keep = mix(1.0, keep, uFog);
+#if ALPHA_OVER_SKY
+    // What blending over a sky of the fog colour would give.
+    keep *= colour.a;
+    colour.a = 1.0;
+#endif
     colour.rgb = mix(uFogColor, colour.rgb, keep);
 #if FRESNEL
     colour.a = mix(1.0, colour.a, keep);
